@@ -1,0 +1,85 @@
+# Project-wide CMake helpers.
+
+set(TAMRO_JUCE_DEFINITIONS
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    # Debian's JUCE links without these codecs.
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    # VST3 parameter ids stay equal to the parameter index.
+    JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+
+# Adds a plug-in whose shared-code target is the one place JUCE is compiled.
+# tamro_add_plugin_target(<target> PRODUCT_NAME <name> PLUGIN_CODE <code> LV2URI <urn> FORMATS ...)
+function(tamro_add_plugin_target target)
+    cmake_parse_arguments(ARG "" "PRODUCT_NAME;PLUGIN_CODE;LV2URI" "FORMATS" ${ARGN})
+
+    juce_add_plugin(${target}
+        PRODUCT_NAME "${ARG_PRODUCT_NAME}"
+        COMPANY_NAME "Vantic"
+        COMPANY_WEBSITE "https://vantic.invalid"
+        COMPANY_EMAIL "mailto:support@vantic.invalid"
+        PLUGIN_MANUFACTURER_CODE Vntc
+        PLUGIN_CODE ${ARG_PLUGIN_CODE}
+        FORMATS ${ARG_FORMATS}
+        IS_SYNTH FALSE
+        NEEDS_MIDI_INPUT TRUE
+        NEEDS_MIDI_OUTPUT TRUE
+        IS_MIDI_EFFECT FALSE
+        EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+        COPY_PLUGIN_AFTER_BUILD FALSE
+        VST3_CATEGORIES Fx Tools
+        AU_MAIN_TYPE kAudioUnitType_MusicEffect
+        LV2URI "${ARG_LV2URI}")
+
+    target_compile_definitions(${target}
+        PUBLIC ${TAMRO_JUCE_DEFINITIONS}
+        # Debian's JUCE ignores the LV2URI argument.
+        JucePlugin_LV2URI="${ARG_LV2URI}")
+
+    target_link_libraries(${target}
+        PRIVATE
+            juce::juce_audio_utils
+            juce::juce_audio_processors
+            juce::juce_audio_devices
+            juce::juce_gui_basics
+            juce::juce_graphics
+            juce::juce_data_structures
+            juce::juce_events
+            juce::juce_core
+        PUBLIC
+            juce::juce_recommended_config_flags)
+
+    # The LV2 manifest step instantiates the processor at build time: give it
+    # a throw-away configuration folder so a build never writes into the
+    # builder's own "Vantic Tamro" folder.
+    if(TARGET juce_lv2_helper)
+        get_target_property(isolated juce_lv2_helper TAMRO_ISOLATED)
+        if(NOT isolated)
+            target_sources(juce_lv2_helper PRIVATE ${PROJECT_SOURCE_DIR}/tools/isolation/TempConfigHome.cpp)
+            set_target_properties(juce_lv2_helper PROPERTIES TAMRO_ISOLATED TRUE)
+        endif()
+    endif()
+
+    # An interface target that hands JUCE's headers and configuration, exactly
+    # as this plug-in compiled them, to our own libraries and tests.
+    add_library(${target}_juce_headers INTERFACE)
+    target_include_directories(${target}_juce_headers SYSTEM INTERFACE
+        $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target}_juce_headers INTERFACE
+        $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+endfunction()
+
+# Gives a library of ours the JUCE headers of a plug-in target.
+function(tamro_use_juce_of target plugin)
+    target_link_libraries(${target} PUBLIC ${plugin}_juce_headers)
+endfunction()
+
+# Warnings for our own code (JUCE's headers come in as system headers).
+function(tamro_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wno-deprecated-declarations)
+endfunction()

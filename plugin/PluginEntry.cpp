@@ -1,0 +1,7 @@
+#include "plugin/VanticAudioProcessor.h"
+
+// The host's entry point into the plug-in.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VanticAudioProcessor();
+}

@@ -1,0 +1,36 @@
+# Shared by the set-up scripts: installs what is missing and sets up ccache.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="$(nproc)"
+
+ensure_packages()
+{
+    local missing=()
+    while read -r pkg; do
+        case "$pkg" in ''|'#'*) continue ;; esac
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done < "$ROOT/scripts/packages.txt"
+
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# ccache makes a rebuild of JUCE take seconds; these settings let clones in other
+# folders share the cache.
+export CCACHE_SLOPPINESS=time_macros
+export CCACHE_BASEDIR="$ROOT"
+
+# configure_and_build <build dir> [cmake options...]
+configure_and_build()
+{
+    local dir="$1"
+    shift
+    cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@"
+    cmake --build "$ROOT/$dir" --parallel "$JOBS"
+}

@@ -1,0 +1,31 @@
+#include "widgets/FontResolver.h"
+
+namespace
+{
+const juce::StringArray& installedFamilies()
+{
+    static const juce::StringArray families = juce::Font::findAllTypefaceNames();
+    return families;
+}
+} // namespace
+
+juce::String FontResolver::resolveFamily (const juce::String& requested)
+{
+    const auto& families = installedFamilies();
+
+    if (families.contains (requested) || requested != "Arial")
+        return requested;
+
+    for (auto* candidate : { "Liberation Sans", "Arimo" })
+        if (families.contains (candidate))
+            return candidate;
+
+    return requested;
+}
+
+juce::Typeface::Ptr FontResolver::typefaceFor (const juce::Font& font)
+{
+    auto resolved = font;
+    resolved.setTypefaceName (resolveFamily (font.getTypefaceName()));
+    return juce::Typeface::createSystemTypefaceFor (resolved);
+}
