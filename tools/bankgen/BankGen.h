@@ -1,0 +1,72 @@
+#pragma once
+
+// The substitute factory bank generator: deterministic, no time, no locale.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bankgen
+{
+using Bytes = std::vector<std::uint8_t>;
+
+/** A fixed-seed PRNG (splitmix64), so two runs give identical bytes. */
+class Rng
+{
+public:
+    explicit Rng (std::uint64_t seed)
+        : state (seed)
+    {
+    }
+
+    std::uint64_t next()
+    {
+        auto z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+    /** Uniform in [lo, hi], both inclusive. */
+    int range (int lo, int hi)
+    {
+        return lo + (int) (next() % (std::uint64_t) (hi - lo + 1));
+    }
+
+private:
+    std::uint64_t state;
+};
+
+/** One bank's payloads by record number: records[0] is unused, records[k] is
+    the payload of record k (empty for an empty record). The framing (markers,
+    numbers) is added by the caller. */
+struct BankPayloads
+{
+    std::vector<Bytes> records;
+};
+
+inline void putU16 (Bytes& b, std::size_t pos, int v)
+{
+    b[pos] = (std::uint8_t) ((v >> 8) & 0xFF);
+    b[pos + 1] = (std::uint8_t) (v & 0xFF);
+}
+
+inline void putU32 (Bytes& b, std::size_t pos, std::int64_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[pos + (std::size_t) i] = (std::uint8_t) ((v >> (24 - 8 * i)) & 0xFF);
+}
+
+inline void putText (Bytes& b, std::size_t pos, const std::string& text, std::size_t width, std::uint8_t pad = ' ')
+{
+    for (std::size_t i = 0; i < width; ++i)
+        b[pos + i] = i < text.size() ? (std::uint8_t) text[i] : pad;
+}
+
+/** Each generator returns its bank's payloads and writes its record of what it
+    wrote (one TSV file) into manifestDir, for the tests. */
+BankPayloads generatePrograms (const std::filesystem::path& manifestDir);
+BankPayloads generateFxChains (const std::filesystem::path& manifestDir);
+BankPayloads generateSetups (const std::filesystem::path& manifestDir);
+} // namespace bankgen
