@@ -1,0 +1,506 @@
+#include "model/RecordBank.h"
+
+#include "model/BankMarkers.h"
+#include "model/ProgramCategory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+/** Starts are ints and a slot holds a marker position plus skip, so a bank
+    must leave that much room below the largest int. */
+constexpr juce::int64 maxDataSize = std::numeric_limits<int>::max() - 64;
+
+constexpr int minRecordLength = 24;
+constexpr int minNameLength = 25;
+constexpr int nameLength = 20;
+constexpr int minByteSpan = 50;
+constexpr int minRangeSpan = 20;
+
+constexpr int programType = 138;
+
+/** Position of the first occurrence of text (textLength bytes) in
+    [bytes, bytes + size), or -1. */
+juce::int64 findText (const juce::uint8* bytes, size_t size, const char* text, size_t textLength) noexcept
+{
+    if (textLength == 0 || size < textLength)
+        return -1;
+
+    const auto first = (int) (juce::uint8) text[0];
+    const size_t lastPos = size - textLength;
+    size_t i = 0;
+
+    while (i <= lastPos)
+    {
+        const auto* hit = static_cast<const juce::uint8*> (std::memchr (bytes + i, first, lastPos - i + 1));
+
+        if (hit == nullptr)
+            return -1;
+
+        i = (size_t) (hit - bytes);
+
+        if (std::memcmp (bytes + i + 1, text + 1, textLength - 1) == 0)
+            return (juce::int64) i;
+
+        ++i;
+    }
+
+    return -1;
+}
+
+/** The four ASCII digits at p as a number, or -1 when any of them is not a digit. */
+int parseRecordNumber (const juce::uint8* p) noexcept
+{
+    int number = 0;
+
+    for (int i = 0; i < BankMarkers::numberDigits; ++i)
+    {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+
+        number = number * 10 + (p[i] - '0');
+    }
+
+    return number;
+}
+
+void writeRecordNumber (juce::MemoryBlock& markerTemplate, int number) noexcept
+{
+    auto* digits = static_cast<char*> (markerTemplate.getData()) + BankMarkers::markerLength;
+
+    for (int i = BankMarkers::numberDigits; --i >= 0;)
+    {
+        digits[i] = (char) ('0' + number % 10);
+        number /= 10;
+    }
+}
+
+int clampToInt (juce::int64 value) noexcept
+{
+    return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
+                               (juce::int64) std::numeric_limits<int>::max(),
+                               value);
+}
+} // namespace
+
+//==============================================================================
+class RecordBank::OptionalLock
+{
+public:
+    explicit OptionalLock (const juce::CriticalSection* lockToHold) noexcept
+        : held (lockToHold)
+    {
+        if (held != nullptr)
+            held->enter();
+    }
+
+    ~OptionalLock()
+    {
+        if (held != nullptr)
+            held->exit();
+    }
+
+private:
+    const juce::CriticalSection* held;
+
+    JUCE_DECLARE_NON_COPYABLE (OptionalLock)
+};
+
+//==============================================================================
+void RecordBank::setLock (const juce::CriticalSection* lockToUse) noexcept
+{
+    lock = lockToUse;
+}
+
+void RecordBank::build (ObjectType type, const juce::MemoryBlock& bytes, int numRecords)
+{
+    build (toInt (type), bytes, numRecords);
+}
+
+void RecordBank::build (int objectTypeCode, const juce::MemoryBlock& bytes, int numRecords)
+{
+    const OptionalLock scope (lock);
+    buildUnlocked (objectTypeCode, bytes, numRecords);
+}
+
+void RecordBank::buildUnlocked (int objectTypeCode, const juce::MemoryBlock& bytes, int numRecords)
+{
+    // The record after the last one is searched too, and every number must
+    // fit in four digits.
+    const int n = juce::jlimit (0, BankMarkers::highestRecordNumber - 1, numRecords);
+
+    clearUnlocked();
+    recordStarts.assign ((size_t) n + 1, 0);
+    objectType = objectTypeCode;
+
+    const auto* markers = BankMarkers::find (objectTypeCode);
+
+    if (markers == nullptr)
+    {
+        categoryOffset = subtypeOffset = gap = skip = 0;
+        return;
+    }
+
+    categoryOffset = markers->categoryOffset;
+    subtypeOffset = markers->subtypeOffset;
+    gap = markers->gap;
+    skip = markers->skip;
+
+    data = bytes;
+    markerTemplate.replaceAll (markers->numberedOpen, (size_t) BankMarkers::markerLength);
+    markerTemplate.append ("0000", (size_t) BankMarkers::numberDigits);
+
+    indexRecords (n);
+}
+
+/*  One pass over the bytes finds every numbered marker with its number; the
+    records are then placed exactly where a marker-by-marker search would
+    place them: record k at the first marker carrying k at or after the
+    previous present record's payload, absent when there is none (and the
+    next search starting where this one did). Searching the bytes once per
+    record would scan to the end for every absent record, which a damaged
+    bank with thousands of them turns into minutes. */
+void RecordBank::indexRecords (int n)
+{
+    const int lastNumber = n + 1;
+    recordStarts.resize ((size_t) lastNumber + 1, 0);
+    writeRecordNumber (markerTemplate, lastNumber);
+
+    const auto size = data.getSize();
+
+    if (size < (size_t) BankMarkers::templateLength || (juce::int64) size > maxDataSize)
+        return;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    const auto* text = static_cast<const char*> (markerTemplate.getData());
+    const auto first = (int) (juce::uint8) text[0];
+    const size_t lastPos = size - (size_t) BankMarkers::templateLength;
+
+    // Every marker of a wanted number, in rising position.
+    std::vector<std::pair<int, int>> hits; // number, position
+    std::vector<int> hitsPerNumber ((size_t) lastNumber + 2, 0);
+
+    for (size_t i = 0; i <= lastPos;)
+    {
+        const auto* hit = static_cast<const juce::uint8*> (std::memchr (bytes + i, first, lastPos - i + 1));
+
+        if (hit == nullptr)
+            break;
+
+        i = (size_t) (hit - bytes);
+
+        if (std::memcmp (bytes + i + 1, text + 1, (size_t) BankMarkers::markerLength - 1) == 0)
+        {
+            const int number = parseRecordNumber (bytes + i + BankMarkers::markerLength);
+
+            if (number >= 1 && number <= lastNumber)
+            {
+                hits.emplace_back (number, (int) i);
+                ++hitsPerNumber[(size_t) number];
+            }
+        }
+
+        ++i;
+    }
+
+    // Group the positions by number, keeping each group in rising order.
+    std::vector<int> groupStart ((size_t) lastNumber + 2, 0);
+
+    for (int k = 1; k <= lastNumber; ++k)
+        groupStart[(size_t) k + 1] = groupStart[(size_t) k] + hitsPerNumber[(size_t) k];
+
+    std::vector<int> positions (hits.size());
+    std::vector<int> fill (groupStart.begin(), groupStart.end());
+
+    for (const auto& [number, position] : hits)
+        positions[(size_t) fill[(size_t) number]++] = position;
+
+    int searchPosition = 0;
+
+    for (int k = 1; k <= lastNumber; ++k)
+    {
+        const auto groupBegin = positions.begin() + groupStart[(size_t) k];
+        const auto groupEnd = positions.begin() + groupStart[(size_t) k + 1];
+        const auto found = std::lower_bound (groupBegin, groupEnd, searchPosition);
+
+        if (found != groupEnd)
+        {
+            recordStarts[(size_t) k] = *found + skip;
+            searchPosition = recordStarts[(size_t) k];
+        }
+    }
+}
+
+void RecordBank::clear()
+{
+    const OptionalLock scope (lock);
+    clearUnlocked();
+}
+
+void RecordBank::clearUnlocked()
+{
+    std::vector<int>().swap (recordStarts);
+    data.reset();
+    markerTemplate.reset();
+}
+
+//==============================================================================
+int RecordBank::startOf (int k) const noexcept
+{
+    return k >= 0 && (size_t) k < recordStarts.size() ? recordStarts[(size_t) k] : 0;
+}
+
+bool RecordBank::isReadable (int k) const noexcept
+{
+    return k >= 1 && startOf (k) != 0 && startOf (k + 1) != 0;
+}
+
+juce::int64 RecordBank::spanOf (int k) const noexcept
+{
+    return (juce::int64) startOf (k + 1) - startOf (k);
+}
+
+juce::int64 RecordBank::lengthOf (int k) const noexcept
+{
+    return spanOf (k) - gap;
+}
+
+int RecordBank::byteAt (int k, int position) const noexcept
+{
+    if (! isReadable (k) || spanOf (k) < minByteSpan)
+        return 0;
+
+    const auto at = (juce::int64) startOf (k) + position;
+
+    if (at < 0 || at >= (juce::int64) data.getSize())
+        return 0;
+
+    return static_cast<const juce::uint8*> (data.getData())[at];
+}
+
+int RecordBank::getRecordStart (int k) const
+{
+    const OptionalLock scope (lock);
+    return startOf (k);
+}
+
+int RecordBank::getRecordLength (int k) const
+{
+    const OptionalLock scope (lock);
+    return isReadable (k) ? clampToInt (lengthOf (k)) : -1;
+}
+
+juce::MemoryBlock RecordBank::getRecord (int k) const
+{
+    const OptionalLock scope (lock);
+
+    if (! isReadable (k) || lengthOf (k) < minRecordLength)
+        return {};
+
+    const auto length = lengthOf (k);
+    const auto start = (juce::int64) startOf (k);
+    juce::MemoryBlock result ((size_t) length, true);
+
+    // With an index built from these bytes the payload always lies inside
+    // them; whatever does not reads as zero.
+    const auto from = juce::jmax ((juce::int64) 0, start);
+    const auto to = juce::jmin ((juce::int64) data.getSize(), start + length);
+
+    if (from < to)
+        result.copyFrom (static_cast<const char*> (data.getData()) + from, (int) (from - start), (size_t) (to - from));
+
+    return result;
+}
+
+juce::MemoryBlock RecordBank::readRecordBytes (int k, int offset, int size) const
+{
+    const OptionalLock scope (lock);
+
+    if (! isReadable (k) || spanOf (k) < minRangeSpan || size <= 0)
+        return {};
+
+    const auto from = (juce::int64) startOf (k) + offset;
+
+    if (from < 0 || from + size > (juce::int64) data.getSize())
+        return {};
+
+    return { static_cast<const char*> (data.getData()) + from, (size_t) size };
+}
+
+juce::String RecordBank::getRecordName (int k) const
+{
+    const OptionalLock scope (lock);
+
+    if (! isReadable (k) || lengthOf (k) < minNameLength)
+        return {};
+
+    const auto start = (juce::int64) startOf (k);
+
+    if (start < 0 || (juce::int64) data.getSize() < start + nameLength)
+        return {};
+
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData()) + start;
+    char name[nameLength + 1];
+    int numChars = 0;
+
+    for (int i = 0; i < nameLength; ++i)
+        if (bytes[i] >= 1 && bytes[i] <= 127)
+            name[numChars++] = (char) bytes[i];
+
+    return juce::String (name, (size_t) numChars);
+}
+
+int RecordBank::getRecordByte (int k, int position) const
+{
+    const OptionalLock scope (lock);
+    return byteAt (k, position);
+}
+
+juce::String RecordBank::getProgramCategory (int k) const
+{
+    const OptionalLock scope (lock);
+
+    if (! isReadable (k) || lengthOf (k) < minRecordLength || objectType != programType)
+        return {};
+
+    return programCategoryName ((juce::int8) byteAt (k, categoryOffset));
+}
+
+//==============================================================================
+bool RecordBank::payloadHoldsRecordMarker (const juce::MemoryBlock& payload) const
+{
+    if (markerTemplate.getSize() < (size_t) BankMarkers::markerLength)
+        return false;
+
+    return findText (static_cast<const juce::uint8*> (payload.getData()),
+                     payload.getSize(),
+                     static_cast<const char*> (markerTemplate.getData()),
+                     (size_t) BankMarkers::markerLength)
+           >= 0;
+}
+
+bool RecordBank::replaceRecord (int k, const juce::MemoryBlock& objectBytes, const void* prefix, int prefixSize)
+{
+    const OptionalLock scope (lock);
+
+    if (! isReadable (k))
+        return false;
+
+    juce::MemoryBlock payload;
+
+    if (prefix != nullptr && prefixSize > 0)
+        payload.append (prefix, (size_t) prefixSize);
+
+    payload.append (objectBytes.getData(), objectBytes.getSize());
+
+    // Payload bytes are not escaped: the bank's numbered marker text inside a
+    // payload would be indexed as a record the next time the bank is read
+    // from its file, and every record after it would be lost.
+    if (payloadHoldsRecordMarker (payload))
+        return false;
+
+    const auto oldSize = (juce::int64) data.getSize();
+    const auto start = (juce::int64) startOf (k);
+    const auto removed = juce::jmax ((juce::int64) 0, lengthOf (k));
+    const auto added = (juce::int64) payload.getSize();
+
+    if (start < 0 || start + removed > oldSize)
+        return false;
+
+    const auto newSize = oldSize - removed + added;
+
+    if (newSize > maxDataSize)
+        return false;
+
+    // The old payload goes and the new one comes in with one move of the
+    // tail; growing first means a failed allocation leaves the bank as it was.
+    const auto tailFrom = start + removed;
+    const auto tailLength = oldSize - tailFrom;
+
+    if (newSize > oldSize)
+        data.setSize ((size_t) newSize, false);
+
+    auto* bytes = static_cast<char*> (data.getData());
+
+    if (tailLength > 0 && removed != added)
+        std::memmove (bytes + start + added, bytes + tailFrom, (size_t) tailLength);
+
+    if (added > 0)
+        std::memcpy (bytes + start, payload.getData(), (size_t) added);
+
+    if (newSize < oldSize)
+        data.setSize ((size_t) newSize, false);
+
+    shiftOffsetsUnlocked (k + 1, added - removed);
+    return true;
+}
+
+bool RecordBank::removeRecordPayload (int k)
+{
+    return replaceRecord (k, {}, nullptr, 0);
+}
+
+void RecordBank::shiftOffsets (int firstSlot, int delta)
+{
+    const OptionalLock scope (lock);
+    shiftOffsetsUnlocked (firstSlot, delta);
+}
+
+void RecordBank::shiftOffsetsUnlocked (int firstSlot, juce::int64 delta) noexcept
+{
+    if (delta == 0)
+        return;
+
+    for (auto slot = (size_t) juce::jmax (0, firstSlot); slot < recordStarts.size(); ++slot)
+        if (recordStarts[slot] != 0)
+            recordStarts[slot] = clampToInt (recordStarts[slot] + delta);
+}
+
+//==============================================================================
+int RecordBank::getNumSlots() const
+{
+    const OptionalLock scope (lock);
+    return (int) recordStarts.size();
+}
+
+int RecordBank::getObjectType() const
+{
+    const OptionalLock scope (lock);
+    return objectType;
+}
+
+int RecordBank::getCategoryOffset() const
+{
+    const OptionalLock scope (lock);
+    return categoryOffset;
+}
+
+int RecordBank::getSubtypeOffset() const
+{
+    const OptionalLock scope (lock);
+    return subtypeOffset;
+}
+
+juce::MemoryBlock RecordBank::getData() const
+{
+    const OptionalLock scope (lock);
+    return data;
+}
+
+size_t RecordBank::getDataSize() const
+{
+    const OptionalLock scope (lock);
+    return data.getSize();
+}
+
+bool RecordBank::writeTo (juce::OutputStream& stream) const
+{
+    const OptionalLock scope (lock);
+
+    if (data.isEmpty())
+        return true;
+
+    return stream.write (data.getData(), data.getSize());
+}
