@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Writes the engine's files whole and safely.
+
+    The new content goes into a temporary file beside the target, which is then
+    renamed over the old one. The old file is therefore never deleted first: if
+    the process dies or the disk fills up half-way, the previous content is
+    still there at the next start. A missing folder is created. Failures are
+    reported only through the result; nothing is shown or logged. */
+struct FileWriter
+{
+    /** Replaces the target by exactly these bytes (zero bytes give an empty
+        file). Fails, leaving the target untouched, when the target is a
+        directory, its folder cannot be created, or any byte cannot be written. */
+    static bool writeWhole (const juce::File& target, const void* data, size_t numBytes);
+
+    static bool writeWhole (const juce::File& target, const juce::MemoryBlock& data);
+};

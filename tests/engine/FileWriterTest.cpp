@@ -1,0 +1,146 @@
+#include "engine/FileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+juce::MemoryBlock bytesOf (const juce::String& text)
+{
+    return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+juce::MemoryBlock patternOf (size_t numBytes)
+{
+    juce::MemoryBlock block (numBytes);
+    for (size_t i = 0; i < numBytes; ++i)
+        block[i] = (char) (i * 7 + 3);
+    return block;
+}
+
+juce::MemoryBlock contentOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+
+// Only the files the test wrote itself: no temporary left behind.
+juce::StringArray namesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+    names.sort (false);
+    return names;
+}
+
+// Makes every write of this process beyond a size fail, as a full disk does.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (rlim_t maxBytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = maxBytes;
+        active = setrlimit (RLIMIT_FSIZE, &limited) == 0;
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &saved);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    rlimit saved {};
+    void (*previousHandler) (int) = nullptr;
+    bool active = false;
+};
+} // namespace
+
+class FileWriterTest : public ::testing::Test
+{
+protected:
+    juce::TemporaryFile folderName;
+    juce::File folder = folderName.getFile();
+
+    void SetUp() override { ASSERT_TRUE (folder.createDirectory().wasOk()); }
+    void TearDown() override { folder.deleteRecursively(); }
+};
+
+TEST_F (FileWriterTest, CreatesMissingFoldersAndWritesTheExactBytes)
+{
+    const auto target = folder.getChildFile ("a/b/settings.dat");
+    const auto data = patternOf (70000);
+
+    ASSERT_TRUE (FileWriter::writeWhole (target, data));
+    EXPECT_EQ (contentOf (target), data);
+    EXPECT_EQ (namesIn (target.getParentDirectory()), juce::StringArray ("settings.dat"));
+}
+
+TEST_F (FileWriterTest, ReplacesOldContentAndEmptyDataLeavesAnEmptyFile)
+{
+    const auto target = folder.getChildFile ("bank.dat");
+    ASSERT_TRUE (FileWriter::writeWhole (target, bytesOf ("a much longer old content")));
+
+    ASSERT_TRUE (FileWriter::writeWhole (target, bytesOf ("new")));
+    EXPECT_EQ (contentOf (target), bytesOf ("new"));
+
+    ASSERT_TRUE (FileWriter::writeWhole (target, nullptr, 0));
+    EXPECT_TRUE (target.existsAsFile());
+    EXPECT_EQ (target.getSize(), 0);
+    EXPECT_EQ (namesIn (folder), juce::StringArray ("bank.dat"));
+}
+
+TEST_F (FileWriterTest, NeverWritesOverADirectory)
+{
+    const auto target = folder.getChildFile ("tamroports.dat");
+    ASSERT_TRUE (target.createDirectory().wasOk());
+    ASSERT_TRUE (target.getChildFile ("inside.txt").replaceWithText ("keep"));
+
+    EXPECT_FALSE (FileWriter::writeWhole (target, bytesOf ("NONE")));
+    EXPECT_TRUE (target.isDirectory());
+    EXPECT_EQ (target.getChildFile ("inside.txt").loadFileAsString(), "keep");
+    EXPECT_EQ (namesIn (folder), juce::StringArray ("tamroports.dat"));
+}
+
+// Tests run as root, which ignores permissions; a folder that is really a
+// regular file cannot be written even by root.
+TEST_F (FileWriterTest, FailsQuietlyWhenTheFolderCannotBeCreated)
+{
+    const auto notAFolder = folder.getChildFile ("plain");
+    ASSERT_TRUE (notAFolder.replaceWithText ("I am a file"));
+
+    EXPECT_FALSE (FileWriter::writeWhole (notAFolder.getChildFile ("x.dat"), bytesOf ("data")));
+    EXPECT_FALSE (FileWriter::writeWhole (notAFolder.getChildFile ("deeper/x.dat"), bytesOf ("data")));
+    EXPECT_EQ (notAFolder.loadFileAsString(), "I am a file");
+    EXPECT_FALSE (FileWriter::writeWhole (juce::File(), bytesOf ("data")));
+}
+
+// A write that runs out of space (here: the process's file-size limit) must
+// leave the previous file exactly as it was, for small buffered writes as well
+// as for large direct ones.
+TEST_F (FileWriterTest, AFailedWriteKeepsTheOldFile)
+{
+    for (size_t newSize : { (size_t) 3000, (size_t) 200000 })
+    {
+        SCOPED_TRACE (newSize);
+        const auto target = folder.getChildFile ("O_ProgramData.dat");
+        const auto oldContent = patternOf (900);
+        ASSERT_TRUE (FileWriter::writeWhole (target, oldContent));
+
+        bool written = true;
+        {
+            FileSizeLimit limit (1024);
+            ASSERT_TRUE (limit.active);
+            written = FileWriter::writeWhole (target, patternOf (newSize));
+        }
+
+        EXPECT_FALSE (written);
+        EXPECT_EQ (contentOf (target), oldContent);
+        EXPECT_EQ (namesIn (folder), juce::StringArray ("O_ProgramData.dat"));
+    }
+}
