@@ -1,0 +1,26 @@
+#include "model/Factory_Multi_B_Tamro.h"
+
+#include "model/FactoryBankInflater.h"
+
+Factory_Multi_B_Tamro::Factory_Multi_B_Tamro() = default;
+
+Factory_Multi_B_Tamro::~Factory_Multi_B_Tamro() = default;
+
+void Factory_Multi_B_Tamro::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::white);
+}
+
+void Factory_Multi_B_Tamro::resized()
+{
+}
+
+size_t Factory_Multi_B_Tamro::getPieceSize() noexcept
+{
+    return tamro::factory::setupPieceB.size;
+}
+
+size_t Factory_Multi_B_Tamro::appendPiece (juce::MemoryBlock& dest) const
+{
+    return appendInflatedFactoryBank (tamro::factory::setupPieceB, dest);
+}

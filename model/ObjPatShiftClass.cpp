@@ -1,0 +1,9 @@
+#include "model/ObjPatShiftClass.h"
+
+ObjPatShiftClass::ObjPatShiftClass() = default;
+
+ObjPatShiftClass::~ObjPatShiftClass()
+{
+    bank.clear();
+    block.reset();
+}

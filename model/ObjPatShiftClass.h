@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/RecordBank.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The store for the instrument's shift patterns (object type 163). Its bank is
+    never built, so an object of this type that the instrument sends finds no
+    record to replace and is dropped. */
+class ObjPatShiftClass : public juce::Component,
+                         public juce::ChangeBroadcaster
+{
+public:
+    static constexpr int objectType = 163;
+
+    ObjPatShiftClass();
+    ~ObjPatShiftClass() override;
+
+    /** Never built: no data, no record slots. */
+    RecordBank bank;
+
+    /** Never written. */
+    juce::MemoryBlock block;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ObjPatShiftClass)
+};

@@ -1,0 +1,9 @@
+#include "model/ObjSampleClass.h"
+
+ObjSampleClass::ObjSampleClass() = default;
+
+ObjSampleClass::~ObjSampleClass()
+{
+    bank.clear();
+    block.reset();
+}

@@ -1,0 +1,5 @@
+#include "model/ParDes.h"
+
+ParDes::ParDes() = default;
+
+ParDes::~ParDes() = default;

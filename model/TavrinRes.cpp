@@ -1,0 +1,5 @@
+#include "model/TavrinRes.h"
+
+TavrinRes::TavrinRes() = default;
+
+TavrinRes::~TavrinRes() = default;
