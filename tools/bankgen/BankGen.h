@@ -64,9 +64,18 @@ inline void putText (Bytes& b, std::size_t pos, const std::string& text, std::si
         b[pos + i] = i < text.size() ? (std::uint8_t) text[i] : pad;
 }
 
+/** Writes text to a file unless the file already holds exactly that text, so
+    that an unchanged output keeps its time stamp and triggers no rebuild. */
+void writeFileIfChanged (const std::filesystem::path& file, const std::string& content);
+
 /** Each generator returns its bank's payloads and writes its record of what it
     wrote (one TSV file) into manifestDir, for the tests. */
 BankPayloads generatePrograms (const std::filesystem::path& manifestDir);
 BankPayloads generateFxChains (const std::filesystem::path& manifestDir);
 BankPayloads generateSetups (const std::filesystem::path& manifestDir);
+
+/** The programs refer to effect chains by number and name their parameters;
+    given the chains already generated, this is the one that does the work
+    (the overload above generates the chains itself). */
+BankPayloads generatePrograms (const std::filesystem::path& manifestDir, const BankPayloads& chains);
 } // namespace bankgen
