@@ -148,7 +148,8 @@ void RecordBank::buildUnlocked (int objectTypeCode, const juce::MemoryBlock& byt
     gap = markers->gap;
     skip = markers->skip;
 
-    data = bytes;
+    // (Not operator=, which hands memcpy a null pointer for an empty block.)
+    data.replaceAll (bytes.getData(), bytes.getSize());
     markerTemplate.replaceAll (markers->numberedOpen, (size_t) BankMarkers::markerLength);
     markerTemplate.append ("0000", (size_t) BankMarkers::numberDigits);
 
