@@ -1,0 +1,35 @@
+#include "widgets/PopupMenuLook.h"
+
+#include "widgets/FontResolver.h"
+
+namespace
+{
+class PopupMenuLookAndFeel final : public juce::LookAndFeel_V2
+{
+public:
+    PopupMenuLookAndFeel()
+    {
+        setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff000000));
+        setColour (juce::PopupMenu::textColourId, juce::Colour (0xffffffff));
+        setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xffffffff));
+        setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff808080));
+        setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xffffffff));
+    }
+
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override
+    {
+        if (font.getTypefaceName() == "Arial")
+            return FontResolver::typefaceFor (font);
+
+        return juce::LookAndFeel_V2::getTypefaceForFont (font);
+    }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PopupMenuLookAndFeel)
+};
+} // namespace
+
+std::unique_ptr<juce::LookAndFeel_V2> createPopupMenuLookAndFeel()
+{
+    return std::make_unique<PopupMenuLookAndFeel>();
+}
