@@ -49,6 +49,14 @@ struct ZoneLayout
     of the block, whatever the counts say. */
 ZoneLayout walkZone (const ByteReader& block, juce::int64 zoneStart, int listBLongEntrySize);
 
+/** Steps over count list entries from position (positions within the block):
+    an entry is short when its byte at markerOffset is 255, long otherwise.
+    Once past the end of the block every marker reads 0, so the remaining
+    entries are long and are added in one step. A count of 0 or less steps
+    over nothing. */
+juce::int64 skipZoneListEntries (const ByteReader& block, juce::int64 position, juce::int64 count, int markerOffset,
+                                 int shortSize, int longSize);
+
 /** The zone's first tail entry is sometimes stored out of order: when the
     zone has at least three tail entries and the low byte of the first one's
     number is 1, the first entry is moved behind the next two (the twelve

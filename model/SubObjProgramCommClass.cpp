@@ -1,0 +1,5 @@
+#include "model/SubObjProgramCommClass.h"
+
+SubObjProgramCommClass::SubObjProgramCommClass() = default;
+
+SubObjProgramCommClass::~SubObjProgramCommClass() = default;

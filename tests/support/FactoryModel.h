@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/ZJQClass.h"
+
+#include <memory>
+
+/** A folder in the system's temporary folder, deleted with everything in it
+    when the object goes. */
+class TemporaryFolder
+{
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+
+    const juce::File& getFolder() const noexcept { return folder; }
+
+private:
+    juce::File folder;
+
+    JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
+};
+
+/** The object model as the engine's start-up leaves it with no bank files:
+    built with an empty temporary bank folder, the program, setup and
+    effect-chain banks loaded (the factory banks), and optionally setup 1 in
+    the multi edit buffer and program 1 on every channel. */
+class FactoryModel
+{
+public:
+    explicit FactoryModel (bool loadStartUpObjects = true);
+    ~FactoryModel();
+
+    ZJQClass& model() noexcept { return *root; }
+    const juce::File& bankFolder() const noexcept { return folder.getFolder(); }
+
+    /** True when the build embeds factory banks (the generator has run). */
+    static bool factoryBanksBuiltIn();
+
+private:
+    TemporaryFolder folder;
+    std::unique_ptr<ZJQClass> root;
+
+    JUCE_DECLARE_NON_COPYABLE (FactoryModel)
+};
