@@ -1,0 +1,339 @@
+#include "engine/MidiCntrState.h"
+
+#include "model/ByteHelpers.h"
+#include "model/ByteReader.h"
+#include "model/ModelLock.h"
+#include "model/ObjectType.h"
+#include "model/ProgramLayout.h"
+#include "params/ParameterNames.h"
+
+namespace
+{
+// A definition block below this size is left alone; from it up to the next
+// it empties its list; at or above the next it is read. Assignment blocks
+// below the larger size (fewer than four assignments) are left alone too.
+constexpr juce::int64 smallestDefinitionBlock = 10;
+constexpr juce::int64 smallestReadBlock = 20;
+
+// Controllers 0 and 32 select banks and are never assigned.
+constexpr int bankSelectMsb = 0;
+constexpr int bankSelectLsb = 32;
+
+/** Where a program's effect block begins. The layer count byte is signed:
+    a value of 128 or more, which no program holds, gives -1 (no block). */
+juce::int64 effectBlockPosition (const ByteReader& program)
+{
+    if (program.size <= ProgramLayout::layerCountOffset)
+        return ProgramLayout::firstLayerOffset;
+
+    const auto layers = program.s8 (ProgramLayout::layerCountOffset);
+    return layers < 0 ? -1 : ProgramLayout::effectBlockOffset (layers);
+}
+
+/** The size of the definition block at start in a source of length bytes,
+    cut at the end of the source: a damaged count or name length then cannot
+    make anyone read beyond it. */
+template <typename ByteAt>
+juce::int64 definitionBlockSize (ByteAt&& byteAt, juce::int64 start, juce::int64 length)
+{
+    const auto available = length - start;
+    if (start < 0 || available <= 0)
+        return 0;
+
+    return juce::jmin (ProgramLayout::definitionBlockSize (start, byteAt), available);
+}
+
+/** Reads a copied definition block into an id list, a name list and their
+    count. A block below 10 bytes leaves all three alone; one below 20 only
+    empties the count. The read stops at the first entry that does not lie
+    whole inside the block, and the count then tells how many were read. */
+void parseDefinitionBlock (const juce::MemoryBlock& block, juce::Array<int>& ids, juce::StringArray& names, int& count)
+{
+    const ByteReader bytes (block);
+
+    if (bytes.size < smallestDefinitionBlock)
+        return;
+
+    count = 0;
+    if (bytes.size < smallestReadBlock)
+        return;
+
+    const auto announced = bytes.u16 (2);
+    juce::int64 entry = 4;
+    int read = 0;
+
+    for (; read < announced; ++read)
+    {
+        if (! bytes.contains (entry, 8))
+            break;
+
+        const auto nameLength = bytes.u16 (entry + 6);
+        if (! bytes.contains (entry + 8, nameLength))
+            break;
+
+        // Lists never shrink: entry j is replaced in place or appended.
+        ids.set (read, bytes.u16 (entry + 2));
+        names.set (read, nameFromBytes (block, (int) entry + 8, nameLength));
+        entry += 8 + nameLength;
+    }
+
+    count = read;
+}
+
+/** Reads a copied assignment block: four signed bytes per assignment
+    (source, definition id, value, controller), stopping at the first that
+    does not lie whole inside the block. */
+void parseAssignmentBlock (const juce::MemoryBlock& block, ProgramEditTables& tables)
+{
+    const ByteReader bytes (block);
+    const auto announced = bytes.u16 (2);
+    int read = 0;
+
+    for (; read < announced; ++read)
+    {
+        const auto entry = 4 + 4 * (juce::int64) read;
+        if (! bytes.contains (entry, 4))
+            break;
+
+        tables.assignmentSources.set (read, bytes.s8 (entry));
+        tables.assignmentIds.set (read, bytes.s8 (entry + 1));
+        tables.assignmentValues.set (read, bytes.s8 (entry + 2));
+        tables.assignmentControllers.set (read, bytes.s8 (entry + 3));
+    }
+
+    tables.assignmentCount = read;
+}
+
+/** The program's own definitions and its assignments. A program without a
+    readable effect block keeps the previous program's definitions and
+    assignments; one with fewer than four assignments keeps the previous
+    assignments. */
+void readProgramPart (const ObjProgramEditClass& edit, const juce::MemoryBlock& programBytes, ProgramEditTables& tables)
+{
+    const ByteReader program (programBytes);
+    const auto effectBlock = effectBlockPosition (program);
+
+    if (! program.contains (effectBlock + 3) || program.u8 (effectBlock + 3) == 0)
+        return;
+
+    const auto blockSize = definitionBlockSize ([&program] (juce::int64 p)
+                                                { return program.u8 (p); },
+                                                effectBlock, program.size);
+    if (blockSize < smallestReadBlock)
+        return;
+
+    parseDefinitionBlock (copyBlockRange (programBytes, (int) effectBlock, (int) blockSize),
+                          tables.programIds,
+                          tables.programNames,
+                          tables.programCount);
+
+    const auto tailSize = edit.getTailBlockSize();
+    if (tailSize < smallestReadBlock)
+        return;
+
+    parseAssignmentBlock (copyBlockRange (programBytes, (int) (effectBlock + blockSize), tailSize), tables);
+}
+
+/** A chain's parameter-name block, which runs from the end of its effects to
+    the end of its record; empty for chain 0, an absent or short chain, or one
+    without a block marker. The caller holds the model lock, so the walk's end
+    offset still belongs to this chain when it is read. */
+juce::MemoryBlock chainNameBlock (ObjFXChainClass& chains, int chainNumber)
+{
+    // parseChain finds no block (and leaves end offset 0) for a record below
+    // 21 bytes or without a block marker; any chain it walks ends past 0.
+    chains.parseChain (chainNumber);
+    const auto endOffset = (juce::int64) chains.getEndOffset();
+    const auto recordLength = (juce::int64) chains.bank.getRecordLength (chainNumber);
+
+    if (endOffset <= 0 || recordLength < 21)
+        return {};
+
+    const auto& bank = chains.bank;
+    const auto blockSize = definitionBlockSize ([&bank, chainNumber] (juce::int64 p)
+                                                { return bank.getRecordByte (chainNumber, (int) p); },
+                                                endOffset,
+                                                recordLength);
+
+    if (blockSize <= 0)
+        return {};
+
+    return bank.readRecordBytes (chainNumber, (int) endOffset, (int) blockSize);
+}
+
+struct SourceList
+{
+    int source;
+    ChannelControllerLists::Counts& counts;
+    ChannelControllerLists::Controllers& controllers;
+};
+} // namespace
+
+//==============================================================================
+MidiCntrState::MidiCntrState (const juce::File& folder)
+    : dataFolder (folder)
+{
+    for (auto& program : loadedPrograms)
+        program.store (-1);
+
+    parameterTable.setLock (&model.getLock());
+    model.setBankFolder (dataFolder);
+
+    initialise();
+}
+
+MidiCntrState::~MidiCntrState() = default;
+
+void MidiCntrState::initialise()
+{
+    buildParameterTable();
+
+    model.loadBank (toInt (ObjectType::Program));
+    model.loadBank (toInt (ObjectType::Setup));
+    model.loadBank (toInt (ObjectType::FxChain));
+
+    model.setupBank->loadSetup (1, *model.multi);
+
+    for (int channel = 0; channel < ParameterTable::numChannels; ++channel)
+        loadProgramToChannel (1, channel);
+}
+
+//==============================================================================
+void MidiCntrState::buildParameterTable()
+{
+    if (parameterTable.size() != 0)
+        return;
+
+    parameterTable.build();
+
+    for (size_t slot = 0; slot < kontrolsRows.size(); ++slot)
+        kontrolsRows[slot] = ParameterTable::controllerRowOf (0, controlsPageControllers[slot]);
+}
+
+void MidiCntrState::storeParameterValue (int row, int value)
+{
+    parameterTable.setValue (row, value);
+}
+
+juce::String MidiCntrState::parameterDisplayName (int row) const
+{
+    return ::parameterDisplayName (parameterTable, row);
+}
+
+//==============================================================================
+void MidiCntrState::buildChannelControllers (int channel, int insertChain, int aux1Chain, int aux2Chain)
+{
+    if (! juce::isPositiveAndBelow (channel, ParameterTable::numChannels))
+        return;
+
+    // Program bytes, chain walks, tables, names and lists must all belong to
+    // one state of the model, whichever thread rebuilds.
+    const ScopedModelLock hold (&model.getLock());
+
+    auto& edit = *model.programEdits[channel];
+    auto& tables = edit.getTables();
+
+    readProgramPart (edit, edit.getProgramBytes(), tables);
+
+    auto& chains = *model.fxChainBank;
+    parseDefinitionBlock (chainNameBlock (chains, insertChain), tables.insertIds, tables.insertNames, tables.insertCount);
+    parseDefinitionBlock (chainNameBlock (chains, aux1Chain), tables.aux1Ids, tables.aux1Names, tables.aux1Count);
+    parseDefinitionBlock (chainNameBlock (chains, aux2Chain), tables.aux2Ids, tables.aux2Names, tables.aux2Count);
+
+    // Sources 1 to 4 of an assignment: program, AUX 1 chain, AUX 2 chain, Insert chain.
+    auto& lists = channelControllers;
+    const SourceList sources[] = {
+        { 1, lists.programCounts, lists.programControllers },
+        { 2, lists.aux1Counts, lists.aux1Controllers },
+        { 3, lists.aux2Counts, lists.aux2Controllers },
+        { 4, lists.insertCounts, lists.insertControllers },
+    };
+
+    std::array<bool, ChannelControllerLists::entriesPerChannel> used {};
+    used[bankSelectMsb] = used[bankSelectLsb] = true;
+
+    for (const auto& list : sources)
+        list.counts[(size_t) channel] = 0;
+
+    for (int j = 0; j < tables.assignmentCount; ++j)
+    {
+        const auto controller = tables.assignmentControllers[j];
+        if (controller < 0 || controller >= ChannelControllerLists::entriesPerChannel)
+            continue;
+
+        const auto source = tables.assignmentSources[j];
+        if (source < 1 || source > 4 || used[(size_t) controller])
+            continue; // the first assignment of a controller, over all sources, wins
+
+        const auto& list = sources[source - 1];
+        auto& count = list.counts[(size_t) channel];
+        list.controllers[(size_t) (channel * ChannelControllerLists::entriesPerChannel + count)] = (uint8_t) controller;
+        ++count;
+        used[(size_t) controller] = true;
+
+        const auto row = ParameterTable::controllerRowOf (channel, controller);
+        parameterTable.setNameCode (row, tables.nameOf (j));
+        parameterTable.setValue (row, tables.assignmentValues[j]);
+    }
+}
+
+void MidiCntrState::loadProgramToChannel (int program, int channel)
+{
+    if (program < 1 || ! juce::isPositiveAndBelow (channel, ParameterTable::numChannels))
+        return;
+
+    const ScopedModelLock hold (&model.getLock());
+
+    if (loadedPrograms[(size_t) channel].load() == program)
+        return;
+
+    loadedPrograms[(size_t) channel].store (program);
+
+    auto& edit = *model.programEdits[channel];
+    edit.loadProgram (program, model.programBank->bank);
+
+    const auto bytes = edit.getProgramBytes();
+    const ByteReader p (bytes);
+
+    const auto set = [this, channel] (int kind, int value)
+    { parameterTable.setValue (ParameterTable::mixerRowOf (channel, kind), value); };
+
+    // Bytes past the end of the program read as 0, one at a time.
+    const auto word = [&p] (int position)
+    { return 256 * p.u8 (position) + p.u8 (position + 1); };
+    const auto insertChain = word (109);
+    const auto aux1Chain = word (121);
+    const auto aux2Chain = word (133);
+
+    set (MixerRow::insertChain, insertChain);
+    set (MixerRow::insertOut, p.u8 (108) & 1);
+    set (MixerRow::aux1Chain, aux1Chain);
+    set (MixerRow::aux1Level, p.u8 (111) & 0x7F);
+    set (MixerRow::aux1Out, p.u8 (111) >> 7);
+    set (MixerRow::aux2Chain, aux2Chain);
+    set (MixerRow::aux2Level, p.u8 (112) & 0x7F);
+    set (MixerRow::aux2Out, p.u8 (112) >> 7);
+    set (MixerRow::pan, p.u8 (83));
+    set (MixerRow::level, p.s8 (80));
+    set (MixerRow::program, program);
+    set (MixerRow::programBank, program / 128);
+    set (MixerRow::programNumber, program % 128);
+
+    buildChannelControllers (channel, insertChain, aux1Chain, aux2Chain);
+}
+
+//==============================================================================
+juce::File MidiCntrState::programBankFile() const
+{
+    return ZJQClass::bankFileFor (dataFolder, toInt (ObjectType::Program));
+}
+
+juce::File MidiCntrState::setupBankFile() const
+{
+    return ZJQClass::bankFileFor (dataFolder, toInt (ObjectType::Setup));
+}
+
+juce::File MidiCntrState::fxChainBankFile() const
+{
+    return ZJQClass::bankFileFor (dataFolder, toInt (ObjectType::FxChain));
+}
