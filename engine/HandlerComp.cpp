@@ -1,0 +1,5 @@
+#include "engine/HandlerComp.h"
+
+HandlerComp::HandlerComp() = default;
+
+HandlerComp::~HandlerComp() = default;
