@@ -2,21 +2,12 @@
 
 namespace
 {
-juce::String findName (int id, const juce::Array<int>& ids, const juce::StringArray& names, int count, bool& found)
+struct DefinitionList
 {
-    const auto limit = juce::jmin (count, ids.size());
-
-    for (int k = 0; k < limit; ++k)
-    {
-        if (ids.getUnchecked (k) == id)
-        {
-            found = true;
-            return names[k]; // empty when k lies beyond the names
-        }
-    }
-
-    return {};
-}
+    const juce::Array<int>& ids;
+    const juce::StringArray& names;
+    int count;
+};
 } // namespace
 
 juce::String ProgramEditTables::nameOf (int position) const
@@ -26,20 +17,22 @@ juce::String ProgramEditTables::nameOf (int position) const
 
     const auto id = assignmentIds[position]; // 0 outside the list
 
-    bool found = false;
-    for (auto* list : { &programIds, &insertIds, &aux1Ids, &aux2Ids })
+    // Searched in this order whatever the assignment's source, so an id that
+    // the program and a chain both define takes the program's name.
+    const DefinitionList lists[] = {
+        { programIds, programNames, programCount },
+        { insertIds, insertNames, insertCount },
+        { aux1Ids, aux1Names, aux1Count },
+        { aux2Ids, aux2Names, aux2Count },
+    };
+
+    for (const auto& list : lists)
     {
-        const auto& names = list == &programIds  ? programNames
-                            : list == &insertIds ? insertNames
-                            : list == &aux1Ids   ? aux1Names
-                                                 : aux2Names;
-        const auto count = list == &programIds  ? programCount
-                           : list == &insertIds ? insertCount
-                           : list == &aux1Ids   ? aux1Count
-                                                : aux2Count;
-        auto name = findName (id, *list, names, count, found);
-        if (found)
-            return name;
+        const auto limit = juce::jmin (list.count, list.ids.size());
+
+        for (int k = 0; k < limit; ++k)
+            if (list.ids.getUnchecked (k) == id)
+                return list.names[k]; // empty when k lies beyond the names
     }
 
     return {};

@@ -1,10 +1,14 @@
 #include "engine/MidiCntrState.h"
+#include "model/ModelLock.h"
 #include "tests/support/BankBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace
@@ -592,6 +596,46 @@ TEST (ChannelControllers, AThirtyTwoLayerProgramHasItsEffectBlockAt10425)
 
     EXPECT_EQ (f.lists (15), (Lists { { { 70, 71, 72, 73 }, {}, {}, {} } }));
     EXPECT_EQ (f.name (15, 71), "Resonance");
+}
+
+TEST (ChannelControllers, NamesAndListsCanBeReadWhileAnotherThreadRebuilds)
+{
+    // Programs change on the MIDI input thread while the host reads names on
+    // its own: every name read is one that some program gave, and the lists
+    // read under the model lock are always whole.
+    Fixture f (standardPrograms(), standardChains());
+    std::atomic<bool> done { false };
+
+    std::thread loader ([&f, &done]
+                        {
+                            for (int i = 0; i < 400; ++i)
+                                f->loadProgramToChannel (i % 2 == 0 ? 2 : 1, 0);
+                            done = true; });
+
+    const std::set<juce::String> possible { "", "Brightness", "Cutoff", "Drive", "Delay Time", "Depth", "Resonance", "MIDI 20", "MIDI 74", "MIDI 75",
+                                            "MIDI 76", "MIDI 77", "MIDI 78", "MIDI 80", "MIDI 81" };
+    int reads = 0;
+
+    while (! done || reads == 0)
+    {
+        for (int c : { 20, 74, 75, 76, 77, 78, 80, 81 })
+            EXPECT_EQ (possible.count (f->parameterDisplayName (ParameterTable::controllerRowOf (0, c))), 1u);
+
+        {
+            const ScopedModelLock hold (&f->model.getLock());
+            const auto lists = f.lists (0);
+            std::set<int> seen;
+            for (const auto& list : lists)
+                for (auto controller : list)
+                    EXPECT_TRUE (seen.insert (controller).second);
+            EXPECT_TRUE (lists[0] == std::vector<int> { 20 } || lists[0] == (std::vector<int> { 74, 78, 80 }));
+        }
+        ++reads;
+    }
+
+    loader.join();
+    EXPECT_EQ (f.lists (0), (Lists { { { 20 }, {}, {}, {} } })); // program 1 last
+    EXPECT_EQ (f.name (0, 74), "Cutoff"); // program 2's rows keep their names
 }
 
 //==============================================================================
