@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/ObjectReceiver.h"
+#include "engine/TransferEngine.h"
+#include "widgets/StsBut.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+class FIFO_Class;
+
+/** The receive progress dialog: the From and To id fields, START and CANCEL,
+    a title, one progress line and a bar. It covers its parent with a dark
+    veil; its children sit at fixed places around the bar's reference point.
+
+    START reads the range and starts a run of its ObjectReceiver; every
+    change message of the transfer receiver hands the waiting replies to the
+    run, one by one. CANCEL stops the run at once. When the run ends by itself
+    the dialog clicks CANCEL on its own behalf, so whoever listens to CANCEL
+    (the transfer panel) closes it either way.
+
+    The dialog leaves the engine's transfer mode when it goes away, whoever
+    deletes it and when: otherwise every later instrument message would go on
+    being handed to a receiver that nobody reads. */
+class ProgBar : public juce::Component,
+                public juce::ChangeListener,
+                public stsbutListener,
+                public juce::Timer,
+                private ObjectReceiver::Listener
+{
+public:
+    /** The direction in which the dialog runs: receiving (the MIDI setup
+        window's RECEIVE DATA code). */
+    static constexpr int receiveDirection = 2012;
+
+    static constexpr int cancelButtonId = 999;
+    static constexpr int startButtonId = 999;
+
+    /** Covers (0, 0, width, height) of its parent and listens to the
+        engine's transfer receiver. */
+    ProgBar (TransferEngine& engine, int width, int height);
+    ~ProgBar() override;
+
+    /** Prepares the dialog for one object type and direction: default range
+        4096 to 8191, the title, an empty progress line. */
+    void setup (int objectType, int direction);
+
+    /** Reads and clamps the range, shows it in the (now disabled) fields and
+        starts the run. */
+    void start();
+
+    /** Shows the progress line and the bar for the run's current id. */
+    void showProgress();
+
+    const ObjectReceiver& getReceiver() const noexcept { return receiver; }
+
+    int getFirstId() const noexcept { return firstId; }
+    int getLastId() const noexcept { return lastId; }
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void stsbutClicked (StsBut* button, int buttonId) override;
+
+    /** The dialog's timer is never started. */
+    void timerCallback() override {}
+
+    //==============================================================================
+    // The children. The transfer panel listens to cancelButton and shrinks
+    // barFill before set-up.
+    std::unique_ptr<juce::TextButton> focusHolder;
+    std::unique_ptr<StsBut> cancelButton;
+    std::unique_ptr<StsBut> startButton;
+    std::unique_ptr<juce::TextButton> barFill;
+    std::unique_ptr<juce::Label> statusLabel;
+    std::unique_ptr<juce::TextButton> barBackground;
+    std::unique_ptr<juce::TextEditor> fromField;
+    std::unique_ptr<juce::TextEditor> toField;
+    std::unique_ptr<juce::Label> fromLabel;
+    std::unique_ptr<juce::Label> toLabel;
+    std::unique_ptr<juce::Label> titleLabel;
+
+    /** Full width of the bar, and the reference point the children sit
+        around. */
+    static constexpr int barWidth = 384;
+    static constexpr int barHeight = 24;
+    static constexpr int barX = 400;
+    static constexpr int barY = 300;
+
+private:
+    void receiveProgressChanged() override;
+    void receiveRunEnded() override;
+
+    TransferEngine& engine;
+    FIFO_Class& transferReceiver;
+    ObjectReceiver receiver;
+
+    int direction = 0;
+    int objectType = 0;
+    int firstId = 0;
+    int lastId = 0;
+
+    std::vector<uint8_t> message;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgBar)
+};

@@ -1,0 +1,127 @@
+#include "engine/TransferMessages.h"
+
+namespace TransferMessages
+{
+namespace
+{
+constexpr uint8_t startOfExclusive = 0xf0;
+constexpr uint8_t endOfExclusive = 0xf7;
+
+constexpr uint8_t objectRequestCode = 0x20;
+constexpr uint8_t chunkRequestCode = 0x00;
+
+// Wire offsets of a reply.
+constexpr size_t commandOffset = 5;
+constexpr size_t codeOffset = 6;
+constexpr size_t typeOffset = 8;
+constexpr size_t idOffset = 10;
+constexpr size_t sizeOffset = 12;
+constexpr size_t chunkOffsetOffset = 12;
+constexpr size_t chunkLengthOffset = 15;
+constexpr size_t nameOffset = 16;
+constexpr size_t packedDataOffset = 18;
+constexpr size_t closingBytes = 3; // two bytes not read, then F7
+
+void write14 (uint8_t* dest, int value) noexcept
+{
+    const auto v = static_cast<unsigned> (value);
+    dest[0] = static_cast<uint8_t> (v & 0x7fu);
+    dest[1] = static_cast<uint8_t> ((v >> 7) & 0x7fu);
+}
+
+void write21 (uint8_t* dest, int value) noexcept
+{
+    const auto v = static_cast<unsigned> (value);
+    dest[0] = static_cast<uint8_t> (v & 0x7fu);
+    dest[1] = static_cast<uint8_t> ((v >> 7) & 0x7fu);
+    dest[2] = static_cast<uint8_t> ((v >> 14) & 0x7fu);
+}
+} // namespace
+
+ObjectRequest makeObjectRequest (int objectType, int objectId) noexcept
+{
+    ObjectRequest request {};
+    request[4] = transferCommand;
+    request[5] = objectRequestCode;
+    request[6] = 0;
+    write14 (request.data() + 7, objectType);
+    write14 (request.data() + 9, objectId);
+    request[11] = endOfExclusive;
+    return request;
+}
+
+ChunkRequest makeChunkRequest (int objectType, int objectId, int offset, int length) noexcept
+{
+    ChunkRequest request {};
+    request[4] = transferCommand;
+    request[5] = chunkRequestCode;
+    request[6] = 0;
+    write14 (request.data() + 7, objectType);
+    write14 (request.data() + 9, objectId);
+    write21 (request.data() + 11, offset);
+    write21 (request.data() + 14, length);
+    request[17] = endOfExclusive;
+    return request;
+}
+
+int read14 (const uint8_t* groups) noexcept
+{
+    return (groups[0] & 0x7f) | ((groups[1] & 0x7f) << 7);
+}
+
+int read21 (const uint8_t* groups) noexcept
+{
+    return (groups[0] & 0x7f) | ((groups[1] & 0x7f) << 7) | ((groups[2] & 0x7f) << 14);
+}
+
+bool isTransferReply (const uint8_t* message, size_t size) noexcept
+{
+    // The smallest reply holds its code and the closing F7.
+    if (message == nullptr || size < codeOffset + 2)
+        return false;
+
+    if (message[0] != startOfExclusive || message[2] != 0x46 || message[3] != 0x03
+        || message[size - 1] != endOfExclusive)
+        return false;
+
+    return message[commandOffset] == transferCommand || message[commandOffset] == transferCommandAlternate;
+}
+
+int replyCodeOf (const uint8_t* message, size_t size) noexcept
+{
+    return isTransferReply (message, size) ? message[codeOffset] : -1;
+}
+
+bool readObjectInformation (const uint8_t* message, size_t size, ObjectInformation& result) noexcept
+{
+    if (replyCodeOf (message, size) != static_cast<int> (TransferReplyCode::objectInformation)
+        || size < sizeOffset + 3 + 1)
+        return false;
+
+    result = {};
+    result.objectType = read14 (message + typeOffset);
+    result.objectId = read14 (message + idOffset);
+    result.objectSize = read21 (message + sizeOffset);
+
+    for (size_t i = 0; i < result.nameBytes.size() && nameOffset + i < size; ++i)
+        result.nameBytes[i] = message[nameOffset + i];
+
+    return true;
+}
+
+bool readDataChunk (const uint8_t* message, size_t size, DataChunk& result) noexcept
+{
+    if (replyCodeOf (message, size) != static_cast<int> (TransferReplyCode::dataChunk)
+        || size < packedDataOffset + closingBytes)
+        return false;
+
+    result = {};
+    result.objectType = read14 (message + typeOffset);
+    result.objectId = read14 (message + idOffset);
+    result.offset = read21 (message + chunkOffsetOffset);
+    result.length = read21 (message + chunkLengthOffset);
+    result.packedData = message + packedDataOffset;
+    result.packedSize = size - packedDataOffset - closingBytes;
+    return true;
+}
+} // namespace TransferMessages

@@ -1,0 +1,132 @@
+#include "widgets/StsBut.h"
+
+#include "widgets/FontResolver.h"
+
+namespace
+{
+struct ButtonLook
+{
+    bool pressed;
+    bool lit;
+    juce::uint32 outline;
+    bool secondOutline;
+    juce::uint32 text;
+};
+
+constexpr ButtonLook looks[] = {
+    { false, false, 0xff7e7e7e, false, 0xffc8c8c8 },
+    { false, true, 0xff0063e8, false, 0xff71adff },
+    { true, false, 0xff7e7e7e, true, 0xffc8c8c8 },
+    { true, true, 0xff0096d7, true, 0xff71adff },
+};
+
+constexpr juce::uint32 boxColour = 0xff292929;
+constexpr juce::uint32 secondOutlineColour = 0xff363636;
+
+const ButtonLook& lookFor (bool pressed, bool lit) noexcept
+{
+    for (const auto& look : looks)
+        if (look.pressed == pressed && look.lit == lit)
+            return look;
+
+    return looks[0];
+}
+} // namespace
+
+StsBut::StsBut (const juce::String& buttonText, int buttonId, bool shouldHaveNoPressedLook, int heightOfBox, float heightOfFont)
+    : boxHeight (heightOfBox)
+    , fontHeight (heightOfFont)
+    , noPressedLook (shouldHaveNoPressedLook)
+    , id (buttonId)
+    , text (buttonText)
+{
+}
+
+StsBut::~StsBut() = default;
+
+void StsBut::addListener (stsbutListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void StsBut::setText (const juce::String& newText)
+{
+    text = newText;
+    repaint();
+}
+
+void StsBut::triggerClick()
+{
+    notifyListeners();
+}
+
+void StsBut::notifyListeners()
+{
+    // A listener may delete this button (a dialog closing itself), so the
+    // button is checked before each call. The count is read once: listeners
+    // added during the calls are not told of this press.
+    const juce::Component::SafePointer<StsBut> self (this);
+
+    int count = 0;
+    {
+        const juce::ScopedLock sl (listenerLock);
+        count = listeners.size();
+    }
+
+    for (int i = count - 1; i >= 0 && self != nullptr; --i)
+    {
+        stsbutListener* listener = nullptr;
+        int buttonId = 0;
+        {
+            const juce::ScopedLock sl (listenerLock);
+            listener = listeners[i];
+            buttonId = id;
+        }
+
+        if (listener != nullptr)
+            listener->stsbutClicked (this, buttonId);
+    }
+}
+
+void StsBut::mouseDown (const juce::MouseEvent&)
+{
+    if (! noPressedLook)
+        pressed = true;
+
+    repaint();
+    notifyListeners();
+}
+
+void StsBut::mouseUp (const juce::MouseEvent&)
+{
+    pressed = false;
+    repaint();
+}
+
+void StsBut::paint (juce::Graphics& g)
+{
+    const int w = getWidth();
+    const int y0 = (getHeight() - boxHeight) / 2;
+    const auto box = juce::Rectangle<int> (2, y0, w - 4, boxHeight).toFloat();
+
+    g.setColour (juce::Colour (boxColour));
+    g.fillRoundedRectangle (box, 2.0f);
+
+    const auto& look = lookFor (pressed, lit);
+    g.setColour (juce::Colour (look.outline));
+    g.drawRoundedRectangle (box, 2.0f, 2.0f);
+
+    if (look.secondOutline)
+    {
+        g.setColour (juce::Colour (secondOutlineColour));
+        g.drawRoundedRectangle (box, 1.0f, 1.0f);
+    }
+
+    if (text.isNotEmpty())
+    {
+        g.setColour (juce::Colour (look.text));
+        g.setFont (juce::Font (FontResolver::resolveFamily ("Arial"), fontHeight, juce::Font::plain));
+        g.drawText (text, juce::Rectangle<int> (0, y0, w, boxHeight), juce::Justification::centred, false);
+    }
+}
