@@ -66,7 +66,7 @@ juce::MemoryBlock definitionBlock (const std::vector<Definition>& definitions, i
     return b;
 }
 
-struct ProgramSpec
+struct ProgramPlan
 {
     juce::String name { "Fixture" };
     int layers = 1;
@@ -79,26 +79,26 @@ struct ProgramSpec
     juce::MemoryBlock effectBlockOverride; // used whole when not empty
 };
 
-juce::MemoryBlock makeProgram (const ProgramSpec& spec)
+juce::MemoryBlock makeProgram (const ProgramPlan& plan)
 {
-    const auto effectBlock = spec.layers == 32 ? 10425 : 250 + 318 * spec.layers;
-    auto b = BankBuilder::makePayload (spec.name, effectBlock);
-    putByte (b, 60, spec.layers);
-    putByte (b, 80, spec.level);
-    putByte (b, 83, spec.pan);
-    putByte (b, 108, spec.insertSwitches);
-    putWord (b, 109, spec.insertChain);
-    putByte (b, 111, spec.aux1Send);
-    putByte (b, 112, spec.aux2Send);
-    putWord (b, 121, spec.aux1Chain);
-    putWord (b, 133, spec.aux2Chain);
+    const auto effectBlock = plan.layers == 32 ? 10425 : 250 + 318 * plan.layers;
+    auto b = BankBuilder::makePayload (plan.name, effectBlock);
+    putByte (b, 60, plan.layers);
+    putByte (b, 80, plan.level);
+    putByte (b, 83, plan.pan);
+    putByte (b, 108, plan.insertSwitches);
+    putWord (b, 109, plan.insertChain);
+    putByte (b, 111, plan.aux1Send);
+    putByte (b, 112, plan.aux2Send);
+    putWord (b, 121, plan.aux1Chain);
+    putWord (b, 133, plan.aux2Chain);
 
-    const auto effects = spec.effectBlockOverride.isEmpty() ? definitionBlock (spec.definitions) : spec.effectBlockOverride;
+    const auto effects = plan.effectBlockOverride.isEmpty() ? definitionBlock (plan.definitions) : plan.effectBlockOverride;
     b.append (effects.getData(), effects.getSize());
 
-    const auto m = spec.assignmentCountOverride >= 0 ? spec.assignmentCountOverride : (int) spec.assignments.size();
+    const auto m = plan.assignmentCountOverride >= 0 ? plan.assignmentCountOverride : (int) plan.assignments.size();
     append (b, { 0x00, 0x03, m >> 8, m });
-    for (const auto& a : spec.assignments)
+    for (const auto& a : plan.assignments)
         append (b, { a.source, a.id, a.value, a.controller });
 
     append (b, { 0x11, 0x22, 0x33, 0x44 }); // further program data
@@ -231,9 +231,9 @@ std::map<int, juce::MemoryBlock> standardChains()
 }
 
 // Program 2: definitions and assignments over every source.
-ProgramSpec richProgram()
+ProgramPlan richProgram()
 {
-    ProgramSpec p;
+    ProgramPlan p;
     p.name = "Rich";
     p.insertChain = insertA;
     p.aux1Chain = aux1A;
@@ -262,7 +262,7 @@ ProgramSpec richProgram()
 
 std::map<int, juce::MemoryBlock> standardPrograms()
 {
-    ProgramSpec plain;
+    ProgramPlan plain;
     plain.name = "Plain";
     plain.definitions = { { 1, "Brightness" } };
     plain.assignments = { { 1, 1, 100, 20 }, { 1, 1, 100, 20 }, { 1, 1, 100, 20 }, { 1, 1, 100, 20 } };
@@ -310,7 +310,7 @@ TEST (ChannelControllers, FirstAssignmentOfAControllerWinsOverAllSources)
 
 TEST (ChannelControllers, LoadingAProgramSetsTheMixerRowsFromItsBytes)
 {
-    ProgramSpec p;
+    ProgramPlan p;
     p.insertChain = 0x1234;
     p.aux1Chain = 0x0203;
     p.aux2Chain = 8191;
@@ -395,7 +395,7 @@ TEST (ChannelControllers, PartsThatCannotBeReadKeepWhatTheyHeld)
     struct Case
     {
         const char* what;
-        ProgramSpec second;
+        ProgramPlan second;
         Lists expected;
         std::vector<std::tuple<int, const char*, int>> rows;
     };
@@ -407,21 +407,21 @@ TEST (ChannelControllers, PartsThatCannotBeReadKeepWhatTheyHeld)
         // An effect block without entries skips the program part: the
         // assignments of the program before are rebuilt, with the chains of
         // this one (none, so every slot keeps its names).
-        ProgramSpec p;
+        ProgramPlan p;
         p.assignments = { { 1, 1, 1, 1 }, { 1, 1, 1, 2 }, { 1, 1, 1, 3 }, { 1, 1, 1, 4 } };
         cases.push_back ({ "no program definitions", p, { { { 74, 78, 80 }, { 75, 81 }, { 76 }, { 77 } } }, { { 74, "Cutoff", 50 } } });
     }
     {
         // Fewer than four assignments keep the previous assignments, while
         // the new definitions rename them.
-        ProgramSpec p;
+        ProgramPlan p;
         p.definitions = { { 10, "New Cutoff" } };
         p.assignments = { { 1, 10, 1, 90 }, { 1, 10, 1, 91 }, { 1, 10, 1, 92 } };
         cases.push_back ({ "three assignments", p, { { { 74, 78, 80 }, { 75, 81 }, { 76 }, { 77 } } }, { { 74, "New Cutoff", 50 }, { 78, "", 12 } } });
     }
     {
         // Chain 0 in a slot keeps that slot's names from the chain before.
-        ProgramSpec p;
+        ProgramPlan p;
         p.definitions = { { 1, "Brightness" } };
         p.assignments = { { 2, 30, 9, 60 }, { 3, 41, 10, 61 }, { 4, 20, 11, 62 }, { 1, 1, 12, 63 } };
         cases.push_back ({ "chain 0 everywhere", p, { { { 63 }, { 62 }, { 60 }, { 61 } } }, { { 60, "Delay Time", 9 }, { 61, "Rate", 10 }, { 62, "Drive", 11 }, { 63, "Brightness", 12 } } });
@@ -429,7 +429,7 @@ TEST (ChannelControllers, PartsThatCannotBeReadKeepWhatTheyHeld)
     {
         // A name block of 4 bytes keeps the slot's names; one of 10 to 19
         // bytes empties them.
-        ProgramSpec p;
+        ProgramPlan p;
         p.definitions = { { 1, "Brightness" } };
         p.aux1Chain = emptyBlock;
         p.insertChain = shortBlock;
@@ -439,7 +439,7 @@ TEST (ChannelControllers, PartsThatCannotBeReadKeepWhatTheyHeld)
     {
         // Fewer controllers: the lists shrink, rows only the old program
         // reached keep their names and values.
-        ProgramSpec p;
+        ProgramPlan p;
         p.definitions = { { 10, "Cutoff 2" } };
         p.insertChain = insertB;
         p.assignments = { { 1, 10, 33, 74 }, { 4, 20, 34, 75 }, { 5, 10, 0, 76 }, { 6, 10, 0, 77 } };
@@ -491,13 +491,13 @@ TEST (ChannelControllers, DamagedBlocksAreReadOnlyAsFarAsTheyGo)
 
     // The size walk reads the low byte of the count (2), the read the whole
     // count; the assignment count claims 65535 entries.
-    ProgramSpec hugeCount;
+    ProgramPlan hugeCount;
     hugeCount.effectBlockOverride = definitionBlock (cutoffAndResonance, 0xFF02);
     hugeCount.assignments = { { 1, 10, 1, 70 }, { 1, 11, 2, 71 }, { 1, 11, 2, 71 }, { 1, 11, 2, 71 } };
     hugeCount.assignmentCountOverride = 0xFFFF;
 
     // The second name claims 0x7F0A bytes (its low byte, 10, is right).
-    ProgramSpec longName;
+    ProgramPlan longName;
     {
         auto block = definitionBlock (cutoffAndResonance);
         putWord (block, 4 + 15 + 6, 0x7F0A);
@@ -507,16 +507,16 @@ TEST (ChannelControllers, DamagedBlocksAreReadOnlyAsFarAsTheyGo)
 
     // A count whose low byte (255) walks far past the program: the effect
     // block's end, and so the assignments, cannot be found.
-    ProgramSpec runawayCount;
+    ProgramPlan runawayCount;
     runawayCount.effectBlockOverride = definitionBlock (cutoffAndResonance, 0x00FF);
     runawayCount.assignments = { { 1, 10, 1, 70 }, { 1, 11, 2, 71 }, { 1, 10, 3, 72 }, { 1, 11, 4, 73 } };
 
-    ProgramSpec badLayers;
+    ProgramPlan badLayers;
     badLayers.layers = 0x80;
     badLayers.definitions = cutoffAndResonance;
     badLayers.assignments = { { 1, 10, 1, 70 }, { 1, 10, 1, 71 }, { 1, 10, 1, 72 }, { 1, 10, 1, 73 } };
 
-    ProgramSpec runawayChains;
+    ProgramPlan runawayChains;
     runawayChains.definitions = { { 10, "Cutoff Freq" } };
     runawayChains.insertChain = 20;
     runawayChains.aux1Chain = 21;
@@ -583,7 +583,7 @@ TEST (ChannelControllers, DamagedBlocksAreReadOnlyAsFarAsTheyGo)
 
 TEST (ChannelControllers, AThirtyTwoLayerProgramHasItsEffectBlockAt10425)
 {
-    ProgramSpec p;
+    ProgramPlan p;
     p.layers = 32;
     p.definitions = { { 10, "Cutoff" }, { 11, "Resonance" } };
     p.assignments = { { 1, 10, 1, 70 }, { 1, 11, 2, 71 }, { 1, 11, 2, 72 }, { 1, 11, 2, 73 } };
