@@ -1,0 +1,111 @@
+#include "model/Factory_Banks_Tamro.h"
+#include "model/ZJQClass.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+/** An empty bank folder, so that every bank comes from the factory data. */
+struct EmptyBankFolder
+{
+    EmptyBankFolder()
+    {
+        folder.createDirectory();
+    }
+
+    ~EmptyBankFolder()
+    {
+        folder.deleteRecursively();
+    }
+
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("tamro-bench-", "", false);
+};
+
+std::unique_ptr<ZJQClass> loadedModel (const juce::File& folder)
+{
+    auto model = std::make_unique<ZJQClass>();
+    model->setBankFolder (folder);
+
+    for (auto type : { ObjectType::Program, ObjectType::Setup, ObjectType::FxChain })
+        model->loadBank (toInt (type));
+
+    return model;
+}
+
+/** The setup with the longest record. */
+int largestSetup (const ZJQClass& model)
+{
+    int largest = 1;
+
+    for (int n = 1; n <= ZJQClass::setupRecordCount; ++n)
+        if (model.setupBank->bank.getRecordLength (n) > model.setupBank->bank.getRecordLength (largest))
+            largest = n;
+
+    return largest;
+}
+} // namespace
+
+// The model as the engine's start-up leaves it without bank files: built,
+// the three factory banks inflated and indexed, setup 1 in the multi and
+// program 1 on every channel.
+static void ModelReadyFromFactoryBanks (benchmark::State& state)
+{
+    EmptyBankFolder empty;
+
+    for (auto _ : state)
+    {
+        auto model = loadedModel (empty.folder);
+        model->setupBank->loadSetup (1, *model->multi);
+
+        for (auto* edit : model->programEdits)
+            edit->loadProgram (1, model->programBank->bank);
+
+        benchmark::DoNotOptimize (model->multi->getZoneLength (0));
+
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (ModelReadyFromFactoryBanks)->Unit (benchmark::kMillisecond)->Repetitions (7)->ReportAggregatesOnly (true);
+
+static void ModelLoadSetupLargest (benchmark::State& state)
+{
+    EmptyBankFolder empty;
+    auto model = loadedModel (empty.folder);
+    const auto setup = largestSetup (*model);
+    state.SetLabel ("setup " + std::to_string (setup) + ", "
+                    + std::to_string (model->setupBank->bank.getRecordLength (setup)) + " bytes");
+
+    for (auto _ : state)
+    {
+        model->setupBank->loadSetup (setup, *model->multi);
+        benchmark::DoNotOptimize (model->multi->getZoneLength (4));
+    }
+}
+BENCHMARK (ModelLoadSetupLargest)->Unit (benchmark::kMicrosecond)->Repetitions (7)->ReportAggregatesOnly (true);
+
+static void ModelBuildCategoryLists (benchmark::State& state)
+{
+    juce::MemoryBlock chainBytes;
+    Factory_Banks_Tamro().appendFxChainBank (chainBytes);
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto chains = std::make_unique<ObjFXChainClass>();
+        chains->bank.build (ObjectType::FxChain, chainBytes, ZJQClass::fxChainRecordCount);
+        state.ResumeTiming();
+
+        chains->buildCategoryLists();
+        benchmark::DoNotOptimize (chains->getCategoryList (0).size());
+
+        state.PauseTiming();
+        chains.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (ModelBuildCategoryLists)->Unit (benchmark::kMillisecond)->Repetitions (7)->ReportAggregatesOnly (true);
