@@ -337,3 +337,20 @@ juce::File MidiCntrState::fxChainBankFile() const
 {
     return ZJQClass::bankFileFor (dataFolder, toInt (ObjectType::FxChain));
 }
+
+//==============================================================================
+bool MidiCntrState::handOverToTransfer (const uint8_t* message, int size)
+{
+    constexpr uint8_t transferCommand = 0x5a;
+
+    if (message == nullptr || size < 4 || message[2] != 0x46 || message[3] != 0x03)
+        return false;
+
+    if (! bulkMode.load() && ! (size > 5 && message[5] == transferCommand))
+        return false;
+
+    // The receiver copies the message (or drops it when full or too long);
+    // either way the message belongs to the transfer.
+    model.transferReceiver->handOver (message, size);
+    return true;
+}

@@ -64,6 +64,19 @@ public:
     juce::File fxChainBankFile() const;
 
     //==============================================================================
+    /** MIDI input thread: gives an instrument message (F0 07 46 03 ... F7) to
+        the transfer receiver when transfer mode is on or the message is a
+        transfer reply ('Z' as its command). True when it was given over; the
+        message is then not acted on otherwise. */
+    bool handOverToTransfer (const uint8_t* message, int size);
+
+    /** Transfer (bulk) mode: while it is on, every instrument SysEx message
+        goes to the transfer receiver instead of the object model. Written on
+        the message thread by the transfer dialogs, read on the MIDI input
+        thread. */
+    std::atomic<bool> bulkMode { false };
+
+    //==============================================================================
     /** "Control Program Change with Automation": program choices reach the
         instrument through the host parameter path. */
     std::atomic<bool> programChangeViaAutomation { true };
