@@ -1,0 +1,20 @@
+#include "plugin/ArrangementBank.h"
+
+#include "plugin/FactoryArrangement.h"
+
+juce::MemoryBlock ArrangementBank::factoryFill()
+{
+    juce::MemoryBlock bank (size);
+    int index = 0;
+
+    for (const auto& example : FactoryArrangement::examples())
+        bank.copyFrom (example.record().getData(), (int) offsetOf (index++), ArrangementRecord::size);
+
+    const auto blank = FactoryArrangement::blank().record();
+
+    while (index < numRecords)
+        bank.copyFrom (blank.getData(), (int) offsetOf (index++), ArrangementRecord::size);
+
+    jassert (bank.getSize() == size);
+    return bank;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+/** Arrangement records and chunks written byte by byte from the stored
+    layout, independently of the plug-in's own code, so tests can compare
+    what the plug-in produces against them. */
+namespace ArrangementBytes
+{
+using Bytes = std::vector<uint8_t>;
+
+struct Arrangement
+{
+    std::string name; // padded with spaces to 24 bytes
+    std::array<int, 16> programs {};
+    int multi = 0;
+    int playingMode = 0;
+    int aux1Override = 0;
+    int aux1OverrideOn = 0;
+    int aux1OverrideMod = 0;
+    int aux2Override = 0;
+    int aux2OverrideOn = 0;
+    int aux2OverrideMod = 0;
+};
+
+/** The carried bytes every built-in arrangement holds (offset, value). */
+const std::vector<std::pair<size_t, uint8_t>>& factoryCarriedBytes();
+
+/** 300 bytes: the arrangement's fields, then bytes 67-299 zero or, with
+    factoryCarried, the built-in arrangements' carried bytes. */
+Bytes record (const Arrangement& arrangement, bool factoryCarried);
+
+/** The three built-in examples and the blank arrangement, written out. */
+Arrangement edm();
+Arrangement hipHop();
+Arrangement rock();
+Arrangement blank();
+
+/** "TamroPluginSettings" "Version100" followed by the record. */
+Bytes arrangementChunk (const Bytes& record);
+
+/** "Tamro_Plugin_Bank" followed by a version part and the bank bytes. */
+Bytes bankChunk (const Bytes& bank, const std::string& version = "Version100");
+
+Bytes bytesOf (const juce::MemoryBlock& block);
+juce::MemoryBlock blockOf (const Bytes& bytes);
+
+/** The bytes in a heap block of exactly their size, so that the sanitiser
+    build reports any read past their end (a vector may hold spare room). */
+std::unique_ptr<uint8_t[]> exactCopy (const Bytes& bytes);
+
+/** A record-sized block of bytes that differ from position to position and
+    from seed to seed. */
+Bytes pattern (size_t numBytes, int seed);
+} // namespace ArrangementBytes
