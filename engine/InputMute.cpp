@@ -14,6 +14,7 @@ InputMute::~InputMute()
 void InputMute::start (int periodInMilliseconds)
 {
     // A zero period would stop the timer and leave the input muted for good.
+    const juce::ScopedLock sl (lock);
     period = (juce::uint32) juce::jmax (1, periodInMilliseconds);
     startedAt = clock();
     muted.store (true, std::memory_order_release);
@@ -22,6 +23,8 @@ void InputMute::start (int periodInMilliseconds)
 
 void InputMute::timerCallback()
 {
+    const juce::ScopedLock sl (lock);
+
     if (! muted.load (std::memory_order_relaxed))
     {
         stopTimer();

@@ -9,9 +9,10 @@
     all settings were sent, while the instrument answers with a burst of its
     own messages.
 
-    Started and ended on the message thread (it runs a juce::Timer there);
-    the MIDI input thread only reads the flag. Restarting while it runs makes
-    the mute last one full period from the latest start. */
+    Its juce::Timer ends it on the message thread; it may be started from
+    the message thread or the host's thread, and the MIDI input thread only
+    reads the flag. Restarting while it runs makes the mute last one full
+    period from the latest start. */
 class InputMute : private juce::Timer
 {
 public:
@@ -37,8 +38,10 @@ public:
 private:
     Clock clock;
     std::atomic<bool> muted { false };
+    // Keeps a start on the host's thread from crossing the timer's decision.
+    juce::CriticalSection lock;
     juce::uint32 startedAt = 0;
-    juce::uint32 period = 0;
+    juce::uint32 period = 1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputMute)
 };

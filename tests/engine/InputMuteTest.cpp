@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 struct ManualClock
@@ -78,6 +81,31 @@ TEST (InputMute, TheTimerEndsTheMuteOnTheMessageThread)
     InputMute mute;
     mute.start (30);
     EXPECT_TRUE (mute.isMuted());
+
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! mute.isMuted(); },
+                                    2000));
+}
+
+// The processor may start the mute on the host's thread while the message
+// thread's timer is deciding; the mute must still end.
+TEST (InputMute, StartsFromAnotherThreadWhileTheTimerRuns)
+{
+    InputMute mute;
+    std::atomic<bool> done { false };
+
+    std::thread host ([&]
+                      {
+                          for (int i = 0; i < 40; ++i)
+                          {
+                              mute.start (5);
+                              juce::Thread::sleep (3);
+                          }
+                          done = true; });
+
+    while (! done)
+        pumpMessages (2);
+    host.join();
 
     EXPECT_TRUE (pumpMessagesUntil ([&]
                                     { return ! mute.isMuted(); },
