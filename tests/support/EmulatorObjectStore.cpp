@@ -212,11 +212,11 @@ std::vector<EmulatorObjectStore::Reply> EmulatorObjectStore::deliver (std::vecto
         const auto begin = (size_t) i * pieceSize;
         const auto end = i == pieces - 1 ? reply.size() : begin + pieceSize;
         replies.push_back ({ std::vector<uint8_t> (reply.begin() + (long) begin, reply.begin() + (long) end),
-                             i == 0 ? faults.delayMs : 0.0 });
+                             faults.delayMs });
     }
 
     if (faults.unsolicitedAfterReply)
-        replies.push_back ({ makeUnsolicitedDataMessage(), 0.0 });
+        replies.push_back ({ makeUnsolicitedDataMessage(), faults.delayMs });
 
     return replies;
 }

@@ -62,10 +62,12 @@ public:
             F7, the others without F0. */
         int splitInto = 1;
 
-        /** Delay before each reply. */
+        /** Delay of the replies to a request. */
         double delayMs = 0.0;
     };
 
+    /** One message to send, delayMs after the request came in; the replies
+        to one request share their delay and go out in the order given. */
     struct Reply
     {
         std::vector<uint8_t> bytes;
