@@ -242,6 +242,7 @@ void RecordBank::clear()
 
 void RecordBank::clearUnlocked()
 {
+    ++modificationCount;
     std::vector<int>().swap (recordStarts);
     data.reset();
     markerTemplate.reset();
@@ -435,6 +436,7 @@ bool RecordBank::replaceRecord (int k, const juce::MemoryBlock& objectBytes, con
         data.setSize ((size_t) newSize, false);
 
     shiftOffsetsUnlocked (k + 1, added - removed);
+    ++modificationCount;
     return true;
 }
 
@@ -504,4 +506,10 @@ bool RecordBank::writeTo (juce::OutputStream& stream) const
         return true;
 
     return stream.write (data.getData(), data.getSize());
+}
+
+juce::uint64 RecordBank::getModificationCount() const
+{
+    const OptionalLock scope (lock);
+    return modificationCount;
 }

@@ -111,6 +111,12 @@ public:
         false when the stream refused them. */
     bool writeTo (juce::OutputStream& stream) const;
 
+    /** Goes up by one with every build, clear and successful replacement (a
+        removed payload included). An owner that keeps the count of the
+        moment it loaded the bank learns from it whether the bytes changed
+        since: the bank is then saved only when they did. */
+    juce::uint64 getModificationCount() const;
+
 private:
     class OptionalLock;
 
@@ -133,6 +139,8 @@ private:
     int subtypeOffset = 0;
     int gap = 0;
     int skip = 0;
+
+    juce::uint64 modificationCount = 0;
 
     const juce::CriticalSection* lock = nullptr;
 
