@@ -235,7 +235,7 @@ void checkFxChainBank (const Bytes& chainBank)
     f.expectEqual (longestName, 106, "longest parameter name");
 
     for (int c = 0; c < numChainCategories; ++c)
-        f.expectEqual (categoryCounts[c], categoryTargets[c], std::string ("category list ") + chainCategoryNames[c]);
+        f.expectEqual (categoryCounts[c], categoryTargets[c], std::string ("category list ") + chainCategoryName (c));
 
     // The chains that others name.
     const auto& booth = chains[1];

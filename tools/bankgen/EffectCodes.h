@@ -12,8 +12,8 @@ namespace bankgen
 constexpr int numEffectCodes = 1501;
 constexpr int numChainCategories = 17;
 
-/** Names of the chain categories, by index. */
-extern const char* const chainCategoryNames[numChainCategories];
+/** The name of a chain category, 0 to 16. */
+const char* chainCategoryName (int category);
 
 /** The code of an effect id: four characters, four blanks for an id without one
     (and for any id outside the table). */

@@ -614,7 +614,7 @@ private:
             }
 
             if (surplus != 0)
-                throw std::runtime_error (std::string ("effect chains: cannot reach the size of category ") + chainCategoryNames[c]);
+                throw std::runtime_error (std::string ("effect chains: cannot reach the size of category ") + chainCategoryName (c));
         }
     }
 
