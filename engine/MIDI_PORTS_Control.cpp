@@ -1,0 +1,638 @@
+#include "engine/MIDI_PORTS_Control.h"
+
+namespace
+{
+thread_local int nonBlockingDepth = 0;
+
+juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
+{
+    juce::StringArray names;
+
+    for (const auto& device : devices)
+        names.add (device.name);
+
+    return names;
+}
+} // namespace
+
+//==============================================================================
+/** Holds portsLock for a scope and, on leaving, hands on what other threads
+    queued while it was held. */
+class MIDI_PORTS_Control::LockHolder
+{
+public:
+    explicit LockHolder (MIDI_PORTS_Control& p)
+        : ports (p)
+    {
+        ports.portsLock.enter();
+        ports.performQueuedLocked();
+    }
+
+    ~LockHolder() { ports.exitAndHandOn(); }
+
+private:
+    MIDI_PORTS_Control& ports;
+
+    JUCE_DECLARE_NON_COPYABLE (LockHolder)
+};
+
+MIDI_PORTS_Control::NonBlockingSends::NonBlockingSends() noexcept
+{
+    ++nonBlockingDepth;
+}
+
+MIDI_PORTS_Control::NonBlockingSends::~NonBlockingSends()
+{
+    --nonBlockingDepth;
+}
+
+//==============================================================================
+MIDI_PORTS_Control::MIDI_PORTS_Control (MidiBackend& backendToUse, PortsClock& clockToUse)
+    : backend (backendToUse)
+    , clock (clockToUse)
+{
+    // Room for the largest block, so that handing one on never allocates here.
+    scratchBuffer.ensureSize (MidiBlock::maxBytes + MidiBlock::maxEvents * 8);
+}
+
+MIDI_PORTS_Control::~MIDI_PORTS_Control()
+{
+    closeInput();
+
+    {
+        const juce::ScopedLock sl (portsLock);
+        stopSelectTimerLocked();
+        closeOutputLocked();
+        outputDevices.clear();
+        QueuedSend dropped;
+
+        while (queuedSends.pop (dropped))
+        {
+        }
+    }
+
+    inputDevices.clear();
+    stopTimer();
+}
+
+//==============================================================================
+void MIDI_PORTS_Control::closeInput()
+{
+    if (openInputEntry != nullptr)
+    {
+        if (openInputEntry->openedInput != nullptr)
+        {
+            openInputEntry->openedInput->stop();
+            openInputEntry->openedInput.reset();
+        }
+
+        openInputEntry = nullptr;
+    }
+
+    inputOpen = false;
+}
+
+void MIDI_PORTS_Control::closeOutputLocked()
+{
+    outputPort = nullptr;
+    outputOpen = false;
+
+    if (openOutputEntry != nullptr)
+    {
+        openOutputEntry->openedOutput.reset();
+        openOutputEntry = nullptr;
+    }
+}
+
+void MIDI_PORTS_Control::openInput (int index, juce::MidiInputCallback& callback)
+{
+    selectedInput = -1;
+    inputOpen = false;
+    inputNames = namesOf (backend.getAvailableInputs());
+
+    // Two open inputs would both feed the engine.
+    closeInput();
+
+    if (! juce::isPositiveAndBelow (index, inputDevices.size()))
+        return;
+
+    auto* entry = inputDevices.getObjectPointerUnchecked (index);
+
+    if (entry->openedInput != nullptr)
+    {
+        entry->openedInput->stop();
+        entry->openedInput.reset();
+    }
+
+    if (auto port = backend.openInput (entry->deviceInfoIdentifier, callback))
+    {
+        entry->openedInput = std::move (port);
+        openInputEntry = entry;
+        entry->openedInput->start();
+        inputOpen = true;
+        selectedInput = index;
+    }
+}
+
+void MIDI_PORTS_Control::openOutput (int index)
+{
+    const LockHolder holder (*this);
+
+    outputNames = namesOf (backend.getAvailableOutputs());
+    selectedOutput = -1;
+
+    // Only the output that is open is ever sent to.
+    closeOutputLocked();
+
+    if (! juce::isPositiveAndBelow (index, outputDevices.size()))
+        return;
+
+    auto* entry = outputDevices.getObjectPointerUnchecked (index);
+    entry->openedOutput.reset();
+
+    if (auto port = backend.openOutput (entry->deviceInfoIdentifier))
+    {
+        port->startBackgroundThread();
+        outputPort = port.get();
+        entry->openedOutput = std::move (port);
+        openOutputEntry = entry;
+        outputOpen = true;
+        selectedOutput = index;
+    }
+}
+
+void MIDI_PORTS_Control::closePort (bool isInput, int index)
+{
+    if (isInput)
+    {
+        if (! juce::isPositiveAndBelow (index, inputDevices.size()))
+            return;
+
+        auto* entry = inputDevices.getObjectPointerUnchecked (index);
+
+        if (entry->openedInput == nullptr)
+            return;
+
+        entry->openedInput->stop();
+        entry->openedInput.reset();
+
+        if (entry == openInputEntry.get())
+            openInputEntry = nullptr;
+
+        inputOpen = false;
+        return;
+    }
+
+    const LockHolder holder (*this);
+
+    if (! juce::isPositiveAndBelow (index, outputDevices.size()))
+        return;
+
+    auto* entry = outputDevices.getObjectPointerUnchecked (index);
+
+    if (entry->openedOutput == nullptr)
+        return;
+
+    if (entry == openOutputEntry.get())
+    {
+        outputPort = nullptr;
+        openOutputEntry = nullptr;
+    }
+
+    entry->openedOutput.reset();
+    outputOpen = false;
+}
+
+void MIDI_PORTS_Control::updateDeviceList (bool isInput)
+{
+    const auto system = isInput ? backend.getAvailableInputs() : backend.getAvailableOutputs();
+    auto& stored = isInput ? inputDevices : outputDevices;
+
+    if (system.size() == stored.size())
+    {
+        bool same = true;
+
+        for (int i = 0; i < system.size() && same; ++i)
+            same = system.getReference (i).name == stored.getUnchecked (i)->deviceInfoName
+                   && system.getReference (i).identifier == stored.getUnchecked (i)->deviceInfoIdentifier;
+
+        if (same)
+            return;
+    }
+
+    auto leftOver = stored;
+    juce::ReferenceCountedArray<MidiDeviceListEntry> rebuilt;
+
+    for (const auto& device : system)
+    {
+        MidiDeviceListEntry::Ptr entry;
+
+        for (int i = 0; i < leftOver.size(); ++i)
+        {
+            auto* candidate = leftOver.getObjectPointerUnchecked (i);
+
+            if (candidate->deviceInfoName == device.name && candidate->deviceInfoIdentifier == device.identifier)
+            {
+                entry = candidate;
+                leftOver.remove (i);
+                break;
+            }
+        }
+
+        if (entry == nullptr)
+            entry = new MidiDeviceListEntry (device.name, device.identifier);
+
+        rebuilt.add (entry);
+    }
+
+    if (isInput)
+    {
+        // Entries that leave the list stop their inputs here, on this thread,
+        // with no lock held: stopping waits for a running callback.
+        inputDevices = rebuilt;
+
+        if (openInputEntry != nullptr)
+        {
+            const auto position = inputDevices.indexOf (openInputEntry.get());
+
+            if (position < 0)
+                closeInput();
+
+            selectedInput = position;
+        }
+
+        leftOver.clear();
+        return;
+    }
+
+    const LockHolder holder (*this);
+    outputDevices = rebuilt;
+
+    if (openOutputEntry != nullptr)
+    {
+        const auto position = outputDevices.indexOf (openOutputEntry.get());
+
+        if (position < 0)
+            closeOutputLocked();
+
+        selectedOutput = position;
+    }
+
+    leftOver.clear();
+}
+
+juce::ReferenceCountedArray<MidiDeviceListEntry> MIDI_PORTS_Control::getDeviceList (bool isInput) const
+{
+    if (isInput)
+        return inputDevices;
+
+    const juce::ScopedLock sl (portsLock);
+    return outputDevices;
+}
+
+juce::StringArray MIDI_PORTS_Control::getInputNames() const
+{
+    return inputNames;
+}
+
+juce::StringArray MIDI_PORTS_Control::getOutputNames() const
+{
+    const juce::ScopedLock sl (portsLock);
+    return outputNames;
+}
+
+//==============================================================================
+bool MIDI_PORTS_Control::callerMayWait() noexcept
+{
+    return nonBlockingDepth == 0 && juce::MessageManager::existsAndIsCurrentThread();
+}
+
+void MIDI_PORTS_Control::submit (const QueuedSend& item)
+{
+    if (callerMayWait())
+    {
+        const LockHolder holder (*this);
+        performLocked (item);
+        return;
+    }
+
+    if (portsLock.tryEnter())
+    {
+        performQueuedLocked();
+        performLocked (item);
+        exitAndHandOn();
+        return;
+    }
+
+    if (! queuedSends.push (item))
+    {
+        ++droppedSends;
+        return;
+    }
+
+    // Counted only once the block can be taken. The holder may have let go
+    // between our try and now; then nobody else would hand the block on.
+    completedPushes.fetch_add (1, std::memory_order_seq_cst);
+
+    if (portsLock.tryEnter())
+        exitAndHandOn();
+}
+
+void MIDI_PORTS_Control::exitAndHandOn()
+{
+    // Whoever holds the lock hands on what was queued before letting go, and
+    // looks again afterwards: a push completed while it held the lock had its
+    // producer's try fail. A block that cannot be taken yet sits behind a
+    // push still under way, whose producer tries the lock itself once done.
+    for (;;)
+    {
+        const auto seen = completedPushes.load (std::memory_order_seq_cst);
+        performQueuedLocked();
+        portsLock.exit();
+        std::atomic_thread_fence (std::memory_order_seq_cst);
+
+        if (completedPushes.load (std::memory_order_seq_cst) == seen || ! portsLock.tryEnter())
+            return;
+    }
+}
+
+int MIDI_PORTS_Control::performQueuedLocked()
+{
+    int count = 0;
+    QueuedSend item;
+
+    while (queuedSends.pop (item))
+    {
+        performLocked (item);
+        ++count;
+    }
+
+    return count;
+}
+
+void MIDI_PORTS_Control::performLocked (const QueuedSend& item)
+{
+    if (item.kind == QueuedSend::Kind::programSelect)
+        sendProgramSelectLocked (item.channel, item.value);
+    else
+        sendBlockLocked (item.block);
+}
+
+void MIDI_PORTS_Control::sendBlockLocked (const MidiBlock& block)
+{
+    if (outputPort == nullptr || block.isEmpty())
+        return;
+
+    block.writeTo (scratchBuffer);
+    outputPort->sendBlockOfMessages (scratchBuffer, block.dueMs, block.sampleRate);
+}
+
+//==============================================================================
+void MIDI_PORTS_Control::sendBlock (const MidiBlock& block)
+{
+    QueuedSend item;
+    item.block = block;
+    submit (item);
+}
+
+void MIDI_PORTS_Control::sendAtOnce (MidiBlock block)
+{
+    block.dueMs = clock.millisecondCounter();
+    block.sampleRate = 1000.0;
+    sendBlock (block);
+}
+
+void MIDI_PORTS_Control::sendNow (const uint8_t* bytes, int count)
+{
+    if (bytes == nullptr || count <= 0)
+        return;
+
+    MidiBlock block;
+
+    if (block.add (bytes, count))
+    {
+        sendAtOnce (block);
+        return;
+    }
+
+    juce::MidiBuffer buffer;
+    buffer.addEvent (bytes, count, 0);
+    sendOversized (buffer, clock.millisecondCounter(), 1000.0);
+}
+
+void MIDI_PORTS_Control::sendSysEx (const uint8_t* payload, int count)
+{
+    MidiBlock block;
+
+    if (InstrumentProtocol::addSysExFrame (block, payload, count, deviceByte))
+        sendAtOnce (block);
+}
+
+void MIDI_PORTS_Control::sendStoredSysEx (const uint8_t* bytes, int count)
+{
+    MidiBlock block;
+
+    if (InstrumentProtocol::addStoredSysEx (block, bytes, count, deviceByte))
+        sendAtOnce (block);
+}
+
+bool MIDI_PORTS_Control::sendBuffer (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond)
+{
+    if (! outputOpen)
+        return false;
+
+    QueuedSend item;
+
+    if (! item.block.addAll (buffer))
+        return sendOversized (buffer, startMs, samplesPerSecond);
+
+    item.block.dueMs = startMs;
+    item.block.sampleRate = samplesPerSecond > 0.0 ? samplesPerSecond : 1000.0;
+    const auto droppedBefore = droppedSends.load();
+    submit (item);
+    return droppedSends.load() == droppedBefore;
+}
+
+bool MIDI_PORTS_Control::sendOversized (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond)
+{
+    // Too large for a queue slot: handed on directly, or dropped when another
+    // thread holds the lock and this one may not wait.
+    if (callerMayWait())
+        portsLock.enter();
+    else if (! portsLock.tryEnter())
+    {
+        ++droppedSends;
+        return false;
+    }
+
+    performQueuedLocked();
+    const auto sent = outputPort != nullptr;
+
+    if (sent)
+        outputPort->sendBlockOfMessages (buffer, startMs, samplesPerSecond > 0.0 ? samplesPerSecond : 1000.0);
+
+    exitAndHandOn();
+    return sent;
+}
+
+void MIDI_PORTS_Control::sendParameterMessage (const InstrumentProtocol::ParameterMessage& message, int delayMs, double sampleRate)
+{
+    using Route = InstrumentProtocol::ParameterMessage::Route;
+
+    switch (message.route)
+    {
+        case Route::channelBlock:
+        {
+            QueuedSend item;
+            item.block = message.block;
+
+            if (delayMs > 0)
+            {
+                item.block.dueMs = clock.highResolutionMs() + delayMs;
+                item.block.sampleRate = sampleRate > 0.0 ? sampleRate : 1000.0;
+            }
+            else
+            {
+                item.block.dueMs = clock.millisecondCounter();
+                item.block.sampleRate = 1000.0;
+            }
+
+            submit (item);
+            break;
+        }
+
+        case Route::programSelect:
+            sendProgramSelect (message.channel, message.number);
+            break;
+
+        case Route::multiSelect:
+        {
+            const auto payload = InstrumentProtocol::multiSelectPayload (message.number);
+            sendSysEx (payload.data(), (int) payload.size());
+            break;
+        }
+
+        case Route::playingMode:
+            sendAtOnce (message.block);
+            break;
+
+        case Route::nothing:
+            break;
+    }
+}
+
+//==============================================================================
+void MIDI_PORTS_Control::sendProgramSelect (int channel, int value)
+{
+    if (! juce::isPositiveAndBelow (channel, numChannels))
+        return;
+
+    QueuedSend item;
+    item.kind = QueuedSend::Kind::programSelect;
+    item.channel = channel;
+    item.value = value;
+    submit (item);
+}
+
+void MIDI_PORTS_Control::sendProgramSelectLocked (int channel, int value)
+{
+    const auto program = juce::jlimit (InstrumentProtocol::minProgramNumber, InstrumentProtocol::maxProgramNumber, value);
+    const auto c = (size_t) channel;
+
+    pendingHigh[c] = (uint8_t) (program / 128);
+    pendingLow[c] = (uint8_t) (program % 128);
+
+    if (pendingFlag[c] > 0 && isSelectTimerRunning())
+    {
+        startSelectTimerLocked();
+        return;
+    }
+
+    if (pendingFlag[c] > 0)
+        startSelectTimerLocked();
+
+    pendingFlag[c] = 1;
+    sendHeldSelectLocked (channel);
+}
+
+void MIDI_PORTS_Control::sendHeldSelectLocked (int channel)
+{
+    const auto c = (size_t) channel;
+    const auto payload = InstrumentProtocol::programSelectPayload (channel, pendingHigh[c] * 128 + pendingLow[c]);
+
+    MidiBlock block;
+    InstrumentProtocol::addSysExFrame (block, payload.data(), (int) payload.size(), deviceByte);
+    block.dueMs = clock.millisecondCounter();
+    block.sampleRate = 1000.0;
+    sendBlockLocked (block);
+}
+
+void MIDI_PORTS_Control::timerCallback()
+{
+    const LockHolder holder (*this);
+    stopSelectTimerLocked();
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        if (pendingFlag[(size_t) channel] > 0)
+        {
+            sendHeldSelectLocked (channel);
+            pendingFlag[(size_t) channel] = 0;
+        }
+    }
+}
+
+void MIDI_PORTS_Control::setTimerDrivenByHand (bool byHand)
+{
+    const juce::ScopedLock sl (portsLock);
+
+    if (byHand == timerByHand)
+        return;
+
+    const auto wasRunning = isSelectTimerRunning();
+    stopSelectTimerLocked();
+    timerByHand = byHand;
+
+    if (wasRunning)
+        startSelectTimerLocked();
+}
+
+void MIDI_PORTS_Control::startSelectTimerLocked()
+{
+    if (timerByHand)
+    {
+        handTimerRunning = true;
+        handTimerDueMs = clock.millisecondCounter() + selectHoldMs;
+    }
+    else
+    {
+        startTimer (selectHoldMs);
+    }
+}
+
+void MIDI_PORTS_Control::stopSelectTimerLocked()
+{
+    handTimerRunning = false;
+    stopTimer();
+}
+
+bool MIDI_PORTS_Control::isSelectTimerRunning() const
+{
+    const juce::ScopedLock sl (portsLock);
+    return timerByHand ? handTimerRunning : isTimerRunning();
+}
+
+double MIDI_PORTS_Control::getSelectTimerDueMs() const
+{
+    const juce::ScopedLock sl (portsLock);
+    return handTimerRunning ? handTimerDueMs : 0.0;
+}
+
+MIDI_PORTS_Control::HeldSelect MIDI_PORTS_Control::getHeldSelect (int channel) const
+{
+    if (! juce::isPositiveAndBelow (channel, numChannels))
+        return { 0, 0, 0 };
+
+    const juce::ScopedLock sl (portsLock);
+    return { pendingHigh[(size_t) channel], pendingLow[(size_t) channel], pendingFlag[(size_t) channel] };
+}
