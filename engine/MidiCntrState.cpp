@@ -1,5 +1,10 @@
 #include "engine/MidiCntrState.h"
 
+#include "engine/FileWriter.h"
+#include "engine/HostDetection.h"
+#include "engine/InstrumentProtocol.h"
+#include "engine/JuceMidiBackend.h"
+
 #include "model/ByteHelpers.h"
 #include "model/ByteReader.h"
 #include "model/ModelLock.h"
@@ -170,9 +175,20 @@ struct SourceList
 } // namespace
 
 //==============================================================================
-MidiCntrState::MidiCntrState (const juce::File& folder)
-    : dataFolder (folder)
+MidiCntrState::MidiCntrState (const juce::File& folder, MidiBackend* midiDevices, Clock clock, const juce::File& host)
+    : inputMute (clock)
+    , queues (clock)
+    , engineLock (queues.getLock())
+    , dataFolder (folder)
+    , hostExecutable (host)
+    , midiBackend (midiDevices)
 {
+    if (midiBackend == nullptr)
+    {
+        ownedMidiBackend = std::make_unique<JuceMidiBackend>();
+        midiBackend = ownedMidiBackend.get();
+    }
+
     for (auto& program : loadedPrograms)
         program.store (-1);
 
@@ -182,20 +198,65 @@ MidiCntrState::MidiCntrState (const juce::File& folder)
     initialise();
 }
 
-MidiCntrState::~MidiCntrState() = default;
+MidiCntrState::~MidiCntrState()
+{
+    settingsFile (1);
+
+    writeBankFile (model.programBank->bank, bankCountsAtLoad[0], programBankFile());
+    writeBankFile (model.setupBank->bank, bankCountsAtLoad[1], setupBankFile());
+    writeBankFile (model.fxChainBank->bank, bankCountsAtLoad[2], fxChainBankFile());
+
+    // Closes the input before any member goes: no callback may reach a
+    // half-destroyed engine.
+    ports.reset();
+}
 
 void MidiCntrState::initialise()
 {
+    settingsFile (0);
+    settings.appendStartUpItems();
+
+    currentChannel = 1;
+    settings.normaliseChannelItem();
+
     buildParameterTable();
 
     model.loadBank (toInt (ObjectType::Program));
     model.loadBank (toInt (ObjectType::Setup));
     model.loadBank (toInt (ObjectType::FxChain));
 
+    bankCountsAtLoad = { model.programBank->bank.getModificationCount(),
+                         model.setupBank->bank.getModificationCount(),
+                         model.fxChainBank->bank.getModificationCount() };
+
     model.setupBank->loadSetup (1, *model.multi);
 
     for (int channel = 0; channel < ParameterTable::numChannels; ++channel)
         loadProgramToChannel (1, channel);
+
+    ports = std::make_unique<MIDI_PORTS_Control> (*midiBackend);
+    loadPortNames (0);
+
+    sendClock = settings.isOn (SettingsFile::sendClockItem);
+    forwardHostMidi = settings.isOn (SettingsFile::forwardHostMidiItem);
+    copyInstrumentMidiToHost = settings.isOn (SettingsFile::copyInstrumentMidiToHostItem);
+    programChangeViaAutomation = settings.isOn (SettingsFile::programChangeViaAutomationItem);
+
+    // The process's own host (named, or left empty by the owner) is
+    // recognised once for all instances; another executable is recognised
+    // as given.
+    const auto processHost = juce::File::getSpecialLocation (juce::File::hostApplicationPath);
+    const auto host = hostExecutable == juce::File() || hostExecutable == processHost
+                          ? HostDetection::hostOfProcess (processHost)
+                          : HostDetection::recognise (hostExecutable);
+    hostIsLogic = HostDetection::isLogic (host) ? 1 : 0;
+
+    latency.initialise (settings, hostIsLogic.load() == 1);
+
+    // The input last: from its opening on, the MIDI input thread runs into
+    // an engine whose flags, latency and model are all in place.
+    reopenSavedPort (false);
+    reopenSavedPort (true);
 }
 
 //==============================================================================
@@ -339,6 +400,146 @@ juce::File MidiCntrState::fxChainBankFile() const
 }
 
 //==============================================================================
+void MidiCntrState::settingsFile (int mode)
+{
+    const auto file = dataFolder.getChildFile (SettingsFile::fileName);
+
+    if (mode == 0)
+        settings.load (file);
+    else if (mode == 1)
+        settings.save (file);
+}
+
+juce::File MidiCntrState::portNamesFile() const
+{
+    return dataFolder.getChildFile (PortNamesFile::fileName);
+}
+
+void MidiCntrState::loadPortNames (int mode)
+{
+    if (mode == 0)
+        portNames.load (portNamesFile());
+    else if (mode == 1)
+        portNames.save (portNamesFile());
+}
+
+void MidiCntrState::writePortNames()
+{
+    portNames.write (portNamesFile());
+}
+
+void MidiCntrState::reopenSavedPort (bool isInput)
+{
+    const auto saved = isInput ? portNames.getInputName() : portNames.getOutputName();
+
+    if (ports == nullptr || saved.length() < 3)
+        return;
+
+    if (isInput && ports->getSelectedInput() >= 0)
+        ports->closePort (true, ports->getSelectedInput());
+
+    // The index must be one of the list that openPort indexes, so the list
+    // is brought up to date first and searched afterwards.
+    ports->updateDeviceList (isInput);
+    const auto devices = ports->getDeviceList (isInput);
+
+    for (int i = 0; i < devices.size(); ++i)
+    {
+        if (devices.getUnchecked (i)->deviceInfoName == saved)
+        {
+            openPort (isInput, i);
+            return;
+        }
+    }
+}
+
+void MidiCntrState::writeBankFile (const RecordBank& bank, juce::uint64 countAtLoad, const juce::File& file) const
+{
+    // Several instances share the file. One that changed nothing must not
+    // write its start-up copy over what another has received since; an
+    // empty file counts as missing, as it does at start-up.
+    const bool changedHere = bank.getModificationCount() != countAtLoad;
+
+    if (! changedHere && file.existsAsFile() && file.getSize() > 0)
+        return;
+
+    // Whole or not at all: a failed write leaves the previous file.
+    FileWriter::writeWhole (file, bank.getData());
+}
+
+juce::String MidiCntrState::getModelName() const
+{
+    const juce::ScopedLock hold (engineLock);
+    return modelName;
+}
+
+void MidiCntrState::setModelName (const juce::String& name)
+{
+    const juce::ScopedLock hold (engineLock);
+    modelName = name;
+}
+
+//==============================================================================
+void MidiCntrState::applyParameterValue (int row, int value, bool report)
+{
+    // The message thread reads what this writes: the values, the program
+    // bytes and the controller rows. The model lock comes after this one.
+    const juce::ScopedLock hold (engineLock);
+
+    const auto type = parameterTable.contains (row) ? parameterTable.sendType (row) : SendType::notSent;
+    const auto channel = parameterTable.channel (row);
+
+    if (type == SendType::programSelect)
+    {
+        // Loading the program sets the Program row itself; the host hears of
+        // the choice through its bank and number halves.
+        loadProgramToChannel (value, channel);
+        queueHostParameterChange (row + (MixerRow::programBank - MixerRow::program), value / 128);
+        queueHostParameterChange (row + (MixerRow::programNumber - MixerRow::program), value % 128);
+
+        if (report)
+            pushParameterEvent (row, value);
+
+        return;
+    }
+
+    if (type == SendType::insertChain || type == SendType::aux1Chain || type == SendType::aux2Chain)
+    {
+        const auto chainOf = [this, channel, row, value] (int kind)
+        {
+            const auto chainRow = ParameterTable::mixerRowOf (channel, kind);
+            return chainRow == row ? value : parameterTable.value (chainRow);
+        };
+
+        buildChannelControllers (channel, chainOf (MixerRow::insertChain), chainOf (MixerRow::aux1Chain), chainOf (MixerRow::aux2Chain));
+    }
+
+    queueHostParameterChange (row, value);
+    storeParameterValue (row, value);
+
+    if (report)
+        pushParameterEvent (row, value);
+}
+
+void MidiCntrState::receiveController (int channel, int controller, int value)
+{
+    if (! juce::isPositiveAndBelow (channel, ParameterTable::numChannels)
+        || ! juce::isPositiveAndBelow (controller, ChannelControllerLists::entriesPerChannel)
+        || controller == bankSelectMsb || controller == bankSelectLsb)
+        return;
+
+    const auto row = ParameterTable::controllerRowOf (channel, controller);
+    const juce::ScopedLock hold (engineLock);
+
+    if (parameterTable.value (row) == value)
+        return;
+
+    queueHostParameterChange (row, value);
+    storeParameterValue (row, value);
+    pushParameterEvent (row, value);
+}
+
+//==============================================================================
 bool MidiCntrState::handOverToTransfer (const uint8_t* message, int size)
 {
     constexpr uint8_t transferCommand = 0x5a;
@@ -353,4 +554,114 @@ bool MidiCntrState::handOverToTransfer (const uint8_t* message, int size)
     // either way the message belongs to the transfer.
     model.transferReceiver->handOver (message, size);
     return true;
+}
+
+//==============================================================================
+void MidiCntrState::openPort (bool isInput, int index)
+{
+    if (ports == nullptr)
+        return;
+
+    if (isInput)
+        ports->openInput (index, *this);
+    else
+        ports->openOutput (index);
+}
+
+void MidiCntrState::requestIdentity()
+{
+    // Off line until the instrument answers.
+    pushStatusEvent ((int) EngineQueues::offLineEvent);
+
+    if (ports != nullptr)
+        ports->sendNow (InstrumentProtocol::identityRequest.data(), (int) InstrumentProtocol::identityRequest.size());
+}
+
+void MidiCntrState::sendParameter (int row, int value, int delay, double rate)
+{
+    if (ports == nullptr)
+        return;
+
+    const auto columns = InstrumentProtocol::ParameterRowColumns::of (parameterTable, row);
+    ports->sendParameterMessage (InstrumentProtocol::buildParameterMessage (columns, value), delay, rate);
+}
+
+void MidiCntrState::sendAddressedEdit (int kind, int channel, int address1, int address2, int address3, int address4, int value)
+{
+    sendAddressedEdit (0, kind, channel, address1, address2, address3, address4, value);
+}
+
+void MidiCntrState::sendAddressedEdit (int localPatch, int kind, int channel, int address1, int address2, int address3, int address4, int value)
+{
+    if (localPatch != 0 && juce::isPositiveAndBelow (channel, model.programEdits.size()))
+    {
+        if (const auto* patch = InstrumentProtocol::findProgramBytePatch (kind, address1, address2, address3, address4))
+        {
+            // Read and write under one hold of the model lock, so that a
+            // program loaded meanwhile is not patched with a stale byte.
+            const juce::ScopedLock modelLock (model.getLock());
+            auto& program = *model.programEdits.getUnchecked (channel);
+            program.setProgramByte (patch->byteOffset, InstrumentProtocol::patchedProgramByte (program.getProgramByte (patch->byteOffset), *patch, value));
+        }
+    }
+
+    if (ports == nullptr)
+        return;
+
+    MidiBlock block;
+    InstrumentProtocol::addAddressedEdit (block, InstrumentProtocol::buildAddressedEdit (channel, kind, address1, address2, address3, address4, value));
+    ports->sendAtOnce (block);
+}
+
+void MidiCntrState::sendStoredSysEx (const uint8_t* bytes, int count)
+{
+    if (ports != nullptr)
+        ports->sendStoredSysEx (bytes, count);
+}
+
+void MidiCntrState::sendModWheel (int channel, int value, bool echo)
+{
+    // The host hears the wheel even when the instrument cannot.
+    if (echo)
+        echoModWheelToHost (channel, value & 0xFF);
+
+    MidiBlock block;
+
+    if (ports != nullptr && InstrumentProtocol::addModWheel (block, channel, value))
+        ports->sendAtOnce (block);
+}
+
+void MidiCntrState::sendPitchBend (int channel, int value, bool echo)
+{
+    if (echo)
+        echoPitchBendToHost (channel, value);
+
+    MidiBlock block;
+
+    if (ports != nullptr && InstrumentProtocol::addPitchBend (block, channel, value))
+        ports->sendAtOnce (block);
+}
+
+void MidiCntrState::sendNoteOn (int channel, int note, int velocity)
+{
+    MidiBlock block;
+
+    if (ports != nullptr && InstrumentProtocol::addNoteOn (block, channel, note, velocity))
+        ports->sendAtOnce (block);
+}
+
+void MidiCntrState::sendNoteOff (int channel, int note)
+{
+    MidiBlock block;
+
+    if (ports != nullptr && InstrumentProtocol::addNoteOff (block, channel, note))
+        ports->sendAtOnce (block);
+}
+
+void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&)
+{
+}
+
+void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double)
+{
 }

@@ -1,15 +1,26 @@
 #pragma once
 
+#include "engine/EngineQueues.h"
+#include "engine/InputMute.h"
+#include "engine/LatencySettings.h"
+#include "engine/MIDI_OUTListener.h"
+#include "engine/MIDI_PORTS_Control.h"
+#include "engine/MidiBackend.h"
+#include "engine/PortNamesFile.h"
+#include "engine/SettingsFile.h"
 #include "engine/UserDataFolder.h"
 #include "model/ZJQClass.h"
 #include "params/ChannelControllerLists.h"
 #include "params/ParameterTable.h"
+#include "plugin/PlugBank.h"
 
 #include <juce_core/juce_core.h>
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 /** The engine: one per plug-in instance. It owns the instrument's object
     model and the parameter table, and keeps each channel's controller rows in
@@ -17,18 +28,41 @@
 
     Its members are read and written directly by the processor and the pages.
     Controller names and the controller lists are written under the object
-    model's lock (model.getLock()); readers on other threads take it too. */
-class MidiCntrState
+    model's lock (model.getLock()); readers on other threads take it too.
+
+    Locks, always taken in this order and never the other way round: the
+    processor's own lock, then engineLock (the queues, the editors listening,
+    the to-host MIDI, the model name, and whatever the MIDI input thread
+    writes for the message thread), then the model lock, then the ports'
+    lock. No input port is opened, stopped or deleted while engineLock is
+    held, since stopping an input waits for its running callback. */
+class MidiCntrState : public juce::MidiInputCallback,
+                      public MIDI_OUTListener
 {
 public:
-    /** Builds the object model with empty banks, reading and writing its bank
-        files in dataFolder, then runs initialise(). */
-    explicit MidiCntrState (const juce::File& dataFolder = UserDataFolder::tamro());
+    /** Milliseconds since some fixed moment; wraps around after 2^32, so
+        stamps are compared by their difference. */
+    using Clock = std::function<juce::uint32()>;
+
+    /** Builds the object model with empty banks, reading and writing its
+        files in dataFolder, then runs initialise(). The MIDI devices are the
+        operating system's, through JUCE, unless a backend is given (it must
+        outlive the engine). Without a clock the system's millisecond counter
+        times the input mute and the to-host MIDI. The host is recognised by
+        the path of its executable; an empty path stands for the executable
+        of this process. */
+    explicit MidiCntrState (const juce::File& dataFolder = UserDataFolder::tamro(),
+                            MidiBackend* midiDevices = nullptr,
+                            Clock clock = {},
+                            const juce::File& hostExecutable = juce::File::getSpecialLocation (juce::File::hostApplicationPath));
     ~MidiCntrState();
 
-    /** The second start-up stage: the parameter table, the program, setup and
-        effect-chain banks, setup 1 in the multi edit buffer and program 1 on
-        every channel. */
+    /** The second start-up stage, in this order: the settings, the parameter
+        table, the program, setup and effect-chain banks, setup 1 in the multi
+        edit buffer and program 1 on every channel, the port control and the
+        port names, the flags from the settings, the host and the latency;
+        last the saved output and then the saved input port, so that no
+        instrument message meets a half-started engine. */
     void initialise();
 
     //==============================================================================
@@ -77,9 +111,61 @@ public:
     std::atomic<bool> bulkMode { false };
 
     //==============================================================================
+    // The ports and every send to the instrument. The senders run on any
+    // thread and never wait for the device (see MIDI_PORTS_Control); without
+    // an open output they send nothing.
+
+    /** Opens the input (with the engine as its callback) or the output at
+        index of that direction's device list, after closing the one open in
+        that direction. Message thread, with no engine lock held. */
+    void openPort (bool isInput, int index) override;
+
+    /** Reports the instrument off line to the editor (OFF-LINE status event)
+        and sends the Universal Identity Request. */
+    void requestIdentity();
+
+    /** Sends a row with a value by its send type: controllers and
+        AddressedEdits as one block due after delay milliseconds (rate: the
+        block's sample rate; 0 or less counts as 1000), program selects
+        through the held selects, multi selects and the playing mode at once.
+        The table's value is neither read nor written. */
+    void sendParameter (int row, int value, int delay, double rate);
+
+    /** Sends one AddressedEdit at once. */
+    void sendAddressedEdit (int kind, int channel, int address1, int address2, int address3, int address4, int value);
+
+    /** The same; with a localPatch other than 0, an edit of insert out or an
+        AUX send level of channel 0..15 first changes that byte of the
+        channel's program bytes (bytes too short to hold it stay as they
+        are). */
+    void sendAddressedEdit (int localPatch, int kind, int channel, int address1, int address2, int address3, int address4, int value);
+
+    /** A message laid out in full by its builder: four placeholder bytes, the
+        command, its data and F7. Fewer than 5 bytes send nothing. */
+    void sendStoredSysEx (const uint8_t* bytes, int count);
+
+    /** Channel messages on channel 1..16 (0 counts as 1); a channel above 16
+        or below 0, or a note outside 0..127, sends nothing. A velocity above
+        127 goes out as 127. With echo, the wheel and the bend also go to the
+        host's MIDI first, whatever is sent. */
+    void sendModWheel (int channel, int value, bool echo);
+    void sendPitchBend (int channel, int value, bool echo);
+    void sendNoteOn (int channel, int note, int velocity);
+    void sendNoteOff (int channel, int note);
+
+    /** The opened input's callbacks (MIDI input thread). */
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+    void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int numBytesSoFar, double timestamp) override;
+
+    /** The device lists, the open ports and the output; created by
+        initialise(). */
+    std::unique_ptr<MIDI_PORTS_Control> ports;
+
+    //==============================================================================
     /** "Control Program Change with Automation": program choices reach the
-        instrument through the host parameter path. */
-    std::atomic<bool> programChangeViaAutomation { true };
+        instrument through the host parameter path. Set from the settings at
+        start-up (on by default). */
+    std::atomic<bool> programChangeViaAutomation { false };
 
     ParameterTable parameterTable;
 
@@ -94,8 +180,126 @@ public:
 
     ZJQClass model;
 
+    //==============================================================================
+    // Start-up state, the engine's files, its flags and its queues.
+
+    /** The folder of the settings, port-names and bank files. */
+    const juce::File& getDataFolder() const noexcept { return dataFolder; }
+
+    /** Mode 0 reads the settings file into settings, mode 1 writes it. */
+    void settingsFile (int mode);
+
+    /** Mode 0 reads the port-names file into portNames, mode 1 writes it
+        (after giving the list its three entries when it lacks them). */
+    void loadPortNames (int mode);
+    void writePortNames();
+    juce::File portNamesFile() const;
+
+    /** The items of the settings file, 87 after start-up. Message thread. */
+    SettingsFile settings;
+
+    /** The saved input, output and third port names. Message thread. */
+    PortNamesFile portNames;
+
+    /** Logic's latency mode or the per-rate user delays, fixed at start-up. */
+    LatencySettings latency;
+
+    /** The delay in milliseconds of what the processor sends, at the current
+        sample rate. */
+    int sendLatency() const noexcept { return latency.sendLatency (sampleRateIndex.load()); }
+
+    /** While it runs, the MIDI input ignores everything it receives. */
+    InputMute inputMute;
+    bool inputMuted() const noexcept { return inputMute.isMuted(); }
+
+    // Single words written on the message thread (or by the processor) and
+    // read without a lock on the MIDI input and audio threads.
+    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<int> blockSize { 0 };
+    std::atomic<int> sampleRateIndex { 0 };
+    std::atomic<bool> editorOpenedBefore { false };
+    std::atomic<int> hostIsLogic { 0 };
+    std::atomic<bool> sendClock { false };
+    std::atomic<int> currentChannel { 1 };
+    std::atomic<bool> keyboardShown { false };
+    std::atomic<bool> copyInstrumentMidiToHost { false };
+    std::atomic<bool> forwardHostMidi { false };
+    std::atomic<int> currentArrangement { 0 };
+    std::atomic<int> keyboardOctave { 3 };
+    std::atomic<int> keyboardVelocity { 100 };
+
+    /** The MIDI input's memories per channel (MIDI input thread only). */
+    std::array<uint8_t, 16> bankSelectMemory {};
+    std::array<uint8_t, 16> programChangeMemory {};
+    std::array<uint16_t, 16> lastReceivedProgram {};
+
+    /** The 64 arrangements; the processor fills the bank. */
+    PlugBank plugBank;
+
+    /** The connected model's name from the identity reply, under engineLock. */
+    juce::String getModelName() const;
+    void setModelName (const juce::String& name);
+
+    //==============================================================================
+    /** Applies a value that came from the instrument or an arrangement: a
+        Program row loads the program onto its channel and queues its bank and
+        number halves for the host; a chain row first rebuilds the channel's
+        controller rows; every other row is queued for the host and stored.
+        Pushes the parameter event when report is set. Sends nothing. */
+    void applyParameterValue (int row, int value, bool report);
+
+    /** A control change from the instrument (channel 0..15, controller
+        0..127): a changed value is queued for the host, stored and reported.
+        Bank selects (0 and 32) and anything out of range are ignored. */
+    void receiveController (int channel, int controller, int value);
+
+    // The queues towards the editor and the host (see EngineQueues): any
+    // thread, each under engineLock.
+    void pushStatusEvent (int word) { queues.pushStatusEvent (word); }
+    void pushParameterEvent (int id, int value) { queues.pushParameterEvent (id, value); }
+    void queueHostParameterChange (int id, int value) { queues.queueHostParameterChange (id, value); }
+    void echoModWheelToHost (int channel, int value) { queues.echoModWheelToHost (channel, value); }
+    void echoPitchBendToHost (int channel, int value) { queues.echoPitchBendToHost (channel, value); }
+    void copyToHost (const juce::uint8* data, int numBytes) { queues.copyToHost (data, numBytes); }
+    void addStateListener (stateListener* listener) { queues.addStateListener (listener); }
+    void removeStateListener (stateListener* listener) { queues.removeStateListener (listener); }
+    std::vector<juce::uint32> takeStatusEvents() { return queues.takeStatusEvents(); }
+    std::vector<juce::uint64> takeParameterEvents() { return queues.takeParameterEvents(); }
+    std::vector<HostChange> takeHostChanges() { return queues.takeHostChanges(); }
+    void takeToHostMessages (ToHostMidiBuffer& destination) { queues.takeToHostMessages (destination); }
+    void clearToHostMessages() { queues.clearToHostMessages(); }
+
+    /** Announces queued host changes; the processor listens to it. */
+    HandlerComp& getHandlerComp() noexcept { return queues.getHandlerComp(); }
+
+    /** Declared last among the public members: built after everything that
+        pushes to them, destroyed first. */
+    EngineQueues queues;
+
+    /** The engine's one lock (recursive), held by queues. */
+    juce::CriticalSection& engineLock;
+
 private:
+    /** Opens the device whose name was saved, when one of that exact name
+        is listed; a name of fewer than 3 characters opens nothing. */
+    void reopenSavedPort (bool isInput);
+
+    /** Writes a bank's file when this instance changed the bank, or when
+        there is no usable file yet; otherwise another instance's bank in
+        the shared file stays as it is. */
+    void writeBankFile (const RecordBank& bank, juce::uint64 countAtLoad, const juce::File& file) const;
+
     const juce::File dataFolder;
+    const juce::File hostExecutable;
+
+    juce::String modelName;
+
+    /** The banks' modification counts right after start-up loaded them:
+        program, setup, effect chains. */
+    std::array<juce::uint64, 3> bankCountsAtLoad {};
+
+    std::unique_ptr<MidiBackend> ownedMidiBackend;
+    MidiBackend* midiBackend = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

@@ -692,9 +692,10 @@ TEST (EngineStartUp, BankFilesLieInTheDataFolder)
         EXPECT_EQ (engine.programBankFile(), folder.getChildFile ("O_ProgramData.dat"));
         EXPECT_EQ (engine.setupBankFile(), folder.getChildFile ("O_SetupData.dat"));
         EXPECT_EQ (engine.fxChainBankFile(), folder.getChildFile ("O_FX_Chain_Data.dat"));
-        EXPECT_FALSE (folder.exists());
+        EXPECT_TRUE (folder.getChildFile ("tavriniptamro.dat").existsAsFile()); // written at start-up
     }
     EXPECT_EQ (folder.getParentDirectory(), parent);
+    folder.deleteRecursively();
 
     MidiCntrState defaultEngine;
     EXPECT_EQ (defaultEngine.programBankFile(), UserDataFolder::tamro().getChildFile ("O_ProgramData.dat"));

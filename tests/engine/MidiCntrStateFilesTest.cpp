@@ -1,0 +1,321 @@
+#include "engine/MidiCntrState.h"
+#include "engine/VirtualMidiBackend.h"
+#include "model/Factory_Banks_Tamro.h"
+#include "model/Factory_Multi_A_Tamro.h"
+#include "model/Factory_Multi_B_Tamro.h"
+#include "support/FactoryModel.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+// The engine's files over whole lives of the engine: what a first start and
+// its shut-down leave behind, and which bank files a later shut-down writes.
+namespace
+{
+juce::MemoryBlock contentOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+
+juce::MemoryBlock factoryBank (int objectType)
+{
+    juce::MemoryBlock bytes;
+
+    if (objectType == toInt (ObjectType::Program))
+        Factory_Banks_Tamro().appendProgramBank (bytes);
+    else if (objectType == toInt (ObjectType::Setup))
+    {
+        Factory_Multi_A_Tamro().appendPiece (bytes);
+        Factory_Multi_B_Tamro().appendPiece (bytes);
+    }
+    else
+        Factory_Banks_Tamro().appendFxChainBank (bytes);
+
+    return bytes;
+}
+
+juce::StringArray savedItems (const juce::File& folder)
+{
+    return SettingsFile::splitSettings (folder.getChildFile (SettingsFile::fileName).loadFileAsString());
+}
+
+juce::StringArray namesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+    names.sort (false);
+    return names;
+}
+
+// Makes every write of this process beyond a size fail, as a full disk does.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (rlim_t maxBytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = maxBytes;
+        active = setrlimit (RLIMIT_FSIZE, &limited) == 0;
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &saved);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    rlimit saved {};
+    void (*previousHandler) (int) = nullptr;
+    bool active = false;
+};
+
+const juce::Time longAgo (2001, 0, 1, 12, 0);
+
+struct BankFile
+{
+    int objectType;
+    const char* name;
+};
+
+const BankFile bankFiles[] = {
+    { toInt (ObjectType::Program), "O_ProgramData.dat" },
+    { toInt (ObjectType::Setup), "O_SetupData.dat" },
+    { toInt (ObjectType::FxChain), "O_FX_Chain_Data.dat" },
+};
+
+class EngineFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! FactoryModel::factoryBanksBuiltIn())
+            GTEST_SKIP() << "no factory banks in this build";
+    }
+
+    std::unique_ptr<MidiCntrState> start()
+    {
+        return std::make_unique<MidiCntrState> (
+            folder, &backend, [this]
+            { return now.load(); },
+            juce::File ("/usr/bin/tamrohost"));
+    }
+
+    juce::File bankFile (int objectType) const { return ZJQClass::bankFileFor (folder, objectType); }
+
+    /** A first start and stop, which leaves all three bank files. */
+    void startAndStopOnce()
+    {
+        start().reset();
+        for (const auto& bank : bankFiles)
+            ASSERT_TRUE (folder.getChildFile (bank.name).existsAsFile());
+    }
+
+    /** Puts every bank file's time far in the past, so that a rewrite shows. */
+    void ageBankFiles()
+    {
+        for (const auto& bank : bankFiles)
+        {
+            if (bankFile (bank.objectType).existsAsFile())
+            {
+                ASSERT_TRUE (bankFile (bank.objectType).setLastModificationTime (longAgo));
+            }
+        }
+    }
+
+    bool wasRewritten (int objectType) const
+    {
+        return bankFile (objectType).getLastModificationTime() != longAgo;
+    }
+
+    TemporaryFolder parent;
+    juce::File folder = parent.getFolder().getChildFile ("Vantic Tamro");
+    VirtualMidiBackend backend;
+    std::atomic<juce::uint32> now { 1000 };
+};
+} // namespace
+
+TEST_F (EngineFiles, FirstStartWritesDefaultsAndShutDownAddsTheFactoryBanks)
+{
+    ASSERT_FALSE (folder.exists());
+
+    auto engine = start();
+
+    // The start writes the missing settings and port-names files at once.
+    EXPECT_EQ (savedItems (folder), SettingsFile::defaultSettings());
+    EXPECT_EQ (savedItems (folder).size(), 55);
+    EXPECT_EQ (contentOf (engine->portNamesFile()), juce::MemoryBlock ("NONE\x0fNONE\x10NONE\x11", 15));
+    EXPECT_EQ (namesIn (folder), juce::StringArray ("tamroports.dat", "tavriniptamro.dat"));
+
+    EXPECT_EQ (engine->settings.size(), 87);
+    EXPECT_EQ (engine->getDataFolder(), folder);
+
+    engine.reset();
+
+    const auto saved = savedItems (folder);
+    ASSERT_EQ (saved.size(), 87);
+    EXPECT_EQ (saved[10], "333");
+    EXPECT_EQ (saved[17], "402");
+    EXPECT_EQ (saved[42], "1");
+
+    for (const auto& bank : bankFiles)
+    {
+        SCOPED_TRACE (bank.name);
+        const auto expected = factoryBank (bank.objectType);
+        ASSERT_GT (expected.getSize(), 0u);
+        EXPECT_TRUE (contentOf (folder.getChildFile (bank.name)) == expected);
+    }
+
+    // Nothing else: no temporary file of the safe writer is left behind.
+    EXPECT_EQ (namesIn (folder).size(), 5);
+}
+
+TEST_F (EngineFiles, UnchangedBanksAreNotWrittenEvenWhenAnotherInstanceReplacedTheFile)
+{
+    startAndStopOnce();
+
+    // A second start loads the files; meanwhile another instance receives a
+    // program and writes its bank over the file.
+    auto engine = start();
+
+    auto otherBank = contentOf (bankFile (toInt (ObjectType::Program)));
+    ASSERT_GT (otherBank.getSize(), 100u);
+    const auto firstName = engine->model.programBank->bank.getRecordStart (1);
+    ASSERT_GT (firstName, 0);
+    otherBank[(size_t) firstName] = 'Q';
+    ASSERT_TRUE (bankFile (toInt (ObjectType::Program)).replaceWithData (otherBank.getData(), otherBank.getSize()));
+    ageBankFiles();
+
+    // The settings file is the exception: the last writer wins.
+    ASSERT_TRUE (folder.getChildFile (SettingsFile::fileName).replaceWithText ("^|other|^^|1|^^|2|^"));
+
+    engine.reset();
+
+    for (const auto& bank : bankFiles)
+        EXPECT_FALSE (wasRewritten (bank.objectType)) << bank.name;
+
+    EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::Program))) == otherBank);
+    EXPECT_EQ (savedItems (folder).size(), 87);
+
+    // The next start takes the other instance's bank.
+    engine = start();
+    EXPECT_TRUE (engine->model.programBank->bank.getRecordName (1).startsWith ("Q"));
+}
+
+TEST_F (EngineFiles, ChangedBanksAndMissingFilesAreWritten)
+{
+    startAndStopOnce();
+
+    auto engine = start();
+    auto& programs = engine->model.programBank->bank;
+    auto& chains = engine->model.fxChainBank->bank;
+
+    // A received program replaces record 2; an effect chain the instrument
+    // reports absent loses its payload.
+    const juce::MemoryBlock objectBytes ("received program bytes .................", 40);
+    const char prefix[] = "Received Program    ";
+    ASSERT_TRUE (programs.replaceRecord (2, objectBytes, prefix, 20));
+    ASSERT_GT (chains.getRecordLength (3), 0);
+    ASSERT_TRUE (chains.removeRecordPayload (3));
+
+    const auto expectedPrograms = programs.getData();
+    const auto expectedChains = chains.getData();
+    const auto setupsBefore = contentOf (bankFile (toInt (ObjectType::Setup)));
+    ageBankFiles();
+
+    engine.reset();
+
+    EXPECT_TRUE (wasRewritten (toInt (ObjectType::Program)));
+    EXPECT_TRUE (wasRewritten (toInt (ObjectType::FxChain)));
+    EXPECT_FALSE (wasRewritten (toInt (ObjectType::Setup)));
+    EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::Program))) == expectedPrograms);
+    EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::FxChain))) == expectedChains);
+    EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::Setup))) == setupsBefore);
+
+    // A file deleted, or emptied, behind the engine's back is written again,
+    // from the bank as it is: start-up would take either for missing.
+    engine = start();
+    ASSERT_TRUE (bankFile (toInt (ObjectType::Setup)).deleteFile());
+    ASSERT_TRUE (bankFile (toInt (ObjectType::FxChain)).replaceWithData (nullptr, 0));
+    ageBankFiles();
+    engine.reset();
+
+    EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::Setup))) == setupsBefore);
+    EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::FxChain))) == expectedChains);
+    EXPECT_FALSE (wasRewritten (toInt (ObjectType::Program)));
+
+    engine = start();
+    EXPECT_EQ (engine->model.programBank->bank.getRecordName (2), "Received Program    ");
+    EXPECT_FALSE (engine->model.fxChainBank->bank.getRecordLength (3) > 0);
+}
+
+TEST_F (EngineFiles, AnEmptiedBankLeavesAnEmptyFileAndTheNextStartTakesTheFactoryBank)
+{
+    startAndStopOnce();
+
+    auto engine = start();
+    engine->model.setupBank->bank.clear();
+    engine.reset();
+
+    EXPECT_EQ (bankFile (toInt (ObjectType::Setup)).getSize(), 0);
+
+    engine = start();
+    EXPECT_TRUE (engine->model.setupBank->bank.getData() == factoryBank (toInt (ObjectType::Setup)));
+    engine.reset();
+
+    // Still the factory bank and unchanged, but the file held nothing usable.
+    EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::Setup))) == factoryBank (toInt (ObjectType::Setup)));
+}
+
+TEST_F (EngineFiles, AFailedBankWriteKeepsTheOldFile)
+{
+    startAndStopOnce();
+    const auto oldPrograms = contentOf (bankFile (toInt (ObjectType::Program)));
+    ASSERT_GT (oldPrograms.getSize(), (size_t) (1 << 20));
+
+    auto engine = start();
+    const juce::MemoryBlock objectBytes ("never saved ...........", 23);
+    ASSERT_TRUE (engine->model.programBank->bank.replaceRecord (1, objectBytes, nullptr, 0));
+    engine->settings.set (9, "after");
+
+    {
+        // A disk that fills up after the first megabyte.
+        FileSizeLimit limit (1 << 20);
+        ASSERT_TRUE (limit.active);
+        engine.reset();
+    }
+
+    EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::Program))) == oldPrograms);
+    EXPECT_EQ (savedItems (folder)[9], "after");
+    EXPECT_EQ (namesIn (folder).size(), 5);
+}
+
+TEST (RecordBankChanges, CountOnlyWhatChangesTheBytes)
+{
+    FactoryModel factory (false);
+    if (! FactoryModel::factoryBanksBuiltIn())
+        GTEST_SKIP() << "no factory banks in this build";
+
+    auto& bank = factory.model().programBank->bank;
+    const auto loaded = bank.getModificationCount();
+
+    // Reads, index shifts by zero and refused replacements change nothing.
+    bank.getRecord (1);
+    bank.shiftOffsets (5, 0);
+    EXPECT_FALSE (bank.replaceRecord (0, {}, nullptr, 0));
+    EXPECT_FALSE (bank.replaceRecord (99999, {}, nullptr, 0));
+    EXPECT_EQ (bank.getModificationCount(), loaded);
+
+    EXPECT_TRUE (bank.replaceRecord (1, juce::MemoryBlock ("abcdefghijklmnopqrstuvwxyz", 26), nullptr, 0));
+    EXPECT_EQ (bank.getModificationCount(), loaded + 1);
+    EXPECT_TRUE (bank.removeRecordPayload (1));
+    EXPECT_EQ (bank.getModificationCount(), loaded + 2);
+
+    factory.model().loadBank (toInt (ObjectType::Program));
+    EXPECT_GT (bank.getModificationCount(), loaded + 2);
+}
