@@ -658,10 +658,4 @@ void MidiCntrState::sendNoteOff (int channel, int note)
         ports->sendAtOnce (block);
 }
 
-void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&)
-{
-}
-
-void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double)
-{
-}
+// The MIDI input callbacks are in MidiCntrStateInput.cpp.

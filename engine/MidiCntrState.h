@@ -8,6 +8,7 @@
 #include "engine/MidiBackend.h"
 #include "engine/PortNamesFile.h"
 #include "engine/SettingsFile.h"
+#include "engine/SysExAssembler.h"
 #include "engine/UserDataFolder.h"
 #include "model/ZJQClass.h"
 #include "params/ChannelControllerLists.h"
@@ -157,6 +158,13 @@ public:
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
     void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int numBytesSoFar, double timestamp) override;
 
+    /** One SysEx message (F0 .. F7, or cut short) from the instrument:
+        identity replies, transfer replies and the data messages. */
+    void handleSysEx (const uint8_t* message, int size);
+
+    /** A note on or off from the instrument, mirrored to the editor. */
+    void handleNote (const juce::MidiMessage& message);
+
     /** The device lists, the open ports and the output; created by
         initialise(). */
     std::unique_ptr<MIDI_PORTS_Control> ports;
@@ -283,6 +291,17 @@ private:
     /** Opens the device whose name was saved, when one of that exact name
         is listed; a name of fewer than 3 characters opens nothing. */
     void reopenSavedPort (bool isInput);
+
+    /** The MIDI input's program change: with the channel's bank select it
+        names a program (1..8191) that is applied once per change. */
+    void handleProgramChange (int channel, int program);
+
+    /** Each channel whose Program row differs from the program that the
+        master data names for it loads that program. */
+    void syncProgramsWithMaster();
+
+    /** The SysEx bytes collected so far (MIDI input thread only). */
+    SysExAssembler sysexBuffer;
 
     /** Writes a bank's file when this instance changed the bank, or when
         there is no usable file yet; otherwise another instance's bank in
