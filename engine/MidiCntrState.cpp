@@ -613,6 +613,21 @@ void MidiCntrState::sendAddressedEdit (int localPatch, int kind, int channel, in
     ports->sendAtOnce (block);
 }
 
+FIFO_Class& MidiCntrState::getTransferReceiver()
+{
+    return *model.transferReceiver;
+}
+
+ZJQClass& MidiCntrState::getObjectModel()
+{
+    return model;
+}
+
+void MidiCntrState::setBulkMode (bool shouldBeOn)
+{
+    bulkMode = shouldBeOn;
+}
+
 void MidiCntrState::sendStoredSysEx (const uint8_t* bytes, int count)
 {
     if (ports != nullptr)

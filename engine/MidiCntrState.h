@@ -9,6 +9,7 @@
 #include "engine/PortNamesFile.h"
 #include "engine/SettingsFile.h"
 #include "engine/SysExAssembler.h"
+#include "engine/TransferEngine.h"
 #include "engine/UserDataFolder.h"
 #include "model/ZJQClass.h"
 #include "params/ChannelControllerLists.h"
@@ -38,7 +39,8 @@
     lock. No input port is opened, stopped or deleted while engineLock is
     held, since stopping an input waits for its running callback. */
 class MidiCntrState : public juce::MidiInputCallback,
-                      public MIDI_OUTListener
+                      public MIDI_OUTListener,
+                      public TransferEngine
 {
 public:
     /** Milliseconds since some fixed moment; wraps around after 2^32, so
@@ -56,7 +58,12 @@ public:
                             MidiBackend* midiDevices = nullptr,
                             Clock clock = {},
                             const juce::File& hostExecutable = juce::File::getSpecialLocation (juce::File::hostApplicationPath));
-    ~MidiCntrState();
+    ~MidiCntrState() override;
+
+    // What the receive dialog uses of the engine.
+    FIFO_Class& getTransferReceiver() override;
+    ZJQClass& getObjectModel() override;
+    void setBulkMode (bool shouldBeOn) override;
 
     /** The second start-up stage, in this order: the settings, the parameter
         table, the program, setup and effect-chain banks, setup 1 in the multi
@@ -143,7 +150,7 @@ public:
 
     /** A message laid out in full by its builder: four placeholder bytes, the
         command, its data and F7. Fewer than 5 bytes send nothing. */
-    void sendStoredSysEx (const uint8_t* bytes, int count);
+    void sendStoredSysEx (const uint8_t* bytes, int count) override;
 
     /** Channel messages on channel 1..16 (0 counts as 1); a channel above 16
         or below 0, or a note outside 0..127, sends nothing. A velocity above

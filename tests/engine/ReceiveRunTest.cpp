@@ -14,24 +14,6 @@ namespace
 constexpr int programs = 138;
 constexpr int setups = 155;
 
-/** The engine seen by the receive dialog. */
-class EngineTransfer : public TransferEngine
-{
-public:
-    explicit EngineTransfer (MidiCntrState& e)
-        : engine (e)
-    {
-    }
-
-    FIFO_Class& getTransferReceiver() override { return *engine.model.transferReceiver; }
-    ZJQClass& getObjectModel() override { return engine.model; }
-    void sendStoredSysEx (const uint8_t* bytes, int count) override { engine.sendStoredSysEx (bytes, count); }
-    void setBulkMode (bool shouldBeOn) override { engine.bulkMode = shouldBeOn; }
-
-private:
-    MidiCntrState& engine;
-};
-
 struct ClickCounter : public stsbutListener
 {
     void stsbutClicked (StsBut*, int) override { ++clicks; }
@@ -148,7 +130,7 @@ struct ReceiveRunTest : public ::testing::Test
     InstrumentEmulator instrument { backend, "tamro-out", "tamro-in" };
     EmulatorObjectStore store;
     TransferBanks banks;
-    EngineTransfer transfer { engine };
+    TransferEngine& transfer { engine };
     ClickCounter panel;
     std::unique_ptr<ProgBar> dialog;
     std::map<int, juce::MemoryBlock> expectedAfterRun;
