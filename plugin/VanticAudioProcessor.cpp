@@ -1,18 +1,108 @@
 #include "plugin/VanticAudioProcessor.h"
+
+#include "engine/LatencySettings.h"
+#include "params/ParameterNames.h"
+#include "plugin/ArrangementBank.h"
+#include "plugin/ArrangementFiles.h"
 #include "plugin/VanticAudioProcessorEditor.h"
 
+#include <cmath>
+
+namespace
+{
+constexpr int multiRow = ParameterTable::globalRowOf (GlobalRow::multi);
+constexpr int playingModeRow = ParameterTable::globalRowOf (GlobalRow::playingMode);
+
+constexpr int programRowOf (int channel) noexcept { return ParameterTable::mixerRowOf (channel, MixerRow::program); }
+
+// Rounds half to even whatever the floating-point environment the host left.
+int roundHalfToEven (float x) noexcept
+{
+    const auto below = std::floor (x);
+    const auto fraction = x - below;
+    auto result = (double) below;
+
+    if (fraction > 0.5f || (fraction == 0.5f && std::fmod (below, 2.0f) != 0.0f))
+        result += 1.0;
+
+    return (int) result;
+}
+
+bool isOnMessageThread()
+{
+    // Without a message manager there is no message thread to post to.
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return mm == nullptr || mm->isThisTheMessageThread();
+}
+} // namespace
+
+//==============================================================================
 VanticAudioProcessor::VanticAudioProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : VanticAudioProcessor (EngineOptions {})
 {
 }
 
-VanticAudioProcessor::~VanticAudioProcessor() = default;
+VanticAudioProcessor::VanticAudioProcessor (const EngineOptions& options)
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , engine (options.dataFolder,
+              options.midiBackend,
+              options.clock,
+              options.hostExecutable == juce::File() ? juce::File::getSpecialLocation (juce::File::hostApplicationPath) : options.hostExecutable)
+    , arrangementSender ([this]
+                         { sendCurrentArrangementNow(); })
+{
+    engine.getHandlerComp().addChangeListener (this);
 
-void VanticAudioProcessor::prepareToPlay (double, int) {}
+    setLatencySamples (0);
 
-void VanticAudioProcessor::releaseResources() {}
+    const auto rows = engine.parameterTable.size();
+    parameterCount.store (rows);
+    touchedFlags.assign ((size_t) rows, 0);
+
+    // What the host restores a parameter to: the value this instance started with.
+    defaultValues.reserve ((size_t) rows);
+    for (int row = 0; row < rows; ++row)
+        defaultValues.push_back (normalisedValue (row, engine.parameterTable.value (row)));
+
+    // The arrangements of the last session, or the factory ones. Nothing is
+    // applied or sent: the values are those the engine started with.
+    ArrangementFiles::loadBank (engine.plugBank, engine.getDataFolder());
+}
+
+VanticAudioProcessor::~VanticAudioProcessor()
+{
+    arrangementSender.cancelPendingUpdate();
+    engine.getHandlerComp().removeChangeListener (this);
+
+    for (auto row : touchedRows)
+        endParameterChangeGesture (row);
+
+    ArrangementFiles::saveCurrentArrangement (engine.plugBank, engine.parameterTable, engine.currentArrangement.load(), engine.getDataFolder());
+    ArrangementFiles::saveBank (engine.plugBank, engine.getDataFolder());
+}
+
+//==============================================================================
+const juce::String VanticAudioProcessor::getName() const { return "Tessarin VST"; }
+
+void VanticAudioProcessor::prepareToPlay (double rate, int samplesPerBlock)
+{
+    const auto wholeRate = std::trunc (rate);
+    engine.sampleRate.store (wholeRate);
+    engine.sampleRateIndex.store (LatencySettings::sampleRateIndexOf (wholeRate));
+    engine.blockSize.store (samplesPerBlock);
+
+    if (getLatencySamples() != 0)
+        setLatencySamples (0);
+
+    engine.clearToHostMessages();
+}
+
+void VanticAudioProcessor::releaseResources()
+{
+    engine.clearToHostMessages();
+}
 
 bool VanticAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -28,6 +118,11 @@ void VanticAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear (ch, 0, buffer.getNumSamples());
 }
 
+double VanticAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool VanticAudioProcessor::acceptsMidi() const { return true; }
+bool VanticAudioProcessor::producesMidi() const { return true; }
+bool VanticAudioProcessor::isMidiEffect() const { return false; }
+
 juce::AudioProcessorEditor* VanticAudioProcessor::createEditor()
 {
     return new VanticAudioProcessorEditor (*this);
@@ -35,17 +130,389 @@ juce::AudioProcessorEditor* VanticAudioProcessor::createEditor()
 
 bool VanticAudioProcessor::hasEditor() const { return true; }
 
-const juce::String VanticAudioProcessor::getName() const { return "Tessarin VST"; }
-bool VanticAudioProcessor::acceptsMidi() const { return true; }
-bool VanticAudioProcessor::producesMidi() const { return true; }
-bool VanticAudioProcessor::isMidiEffect() const { return false; }
-double VanticAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+//==============================================================================
+int VanticAudioProcessor::getNumPrograms() { return ArrangementBank::numRecords; }
 
-int VanticAudioProcessor::getNumPrograms() { return 1; }
-int VanticAudioProcessor::getCurrentProgram() { return 0; }
-void VanticAudioProcessor::setCurrentProgram (int) {}
-const juce::String VanticAudioProcessor::getProgramName (int) { return {}; }
-void VanticAudioProcessor::changeProgramName (int, const juce::String&) {}
+int VanticAudioProcessor::getCurrentProgram() { return engine.currentArrangement.load(); }
 
-void VanticAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void VanticAudioProcessor::setStateInformation (const void*, int) {}
+void VanticAudioProcessor::setCurrentProgram (int index)
+{
+    if (! ArrangementBank::isValidIndex (index))
+        return;
+
+    engine.currentArrangement.store (index);
+    auto& bank = engine.plugBank;
+    bank.applyRecord (bank.getRecord (index), engine.parameterTable);
+    sendCurrentArrangement();
+}
+
+const juce::String VanticAudioProcessor::getProgramName (int index)
+{
+    return engine.plugBank.getName (index);
+}
+
+void VanticAudioProcessor::changeProgramName (int index, const juce::String& newName)
+{
+    if (! ArrangementBank::isValidIndex (index))
+        return;
+
+    engine.plugBank.setName (index, newName);
+    engine.currentArrangement.store (index);
+}
+
+//==============================================================================
+void VanticAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    engine.plugBank.appendBankChunk (destData);
+}
+
+void VanticAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    engine.plugBank.appendArrangementChunk (destData, engine.parameterTable, engine.currentArrangement.load());
+}
+
+void VanticAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    engine.plugBank.restoreBankChunk (data, sizeInBytes);
+}
+
+void VanticAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    if (engine.plugBank.applyArrangementChunk (data, sizeInBytes, engine.parameterTable))
+        sendCurrentArrangement();
+}
+
+//==============================================================================
+int VanticAudioProcessor::getNumParameters()
+{
+    const auto rows = engine.parameterTable.size();
+    parameterCount.store (rows);
+    return rows;
+}
+
+const juce::String VanticAudioProcessor::getParameterName (int row)
+{
+    if (! isParameterRow (row))
+        return {};
+
+    const auto& table = engine.parameterTable;
+    const auto channelText = " Ch." + juce::String (table.channel (row) + 1);
+
+    switch (table.group (row))
+    {
+        case ParameterGroup::mixer:
+            return mixerParameterName (table.nameCode (row).getIntValue()) + channelText;
+
+        case ParameterGroup::controller:
+        {
+            const auto name = table.nameCode (row);
+            return (name.isNotEmpty() ? name : "MIDI " + juce::String (table.paramIndex (row))) + channelText;
+        }
+
+        case ParameterGroup::global:
+            return globalParameterName (table.nameCode (row).getIntValue());
+
+        default:
+            return "N -00";
+    }
+}
+
+juce::String VanticAudioProcessor::getParameterID (int row)
+{
+    // Hosts that keep parameters by a symbol (LV2) need one that starts with
+    // a letter: bare indexes would all collapse into the same symbol.
+    return "row" + juce::String (row);
+}
+
+float VanticAudioProcessor::getParameter (int row)
+{
+    if (! isParameterRow (row))
+        return 0.0f;
+
+    return normalisedValue (row, engine.parameterTable.value (row));
+}
+
+const juce::String VanticAudioProcessor::getParameterText (int row)
+{
+    if (! isParameterRow (row))
+        return {};
+
+    const auto& table = engine.parameterTable;
+    const auto format = table.formatCode (row);
+    auto value = table.value (row);
+
+    // A program-number half names the whole program: bank x 128 + number.
+    if (format == 2102)
+        value += table.value (row - 1) * 128;
+
+    return engine.model.formatValue (format, value);
+}
+
+float VanticAudioProcessor::getParameterDefaultValue (int row)
+{
+    return isParameterRow (row) && (size_t) row < defaultValues.size() ? defaultValues[(size_t) row] : 0.0f;
+}
+
+float VanticAudioProcessor::normalisedValue (int row, int value) const
+{
+    const auto& table = engine.parameterTable;
+    const auto low = table.minValue (row);
+    const auto high = table.maxValue (row);
+
+    if (high <= low)
+        return 0.0f;
+
+    // The host only knows 0..1: a value stored outside the range reads as its end.
+    const auto offset = juce::jlimit ((int64_t) 0, (int64_t) high - low, (int64_t) value - low);
+    return (float) offset / (float) (high - low);
+}
+
+int VanticAudioProcessor::valueForNormalised (int row, float x) const
+{
+    const auto& table = engine.parameterTable;
+    const auto low = table.minValue (row);
+    const auto high = table.maxValue (row);
+
+    if (! (x >= 0.0f)) // NaN as well
+        x = 0.0f;
+    else if (x > 1.0f)
+        x = 1.0f;
+
+    const auto product = (float) (high - low) * x;
+    return low + roundHalfToEven (product);
+}
+
+void VanticAudioProcessor::setParameter (int row, float x)
+{
+    if (! isParameterRow (row))
+        return;
+
+    auto& table = engine.parameterTable;
+    const auto v = valueForNormalised (row, x);
+    const auto type = table.sendType (row);
+
+    if (type == SendType::programNumber)
+    {
+        // Sent even when unchanged: the host replays a program choice this way.
+        if (! engine.programChangeViaAutomation.load())
+            return;
+
+        engine.storeParameterValue (row, v);
+        const auto program = table.value (row - 1) * 128 + v;
+        sendParameterToInstrument (row - 4, program);
+        engine.pushParameterEvent (row - 4, program);
+        return;
+    }
+
+    if (v == table.value (row))
+        return;
+
+    switch (type)
+    {
+        case SendType::programSelect:
+        case SendType::multiSelect:
+        case SendType::programBank:
+            engine.storeParameterValue (row, v);
+            return;
+
+        case SendType::insertChain:
+        case SendType::aux1Chain:
+        case SendType::aux2Chain:
+            return;
+
+        case SendType::multiBank:
+        case SendType::multiNumber:
+        {
+            engine.storeParameterValue (row, v);
+            const auto bankRow = ParameterTable::globalRowOf (GlobalRow::multiBank);
+            const auto numberRow = ParameterTable::globalRowOf (GlobalRow::multiNumber);
+            const auto multi = table.value (bankRow) * 128 + table.value (numberRow);
+            sendParameterToInstrument (multiRow, multi);
+            engine.pushParameterEvent (multiRow, multi);
+            return;
+        }
+
+        default:
+            storeAndSend (row, v);
+            return;
+    }
+}
+
+void VanticAudioProcessor::storeAndSend (int row, int value)
+{
+    engine.storeParameterValue (row, value);
+    sendParameterToInstrument (row, value);
+    engine.pushParameterEvent (row, value);
+}
+
+const juce::String VanticAudioProcessor::getInputChannelName (int channelIndex) const { return juce::String (channelIndex + 1); }
+const juce::String VanticAudioProcessor::getOutputChannelName (int channelIndex) const { return juce::String (channelIndex + 1); }
+bool VanticAudioProcessor::isInputChannelStereoPair (int) const { return true; }
+bool VanticAudioProcessor::isOutputChannelStereoPair (int) const { return true; }
+
+//==============================================================================
+void VanticAudioProcessor::beginParameterGesture (int row)
+{
+    if (row < 0)
+        return;
+
+    if ((size_t) row >= touchedFlags.size())
+        touchedFlags.resize ((size_t) row + 1, 0);
+
+    if (touchedFlags[(size_t) row] != 0)
+        return;
+
+    touchedFlags[(size_t) row] = 1;
+    touchedRows.push_back (row);
+
+    if (isParameterRow (row))
+        beginParameterChangeGesture (row);
+}
+
+void VanticAudioProcessor::notifyHost (int row, float normalised)
+{
+    // Runs setParameter on this thread first, then tells the host's listeners.
+    setParameterNotifyingHost (row, normalised);
+}
+
+void VanticAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != &engine.getHandlerComp())
+        return;
+
+    for (const auto& change : engine.takeHostChanges())
+    {
+        if (! isParameterRow (change.row))
+            continue;
+
+        beginParameterGesture (change.row);
+        notifyHost (change.row, normalisedValue (change.row, change.value));
+    }
+}
+
+void VanticAudioProcessor::applyParameterEdit (int row, int value)
+{
+    if (! isParameterRow (row))
+        return;
+
+    auto& table = engine.parameterTable;
+    value = juce::jlimit (table.minValue (row), table.maxValue (row), value);
+
+    switch (table.sendType (row))
+    {
+        case SendType::programSelect:
+            // The instrument hears of it when the host sets the number half.
+            engine.loadProgramToChannel (value, table.channel (row));
+            engine.queueHostParameterChange (row + 3, value / 128);
+            engine.queueHostParameterChange (row + 4, value % 128);
+            return;
+
+        case SendType::multiSelect:
+            engine.storeParameterValue (row, value);
+            beginParameterGesture (row);
+            notifyHost (row, normalisedValue (row, value));
+            return;
+
+        case SendType::insertChain:
+        case SendType::aux1Chain:
+        case SendType::aux2Chain:
+            rebuildChannelChains (row, value);
+            break;
+
+        default:
+            break;
+    }
+
+    // Sent by the host's setParameter while the stored value still differs.
+    beginParameterGesture (row);
+    notifyHost (row, normalisedValue (row, value));
+    engine.storeParameterValue (row, value);
+}
+
+void VanticAudioProcessor::rebuildChannelChains (int row, int value)
+{
+    const auto& table = engine.parameterTable;
+    const auto channel = table.channel (row);
+    auto chains = std::array<int, 3> { table.value (ParameterTable::mixerRowOf (channel, MixerRow::insertChain)),
+                                       table.value (ParameterTable::mixerRowOf (channel, MixerRow::aux1Chain)),
+                                       table.value (ParameterTable::mixerRowOf (channel, MixerRow::aux2Chain)) };
+
+    switch (table.sendType (row))
+    {
+        case SendType::insertChain:
+            chains[0] = value;
+            break;
+        case SendType::aux1Chain:
+            chains[1] = value;
+            break;
+        default:
+            chains[2] = value;
+            break;
+    }
+
+    engine.buildChannelControllers (channel, chains[0], chains[1], chains[2]);
+}
+
+void VanticAudioProcessor::setInstrumentMode (int mode)
+{
+    if (mode == 1 || mode == 2)
+        startInputMute();
+
+    engine.model.instrumentMode.store (mode);
+    beginParameterGesture (playingModeRow);
+    applyParameterEdit (playingModeRow, mode == 2 ? 2 : 1);
+}
+
+void VanticAudioProcessor::sendCurrentArrangement()
+{
+    if (isOnMessageThread())
+        sendCurrentArrangementNow();
+    else
+        arrangementSender.triggerAsyncUpdate();
+}
+
+void VanticAudioProcessor::sendCurrentArrangementNow()
+{
+    const auto& table = engine.parameterTable;
+
+    if (table.value (playingModeRow) == 0)
+        engine.storeParameterValue (playingModeRow, 1);
+
+    const auto mode = table.value (playingModeRow);
+
+    if (mode == 1)
+    {
+        startInputMute();
+        engine.model.instrumentMode.store (1);
+        beginParameterGesture (playingModeRow);
+        applyParameterEdit (playingModeRow, 1);
+    }
+    else if (mode == 2)
+    {
+        setInstrumentMode (2);
+        engine.applyParameterValue (multiRow, table.value (multiRow), true);
+    }
+
+    // Each queues its program's halves; the host's setting of the number
+    // half sends the program select.
+    for (int channel = 0; channel < ParameterTable::numChannels; ++channel)
+        engine.applyParameterValue (programRowOf (channel), table.value (programRowOf (channel)), true);
+
+    engine.pushStatusEvent ((int) EngineQueues::refreshEvent);
+}
+
+int VanticAudioProcessor::sendLatency() const
+{
+    return engine.sendLatency();
+}
+
+//==============================================================================
+void VanticAudioProcessor::sendParameterToInstrument (int row, int value)
+{
+    engine.sendParameter (row, value, sendLatency(), engine.sampleRate.load());
+}
+
+void VanticAudioProcessor::startInputMute()
+{
+    engine.inputMute.start();
+}

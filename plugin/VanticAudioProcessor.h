@@ -1,29 +1,62 @@
 #pragma once
 
+#include "engine/MidiCntrState.h"
+#include "engine/UserDataFolder.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class MidiBackend;
+
 /** The processor the host loads: a MIDI bridge between the host and the
-    instrument. It makes no sound of its own, so audio passes through. */
-class VanticAudioProcessor : public juce::AudioProcessor
+    instrument. It makes no sound of its own, so audio passes through.
+
+    Every row of the engine's parameter table is one host parameter, offered
+    through the host's plain (index-based) parameter calls, and the 64
+    arrangements are the host's programs and state.
+
+    Host calls may come on any thread. What has to happen on the message
+    thread (notifying the host of the engine's changes, sending the current
+    arrangement, starting timers) is done there or posted there. */
+class VanticAudioProcessor : public juce::AudioProcessor,
+                             public juce::ChangeListener
 {
 public:
+    /** Where and with what the engine runs. The defaults are the plug-in's
+        own: the user's "Vantic Tamro" folder, the system's MIDI devices and
+        clock, and the executable of the process that loaded us. */
+    struct EngineOptions
+    {
+        juce::File dataFolder = UserDataFolder::tamro();
+        MidiBackend* midiBackend = nullptr; // must outlive the processor
+        std::function<juce::uint32()> clock; // milliseconds; empty: the system's
+        juce::File hostExecutable; // empty: this process's executable
+    };
+
     VanticAudioProcessor();
+    explicit VanticAudioProcessor (const EngineOptions& options);
     ~VanticAudioProcessor() override;
 
+    //==============================================================================
+    const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
 
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override;
-
-    const juce::String getName() const override;
+    double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     bool isMidiEffect() const override;
-    double getTailLengthSeconds() const override;
 
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    //==============================================================================
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -31,8 +64,107 @@ public:
     void changeProgramName (int index, const juce::String& newName) override;
 
     void getStateInformation (juce::MemoryBlock& destData) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    // The host's parameters, one per parameter table row. A row at or past the
+    // row count is ignored (empty text, value 0).
+    int getNumParameters() override;
+    const juce::String getParameterName (int row) override;
+    juce::String getParameterID (int row) override;
+    float getParameter (int row) override;
+    const juce::String getParameterText (int row) override;
+    float getParameterDefaultValue (int row) override;
+    void setParameter (int row, float normalisedValue) override;
+
+    const juce::String getInputChannelName (int channelIndex) const override;
+    const juce::String getOutputChannelName (int channelIndex) const override;
+    bool isInputChannelStereoPair (int index) const override;
+    bool isOutputChannelStereoPair (int index) const override;
+
+    //==============================================================================
+    /** The engine's host-change broadcaster: reports the waiting changes to
+        the host. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** An edit made in the editor (message thread). It reaches the
+        instrument through the host: the host is told, which sets the row. A
+        program choice takes the road of its bank and number halves. An edit
+        outside the row's range is brought to the nearest end. */
+    void applyParameterEdit (int row, int value);
+
+    /** Begins the host's change gesture of a row, once in the processor's
+        life; it ends when the processor is destroyed. */
+    void beginParameterGesture (int row);
+
+    /** Puts the instrument into Program (1) or Multi (2) mode through the
+        host (message thread). */
+    void setInstrumentMode (int mode);
+
+    /** Brings the instrument to the current values after an arrangement was
+        applied: playing mode, multi and the 16 programs. Called off the
+        message thread, it is posted there. */
+    void sendCurrentArrangement();
+
+    /** The delay in milliseconds added to everything sent to the instrument. */
+    int sendLatency() const;
+
+    /** A value's place in its row's range as the host sees it: 0..1. */
+    float normalisedValue (int row, int value) const;
+
+    /** The value a host setting stands for: the row's range scaled by x
+        (clamped to 0..1, NaN as 0), rounded half to even. */
+    int valueForNormalised (int row, float x) const;
+
+    //==============================================================================
+    /** The rows whose host gesture is open, in the order they were begun. */
+    const std::vector<int>& getTouchedRows() const noexcept { return touchedRows; }
+
+    /** Size for the next editor window; the editor keeps it up to date. Kept
+        for the processor's lifetime only. */
+    int editorWidth = 1028;
+    int editorHeight = 730;
+
+    /** The engine; constructed before everything else of the processor and
+        destroyed after it. */
+    MidiCntrState engine;
+
+    /** Guards the MIDI clock state and its buffer; taken before the engine
+        lock. */
+    juce::CriticalSection processorLock;
 
 private:
+    class MessageThreadCall : public juce::AsyncUpdater
+    {
+    public:
+        explicit MessageThreadCall (std::function<void()> f)
+            : function (std::move (f))
+        {
+        }
+        ~MessageThreadCall() override { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override { function(); }
+
+    private:
+        std::function<void()> function;
+    };
+
+    bool isParameterRow (int row) const noexcept { return row >= 0 && row < parameterCount.load (std::memory_order_relaxed); }
+    void notifyHost (int row, float normalised);
+    void sendCurrentArrangementNow();
+    void rebuildChannelChains (int row, int value);
+    void storeAndSend (int row, int value);
+
+    void sendParameterToInstrument (int row, int value);
+    void startInputMute();
+
+    std::vector<uint8_t> touchedFlags;
+    std::vector<int> touchedRows;
+    std::atomic<int> parameterCount { 0 };
+    std::vector<float> defaultValues;
+
+    MessageThreadCall arrangementSender;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VanticAudioProcessor)
 };

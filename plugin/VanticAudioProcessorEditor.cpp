@@ -1,17 +1,46 @@
 #include "plugin/VanticAudioProcessorEditor.h"
+
+#include "editor/MainComp.h"
 #include "plugin/VanticAudioProcessor.h"
 
 VanticAudioProcessorEditor::VanticAudioProcessorEditor (VanticAudioProcessor& p)
     : AudioProcessorEditor (p)
+    , owner (p)
 {
-    setSize (initialWidth, initialHeight);
+    mainComp = std::make_unique<MainComp> (owner);
+    addAndMakeVisible (*mainComp);
+    mainComp->setBounds (0, 0, 10, 10);
+
+    resizeCorner = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
+    addAndMakeVisible (*resizeCorner);
+
+    constrainer.setSizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    setSize (owner.editorWidth, owner.editorHeight);
 }
 
-VanticAudioProcessorEditor::~VanticAudioProcessorEditor() = default;
+VanticAudioProcessorEditor::~VanticAudioProcessorEditor()
+{
+    // The children go before the tooltip window.
+    mainComp.reset();
+    resizeCorner.reset();
+}
 
 void VanticAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
+    g.fillAll (juce::Colour (0xff000000));
 }
 
-void VanticAudioProcessorEditor::resized() {}
+void VanticAudioProcessorEditor::resized()
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+
+    if (mainComp != nullptr)
+        mainComp->setSize (width, height);
+
+    if (resizeCorner != nullptr)
+        resizeCorner->setBounds (width - cornerSize, height - cornerSize, cornerSize, cornerSize);
+
+    owner.editorWidth = width;
+    owner.editorHeight = height;
+}

@@ -1,16 +1,25 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
+class MainComp;
 class VanticAudioProcessor;
 
-/** The editor window. It owns nothing that outlives it: everything it shows is
-    read from the processor. */
+/** The editor window: a thin frame around MainComp with a resize corner and
+    a tooltip window. It remembers its size in the processor, so the next
+    opening of the window has the same size. */
 class VanticAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
-    static constexpr int initialWidth = 1028;
-    static constexpr int initialHeight = 730;
+    static constexpr int minimumWidth = 452;
+    static constexpr int maximumWidth = 1233;
+    static constexpr int minimumHeight = 150;
+    static constexpr int maximumHeight = 1092;
+    static constexpr int cornerSize = 16;
+    static constexpr int tooltipDelayMs = 700;
 
     explicit VanticAudioProcessorEditor (VanticAudioProcessor&);
     ~VanticAudioProcessorEditor() override;
@@ -18,6 +27,16 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    MainComp& getMainComp() noexcept { return *mainComp; }
+    juce::ResizableCornerComponent& getResizeCorner() noexcept { return *resizeCorner; }
+    juce::ComponentBoundsConstrainer& getConstrainer() noexcept { return constrainer; }
+
 private:
+    VanticAudioProcessor& owner;
+    std::unique_ptr<MainComp> mainComp;
+    std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
+    juce::ComponentBoundsConstrainer constrainer;
+    juce::TooltipWindow tooltipWindow { nullptr, tooltipDelayMs };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VanticAudioProcessorEditor)
 };

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <vector>
+
+namespace juce
+{
+// JUCE's own dispatcher of the message thread's queue (not in its headers).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 struct Format
@@ -20,9 +28,147 @@ juce::File lv2Bundle()
     return juce::File (TAMRO_LV2_BINARY).getParentDirectory();
 }
 
+using Hosted = juce::AudioPluginInstance::HostedParameter;
+
+constexpr int numRows = 2314;
+
+/** The plug-in keeps its own files in "Vantic Tamro" in the (temporary)
+    configuration folder of this process; each test starts without them, as
+    on a first start. */
+void removePluginFiles()
+{
+    const auto home = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    ASSERT_TRUE (juce::File::isAbsolutePath (home));
+    juce::File (home).getChildFile ("Vantic Tamro").deleteRecursively();
+}
+
+/** Delivers what waits on the message thread (this thread) for a while. */
+void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+/** The row a parameter stands for, by its id: the index itself in VST3,
+    "...:row<index>" in LV2. -1 for a parameter of the format's own. */
+int rowOf (const Hosted& parameter, bool isVst3)
+{
+    const auto id = parameter.getParameterID();
+
+    if (isVst3)
+        return id.containsOnly ("0123456789") && id.isNotEmpty() ? id.getIntValue() : -1;
+
+    const auto symbol = id.fromLastOccurrenceOf (":", false, false);
+    return symbol.startsWith ("row") && symbol.substring (3).containsOnly ("0123456789") ? symbol.substring (3).getIntValue() : -1;
+}
+
+/** The plug-in's own parameters, indexed by row; null where a row is missing. */
+std::vector<Hosted*> rowsOf (juce::AudioPluginInstance& plugin, bool isVst3)
+{
+    std::vector<Hosted*> rows ((size_t) numRows, nullptr);
+
+    for (auto* parameter : plugin.getParameters())
+        if (auto* hosted = dynamic_cast<Hosted*> (parameter))
+            if (const auto row = rowOf (*hosted, isVst3); row >= 0 && row < numRows)
+                rows[(size_t) row] = hosted;
+
+    return rows;
+}
+
+/** The host's name of each row, from the table's name codes. */
+juce::String expectedName (int row)
+{
+    static const char* const mixerNames[16] = { "RFU", "Insert Out", "FX Alloc", "RFU", "Aux 1 Level", "AUX 1 Out",
+                                                "RFU", "Aux 2 Level", "AUX 2 Out", "Pan", "Level", "Program",
+                                                "Solo", "Mute", "Program Bank", "Program No." };
+    static const char* const globalNames[10] = { "RFU Multi", "Playing Mode", "AUX 1 Override", "AUX 1 Ovr On/Off",
+                                                 "AUX 1 Ovr Mod", "AUX 2 Override", "AUX 2 Ovr On/Off",
+                                                 "AUX 2 Ovr Mod", "Multi Bank No", "Multi Prog No" };
+
+    if (row < 256)
+        return juce::String (mixerNames[row % 16]) + " Ch." + juce::String (row / 16 + 1);
+
+    if (row >= 2304)
+        return globalNames[row - 2304];
+
+    return {}; // controller rows: see controllerNameIsValid
+}
+
+bool controllerNameIsValid (const juce::String& name, int row)
+{
+    const auto channel = (row - 256) / 128 + 1;
+    const auto controller = (row - 256) % 128;
+    const auto suffix = " Ch." + juce::String (channel);
+
+    if (! name.endsWith (suffix))
+        return false;
+
+    const auto stem = name.dropLastCharacters (suffix.length());
+    return stem == "MIDI " + juce::String (controller) || (stem.isNotEmpty() && ! stem.startsWith ("MIDI "));
+}
+
+/** The arrangement bank inside a host's state of the plug-in: VST3 keeps
+    the plug-in's bytes in base64 under "IComponent", LV2 as a string
+    property in the state's Turtle text. */
+struct StateChunk
+{
+    static juce::MemoryBlock extract (const juce::MemoryBlock& state, bool isVst3)
+    {
+        juce::MemoryBlock chunk;
+
+        if (isVst3)
+        {
+            if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+                if (auto* component = xml->getChildByName ("IComponent"))
+                    chunk.fromBase64Encoding (component->getAllSubText());
+        }
+        else
+        {
+            chunk.fromBase64Encoding (lv2Text (state));
+        }
+
+        return chunk;
+    }
+
+    /** The state with the plug-in's bytes replaced. */
+    static juce::MemoryBlock replace (const juce::MemoryBlock& state, const juce::MemoryBlock& chunk, bool isVst3)
+    {
+        juce::MemoryBlock result;
+
+        if (isVst3)
+        {
+            auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+            auto* component = xml->getChildByName ("IComponent");
+            component->deleteAllTextElements();
+            component->addTextElement (chunk.toBase64Encoding());
+            juce::AudioProcessor::copyXmlToBinary (*xml, result);
+        }
+        else
+        {
+            const auto text = state.toString();
+            const auto replaced = text.replace (lv2Text (state), chunk.toBase64Encoding());
+            result.append (replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
+        }
+
+        return result;
+    }
+
+    static juce::String lv2Text (const juce::MemoryBlock& state)
+    {
+        return state.toString().fromFirstOccurrenceOf (":StateString> \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+    }
+};
+
 class PluginHost : public ::testing::TestWithParam<const char*>
 {
 protected:
+    void SetUp() override { removePluginFiles(); }
+
+    bool isVst3() const { return juce::String (GetParam()) == "VST3"; }
+
     std::unique_ptr<juce::AudioPluginInstance> load()
     {
         const juce::String format (GetParam());
@@ -105,6 +251,205 @@ TEST_P (PluginHost, PassesAudioThroughUnchanged)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 512; ++i)
             ASSERT_EQ (buffer.getSample (ch, i), original.getSample (ch, i));
+}
+
+TEST_P (PluginHost, OffersOneParameterPerTableRowWithTheRowsName)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto rows = rowsOf (*plugin, isVst3());
+    int found = 0;
+
+    for (int row = 0; row < numRows; ++row)
+    {
+        ASSERT_NE (rows[(size_t) row], nullptr) << row;
+        ++found;
+
+        if (isVst3())
+            EXPECT_EQ (rows[(size_t) row]->getParameterIndex(), row) << "ours come first, by index";
+
+        const auto name = rows[(size_t) row]->getName (1024);
+
+        if (row >= 256 && row < 2304)
+            EXPECT_TRUE (controllerNameIsValid (name, row)) << row << " " << name;
+        else
+            EXPECT_EQ (name, expectedName (row)) << row;
+    }
+
+    EXPECT_EQ (found, numRows);
+}
+
+TEST_P (PluginHost, ShowsEachRowsValueAsItsText)
+{
+    if (! isVst3())
+        GTEST_SKIP() << "an LV2 host makes its own value texts";
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    auto rows = rowsOf (*plugin, true);
+
+    const auto set = [&] (int row, int value, int low, int high)
+    {
+        rows[(size_t) row]->setValueNotifyingHost ((float) (value - low) / (float) (high - low));
+    };
+
+    set (10, 0, -96, 24);
+    EXPECT_EQ (rows[10]->getCurrentValueAsText(), "0 dB");
+    set (10, -40, -96, 24);
+    EXPECT_EQ (rows[10]->getCurrentValueAsText(), "-40 dB");
+    set (9, 5, -64, 64);
+    EXPECT_EQ (rows[9]->getCurrentValueAsText(), "R: 5");
+    set (9, 0, -64, 64);
+    EXPECT_EQ (rows[9]->getCurrentValueAsText(), "< 0 >");
+    set (2305, 2, 1, 2);
+    EXPECT_EQ (rows[2305]->getCurrentValueAsText(), "MULTI");
+    set (2305, 1, 1, 2);
+    EXPECT_EQ (rows[2305]->getCurrentValueAsText(), "PROGRAM");
+
+    // A program number half names the whole program, as its program row does.
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        const auto programText = rows[(size_t) (channel * 16 + 11)]->getCurrentValueAsText();
+        EXPECT_TRUE (programText.startsWith ("1 ")) << programText;
+        EXPECT_EQ (rows[(size_t) (channel * 16 + 15)]->getCurrentValueAsText(), programText);
+    }
+}
+
+TEST_P (PluginHost, OffersTheSixtyFourArrangementsAsItsPrograms)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_EQ (plugin->getNumPrograms(), 64);
+
+    juce::StringArray expected { "EDM                     ", "Hip Hop                 ", "Rock                    " };
+    for (int i = 3; i < 64; ++i)
+        expected.add (juce::String::repeatedString ("-", 24));
+
+    juce::StringArray names;
+    for (int i = 0; i < 64; ++i)
+        names.add (plugin->getProgramName (i));
+
+    if (! isVst3())
+    {
+        // An LV2 host lists the presets in its own order.
+        names.sort (false);
+        expected.sort (false);
+    }
+
+    EXPECT_EQ (names, expected);
+}
+
+TEST_P (PluginHost, StateSetAndReadBackIsByteIdentical)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    juce::MemoryBlock original;
+    plugin->getStateInformation (original);
+    auto chunk = StateChunk::extract (original, isVst3());
+    ASSERT_GE (chunk.getSize(), 19227u);
+    EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()), 17), "Tamro_Plugin_Bank");
+
+    // Every record changed, names included.
+    auto* bytes = static_cast<juce::uint8*> (chunk.getData());
+    for (size_t i = 27; i < 19227; ++i)
+        bytes[i] = (juce::uint8) (0x20 + (i * 7) % 90);
+
+    const auto crafted = StateChunk::replace (original, chunk, isVst3());
+    plugin->setStateInformation (crafted.getData(), (int) crafted.getSize());
+
+    juce::MemoryBlock readBack;
+    plugin->getStateInformation (readBack);
+    EXPECT_EQ (StateChunk::extract (readBack, isVst3()), chunk);
+    EXPECT_EQ (readBack, crafted);
+}
+
+TEST_P (PluginHost, StateSavedByOneInstanceGivesAnotherTheSameProgramsAndValues)
+{
+    auto first = load();
+    auto second = load();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    juce::MemoryBlock original;
+    first->getStateInformation (original);
+    auto chunk = StateChunk::extract (original, isVst3());
+    ASSERT_GE (chunk.getSize(), 19227u);
+
+    // Every record: channel 1 plays program 500 + index, channel 16 program
+    // 8000 - index, Multi mode with multi 20 + index.
+    auto* bytes = static_cast<juce::uint8*> (chunk.getData());
+    for (int record = 0; record < 64; ++record)
+    {
+        auto* r = bytes + 27 + 300 * record;
+        const auto put16 = [r] (int offset, int value)
+        {
+            r[offset] = (juce::uint8) (value >> 8);
+            r[offset + 1] = (juce::uint8) (value & 0xFF);
+        };
+        put16 (24, 500 + record);
+        put16 (24 + 30, 8000 - record);
+        put16 (56, 20 + record);
+        r[58] = 2;
+    }
+
+    const auto crafted = StateChunk::replace (original, chunk, isVst3());
+    first->setStateInformation (crafted.getData(), (int) crafted.getSize());
+
+    juce::MemoryBlock saved;
+    first->getStateInformation (saved);
+    second->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    juce::MemoryBlock restored;
+    second->getStateInformation (restored);
+    EXPECT_EQ (restored, saved);
+
+    // A program chosen through the host in each brings that instance to the
+    // restored arrangement's values. (An LV2 host lists the presets in an
+    // order of its own, so the record behind a host index is worked out from
+    // the values: channel 1 plays program 500 + record.)
+    for (auto* plugin : { first.get(), second.get() })
+    {
+        plugin->prepareToPlay (48000.0, 512);
+        plugin->setCurrentProgram (7);
+    }
+
+    juce::AudioBuffer<float> audio (2, 512);
+    for (int block = 0; block < 8; ++block)
+    {
+        pumpMessages (20);
+
+        for (auto* plugin : { first.get(), second.get() })
+        {
+            juce::MidiBuffer midi;
+            audio.clear();
+            plugin->processBlock (audio, midi);
+        }
+    }
+
+    for (auto* plugin : { first.get(), second.get() })
+    {
+        const auto rows = rowsOf (*plugin, isVst3());
+        const auto program = [&rows] (int channel)
+        {
+            return juce::roundToInt (rows[(size_t) (channel * 16 + 14)]->getValue() * 63.0f) * 128
+                   + juce::roundToInt (rows[(size_t) (channel * 16 + 15)]->getValue() * 127.0f);
+        };
+
+        const auto record = program (0) - 500;
+        ASSERT_TRUE (record >= 0 && record < 64) << program (0);
+
+        if (isVst3())
+            EXPECT_EQ (record, 7);
+
+        EXPECT_EQ (program (15), 8000 - record);
+        EXPECT_EQ (rows[2305]->getValue(), 1.0f) << "Multi mode";
+        EXPECT_EQ (rows[2304]->getValue(), (float) (20 + record - 1) / 8190.0f);
+    }
+
+    for (auto* plugin : { first.get(), second.get() })
+        plugin->releaseResources();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::Values ("VST3", "LV2"));

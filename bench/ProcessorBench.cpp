@@ -1,0 +1,111 @@
+#include "plugin/VanticAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <array>
+#include <memory>
+
+namespace
+{
+VanticAudioProcessor::EngineOptions optionsIn (const juce::File& folder)
+{
+    VanticAudioProcessor::EngineOptions options;
+    options.dataFolder = folder;
+    return options;
+}
+
+size_t heapInUse()
+{
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+/** A data folder for one benchmark, gone afterwards. The first instance
+    writes its files there, so later ones start as a returning user does. */
+struct BenchFolder
+{
+    BenchFolder()
+        : folder (juce::File::createTempFile ("processor-bench"))
+    {
+    }
+    ~BenchFolder() { folder.deleteRecursively(); }
+    juce::File folder;
+};
+} // namespace
+
+// What a host does when it scans or opens the plug-in: one instance made,
+// then destroyed (which writes the arrangement, settings and bank files).
+static void ProcessorCreateDestroy (benchmark::State& state)
+{
+    BenchFolder bench;
+    const auto options = optionsIn (bench.folder);
+
+    for (auto _ : state)
+    {
+        VanticAudioProcessor processor (options);
+        benchmark::DoNotOptimize (&processor);
+    }
+}
+BENCHMARK (ProcessorCreateDestroy)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+
+// Construction alone: until the instance is ready for the host.
+static void ProcessorReady (benchmark::State& state)
+{
+    BenchFolder bench;
+    const auto options = optionsIn (bench.folder);
+
+    for (auto _ : state)
+    {
+        auto processor = std::make_unique<VanticAudioProcessor> (options);
+        benchmark::DoNotOptimize (processor.get());
+
+        state.PauseTiming();
+        processor.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (ProcessorReady)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+
+// The heap one instance holds while it lives.
+static void ProcessorMemory (benchmark::State& state)
+{
+    BenchFolder bench;
+    const auto options = optionsIn (bench.folder);
+    double held = 0;
+
+    for (auto _ : state)
+    {
+        const auto before = heapInUse();
+        auto processor = std::make_unique<VanticAudioProcessor> (options);
+        held = (double) (heapInUse() - before);
+        benchmark::DoNotOptimize (processor.get());
+    }
+
+    state.counters["heldMB"] = held / (1024.0 * 1024.0);
+}
+BENCHMARK (ProcessorMemory)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+// Eight instances at once, as in a song with the plug-in on eight tracks.
+static void EightProcessors (benchmark::State& state)
+{
+    BenchFolder bench;
+    const auto options = optionsIn (bench.folder);
+    double held = 0;
+
+    for (auto _ : state)
+    {
+        const auto before = heapInUse();
+        std::array<std::unique_ptr<VanticAudioProcessor>, 8> processors;
+
+        for (auto& processor : processors)
+            processor = std::make_unique<VanticAudioProcessor> (options);
+
+        held = (double) (heapInUse() - before);
+        benchmark::DoNotOptimize (processors.data());
+    }
+
+    state.counters["heldMB"] = held / (1024.0 * 1024.0);
+}
+BENCHMARK (EightProcessors)->Unit (benchmark::kMillisecond)->Iterations (3);
