@@ -1,4 +1,5 @@
 #include "model/RecordBank.h"
+#include "model/ModelLock.h"
 
 #include "model/BankMarkers.h"
 #include "model/ProgramCategory.h"
@@ -86,29 +87,6 @@ int clampToInt (juce::int64 value) noexcept
 } // namespace
 
 //==============================================================================
-class RecordBank::OptionalLock
-{
-public:
-    explicit OptionalLock (const juce::CriticalSection* lockToHold) noexcept
-        : held (lockToHold)
-    {
-        if (held != nullptr)
-            held->enter();
-    }
-
-    ~OptionalLock()
-    {
-        if (held != nullptr)
-            held->exit();
-    }
-
-private:
-    const juce::CriticalSection* held;
-
-    JUCE_DECLARE_NON_COPYABLE (OptionalLock)
-};
-
-//==============================================================================
 void RecordBank::setLock (const juce::CriticalSection* lockToUse) noexcept
 {
     lock = lockToUse;
@@ -121,7 +99,7 @@ void RecordBank::build (ObjectType type, const juce::MemoryBlock& bytes, int num
 
 void RecordBank::build (int objectTypeCode, const juce::MemoryBlock& bytes, int numRecords)
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     buildUnlocked (objectTypeCode, bytes, numRecords);
 }
 
@@ -236,7 +214,7 @@ void RecordBank::indexRecords (int n)
 
 void RecordBank::clear()
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     clearUnlocked();
 }
 
@@ -284,19 +262,19 @@ int RecordBank::byteAt (int k, int position) const noexcept
 
 int RecordBank::getRecordStart (int k) const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     return startOf (k);
 }
 
 int RecordBank::getRecordLength (int k) const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     return isReadable (k) ? clampToInt (lengthOf (k)) : -1;
 }
 
 juce::MemoryBlock RecordBank::getRecord (int k) const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
 
     if (! isReadable (k) || lengthOf (k) < minRecordLength)
         return {};
@@ -318,7 +296,7 @@ juce::MemoryBlock RecordBank::getRecord (int k) const
 
 juce::MemoryBlock RecordBank::readRecordBytes (int k, int offset, int size) const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
 
     if (! isReadable (k) || spanOf (k) < minRangeSpan || size <= 0)
         return {};
@@ -333,7 +311,7 @@ juce::MemoryBlock RecordBank::readRecordBytes (int k, int offset, int size) cons
 
 juce::String RecordBank::getRecordName (int k) const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
 
     if (! isReadable (k) || lengthOf (k) < minNameLength)
         return {};
@@ -356,13 +334,13 @@ juce::String RecordBank::getRecordName (int k) const
 
 int RecordBank::getRecordByte (int k, int position) const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     return byteAt (k, position);
 }
 
 juce::String RecordBank::getProgramCategory (int k) const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
 
     if (! isReadable (k) || lengthOf (k) < minRecordLength || objectType != programType)
         return {};
@@ -385,7 +363,7 @@ bool RecordBank::payloadHoldsRecordMarker (const juce::MemoryBlock& payload) con
 
 bool RecordBank::replaceRecord (int k, const juce::MemoryBlock& objectBytes, const void* prefix, int prefixSize)
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
 
     if (! isReadable (k))
         return false;
@@ -447,7 +425,7 @@ bool RecordBank::removeRecordPayload (int k)
 
 void RecordBank::shiftOffsets (int firstSlot, int delta)
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     shiftOffsetsUnlocked (firstSlot, delta);
 }
 
@@ -464,43 +442,43 @@ void RecordBank::shiftOffsetsUnlocked (int firstSlot, juce::int64 delta) noexcep
 //==============================================================================
 int RecordBank::getNumSlots() const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     return (int) recordStarts.size();
 }
 
 int RecordBank::getObjectType() const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     return objectType;
 }
 
 int RecordBank::getCategoryOffset() const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     return categoryOffset;
 }
 
 int RecordBank::getSubtypeOffset() const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     return subtypeOffset;
 }
 
 juce::MemoryBlock RecordBank::getData() const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     return data;
 }
 
 size_t RecordBank::getDataSize() const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     return data.getSize();
 }
 
 bool RecordBank::writeTo (juce::OutputStream& stream) const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
 
     if (data.isEmpty())
         return true;
@@ -510,6 +488,6 @@ bool RecordBank::writeTo (juce::OutputStream& stream) const
 
 juce::uint64 RecordBank::getModificationCount() const
 {
-    const OptionalLock scope (lock);
+    const ScopedModelLock scope (lock);
     return modificationCount;
 }

@@ -118,8 +118,6 @@ public:
     juce::uint64 getModificationCount() const;
 
 private:
-    class OptionalLock;
-
     void buildUnlocked (int objectTypeCode, const juce::MemoryBlock& bytes, int numRecords);
     void clearUnlocked();
     void indexRecords (int numRecords);

@@ -1,4 +1,5 @@
 #include "params/ParameterTable.h"
+#include "model/ModelLock.h"
 
 // Programs and multis are numbered up to 8191 (objects received from the
 // instrument land in 4096..8191), so the bank halves run to 63 and the Multi
@@ -50,29 +51,6 @@ constexpr ParameterRowLayout controllerRowLayout { SendType::controlChange, 0, 0
 } // namespace
 
 //==============================================================================
-class ParameterTable::OptionalLock
-{
-public:
-    explicit OptionalLock (const juce::CriticalSection* l) noexcept
-        : lock (l)
-    {
-        if (lock != nullptr)
-            lock->enter();
-    }
-
-    ~OptionalLock()
-    {
-        if (lock != nullptr)
-            lock->exit();
-    }
-
-private:
-    const juce::CriticalSection* lock;
-
-    JUCE_DECLARE_NON_COPYABLE (OptionalLock)
-};
-
-//==============================================================================
 ParameterTable::ParameterTable()
 {
     for (auto& cell : valueColumn)
@@ -104,7 +82,7 @@ void ParameterTable::appendRow (int32_t index, int32_t channelOfRow, int32_t gro
 
 void ParameterTable::build()
 {
-    const OptionalLock scoped (lock);
+    const ScopedModelLock scoped (lock);
 
     if (size() != 0 || ! paramIndexColumn.empty())
         return;
@@ -151,7 +129,7 @@ juce::String ParameterTable::nameCode (int row) const
     if (! contains (row))
         return {};
 
-    const OptionalLock scoped (lock);
+    const ScopedModelLock scoped (lock);
     return nameCodeColumn[(size_t) row];
 }
 
@@ -160,6 +138,6 @@ void ParameterTable::setNameCode (int row, const juce::String& newName)
     if (! contains (row))
         return;
 
-    const OptionalLock scoped (lock);
+    const ScopedModelLock scoped (lock);
     nameCodeColumn[(size_t) row] = newName;
 }

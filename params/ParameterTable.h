@@ -180,8 +180,6 @@ public:
     void setNameCode (int row, const juce::String& newName);
 
 private:
-    class OptionalLock;
-
     static int32_t readColumn (const std::vector<int32_t>& column, int row, int rows) noexcept
     {
         return row >= 0 && row < rows ? column[(size_t) row] : 0;
