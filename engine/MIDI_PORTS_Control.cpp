@@ -542,7 +542,7 @@ void MIDI_PORTS_Control::sendProgramSelectLocked (int channel, int value)
     pendingHigh[c] = (uint8_t) (program / 128);
     pendingLow[c] = (uint8_t) (program % 128);
 
-    if (pendingFlag[c] > 0 && isSelectTimerRunning())
+    if (pendingFlag[c] > 0 && selectTimerRunningLocked())
     {
         startSelectTimerLocked();
         return;
@@ -589,7 +589,7 @@ void MIDI_PORTS_Control::setTimerDrivenByHand (bool byHand)
     if (byHand == timerByHand)
         return;
 
-    const auto wasRunning = isSelectTimerRunning();
+    const auto wasRunning = selectTimerRunningLocked();
     stopSelectTimerLocked();
     timerByHand = byHand;
 
@@ -619,6 +619,11 @@ void MIDI_PORTS_Control::stopSelectTimerLocked()
 bool MIDI_PORTS_Control::isSelectTimerRunning() const
 {
     const juce::ScopedLock sl (portsLock);
+    return selectTimerRunningLocked();
+}
+
+bool MIDI_PORTS_Control::selectTimerRunningLocked() const
+{
     return timerByHand ? handTimerRunning : isTimerRunning();
 }
 

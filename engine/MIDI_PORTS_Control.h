@@ -186,6 +186,7 @@ private:
     void sendHeldSelectLocked (int channel);
     void exitAndHandOn();
 
+    bool selectTimerRunningLocked() const;
     void startSelectTimerLocked();
     void stopSelectTimerLocked();
 

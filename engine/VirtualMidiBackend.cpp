@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <mutex>
 
 namespace
 {
@@ -31,6 +32,14 @@ struct OpenInProgress
 
     std::atomic<int>& counter;
 };
+
+/** Waits on the condition for a message due in ms milliseconds: at least a
+    tenth of a millisecond (a shorter wait would only spin with the lock held
+    most of the time), at most 50 ms. */
+void waitUntilDue (std::unique_lock<std::mutex>& lock, std::condition_variable& wake, double ms)
+{
+    wake.wait_for (lock, std::chrono::microseconds ((int64_t) (juce::jlimit (0.1, 50.0, ms) * 1000.0)));
+}
 
 struct DueOrder
 {
@@ -148,6 +157,7 @@ private:
     void run()
     {
         std::unique_lock<std::mutex> lock (mutex);
+        std::vector<TimedMessage> due;
 
         for (;;)
         {
@@ -160,26 +170,33 @@ private:
                 continue;
             }
 
-            const auto wait = pending.front().due - nowMs();
+            const auto now = nowMs();
 
-            if (wait > 0.0)
+            if (pending.front().due > now)
             {
-                wake.wait_for (lock, std::chrono::microseconds ((int64_t) (juce::jmin (wait, 50.0) * 1000.0)));
+                waitUntilDue (lock, wake, pending.front().due - now);
                 continue;
             }
 
-            std::pop_heap (pending.begin(), pending.end(), DueOrder());
-            auto message = std::move (pending.back());
-            pending.pop_back();
+            // Everything due leaves in one go, so that senders meet the lock
+            // free most of the time.
+            while (! pending.empty() && pending.front().due <= now)
+            {
+                std::pop_heap (pending.begin(), pending.end(), DueOrder());
+                due.push_back (std::move (pending.back()));
+                pending.pop_back();
+            }
 
             lock.unlock();
             {
                 const std::lock_guard<std::mutex> deliveryLock (device->receiverMutex);
 
                 if (device->receiver)
-                    device->receiver (message.bytes.data(), (int) message.bytes.size());
+                    for (const auto& message : due)
+                        device->receiver (message.bytes.data(), (int) message.bytes.size());
             }
-            --device->undelivered;
+            device->undelivered -= (int) due.size();
+            due.clear();
             lock.lock();
         }
     }
@@ -292,7 +309,7 @@ private:
 
             if (wait > 0.0)
             {
-                wake.wait_for (lock, std::chrono::microseconds ((int64_t) (juce::jmin (wait, 50.0) * 1000.0)));
+                waitUntilDue (lock, wake, wait);
                 continue;
             }
 

@@ -490,6 +490,10 @@ TEST_F (PortsFixture, DevicesChangeWhileSendsAreInFlight)
                 ports->sendParameterMessage (levelEdit (t, i++ % 100), t == 0 ? 5 : 0, 48000.0);
                 ports->sendProgramSelect (t, 1 + i % 500);
                 ports->sendBuffer (clock, juce::Time::getMillisecondCounterHiRes(), 44100.0);
+
+                // Bursts, as from an audio callback.
+                if (i % 16 == 0)
+                    std::this_thread::sleep_for (std::chrono::microseconds (500));
             } });
     }
 
