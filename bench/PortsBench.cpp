@@ -22,11 +22,17 @@ struct BenchEngine
         engine.openPort (false, 0);
     }
 
-    ~BenchEngine() { folder.deleteRecursively(); }
+    ~BenchEngine()
+    {
+        // The engine writes its files as it shuts down.
+        engineHolder.reset();
+        folder.deleteRecursively();
+    }
 
     juce::File folder = juce::File::createTempFile ("ports-bench");
     VirtualMidiBackend backend;
-    MidiCntrState engine { folder, &backend };
+    std::unique_ptr<MidiCntrState> engineHolder = std::make_unique<MidiCntrState> (folder, &backend);
+    MidiCntrState& engine = *engineHolder;
 };
 
 const int levelRow = ParameterTable::mixerRowOf (3, MixerRow::level);
@@ -89,3 +95,45 @@ static void BM_SendParameter_AudioThread_WhileAnOutputOpens (benchmark::State& s
     bench.backend.waitUntilDelivered ("bench-b", 10000);
 }
 BENCHMARK (BM_SendParameter_AudioThread_WhileAnOutputOpens)->Iterations (512)->Repetitions (20)->ReportAggregatesOnly (true);
+
+// The same audio-thread call into an output that takes the block and does
+// nothing with it: what the engine and the ports cost on their own, without
+// the virtual device's recording and thread hand-over.
+namespace
+{
+class NullBackend : public MidiBackend
+{
+public:
+    struct Output : public MidiOutputPort
+    {
+        void startBackgroundThread() override {}
+        void sendBlockOfMessages (const juce::MidiBuffer& buffer, double, double) override { benchmark::DoNotOptimize (buffer.getNumEvents()); }
+    };
+
+    juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override { return {}; }
+    juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override { return { juce::MidiDeviceInfo ("Null", "null") }; }
+    std::unique_ptr<MidiInputPort> openInput (const juce::String&, juce::MidiInputCallback&) override { return nullptr; }
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String&) override { return std::make_unique<Output>(); }
+};
+} // namespace
+
+static void BM_SendParameter_AudioThread_NullOutput (benchmark::State& state)
+{
+    const auto folder = juce::File::createTempFile ("ports-bench");
+    {
+        NullBackend backend;
+        MidiCntrState engine (folder, &backend);
+        engine.ports->updateDeviceList (false);
+        engine.openPort (false, 0);
+
+        const MIDI_PORTS_Control::NonBlockingSends audioThread;
+        int value = 0;
+
+        for (auto _ : state)
+            engine.sendParameter (levelRow, value++ % 120 - 96, 5, 48000.0);
+
+        state.SetItemsProcessed (state.iterations());
+    }
+    folder.deleteRecursively();
+}
+BENCHMARK (BM_SendParameter_AudioThread_NullOutput)->Repetitions (10)->ReportAggregatesOnly (true);
