@@ -4,6 +4,7 @@
 #include "params/ParameterNames.h"
 #include "plugin/ArrangementBank.h"
 #include "plugin/ArrangementFiles.h"
+#include "plugin/ToHostSpreader.h"
 #include "plugin/VanticAudioProcessorEditor.h"
 
 #include <cmath>
@@ -96,11 +97,22 @@ void VanticAudioProcessor::prepareToPlay (double rate, int samplesPerBlock)
     if (getLatencySamples() != 0)
         setLatencySamples (0);
 
+    {
+        const juce::ScopedLock sl (processorLock);
+        clockState.prepare (samplesPerBlock);
+        clockState.setClockEnabled (engine.sendClock.load());
+    }
+
     engine.clearToHostMessages();
 }
 
 void VanticAudioProcessor::releaseResources()
 {
+    {
+        const juce::ScopedLock sl (processorLock);
+        clockState.setClockEnabled (engine.sendClock.load());
+    }
+
     engine.clearToHostMessages();
 }
 
@@ -111,11 +123,82 @@ bool VanticAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
            && layouts.getMainInputChannelSet() == out;
 }
 
-void VanticAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void VanticAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    // Some hosts call this from the message thread; the audio work must
+    // still never wait for the ports.
+    const MIDI_PORTS_Control::NonBlockingSends noWaiting;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto rate = std::trunc (getSampleRate());
+
+    if (rate > 0.0 && rate != engine.sampleRate.load())
+    {
+        engine.sampleRate.store (rate);
+        engine.sampleRateIndex.store (LatencySettings::sampleRateIndexOf (rate));
+    }
+
+    engine.blockSize.store (numSamples);
+
+    const auto sampleRate = engine.sampleRate.load();
+    const auto transport = MidiClockState::Transport::fromPlayHead (getPlayHead(), sampleRate);
+    const auto startMs = juce::Time::getMillisecondCounterHiRes() + sendLatency();
+
+    // Every lock here is only tried: processorLock, then engineLock, then
+    // the ports' lock. What cannot be done now is done in a later block.
+    {
+        const juce::ScopedTryLock stl (processorLock);
+
+        if (stl.isLocked())
+            clockState.processBlock (transport, numSamples, sampleRate, engine.sendClock.load(), bridgeOutput, startMs);
+        else
+            clockState.noteMissedBlock (numSamples);
+    }
+
+    hostForwarder.forward (midi, engine.forwardHostMidi.load(), bridgeOutput, startMs, sampleRate);
+    hostMirror.mirror (midi);
+    hostMirror.flush (statusSink);
+
+    if (engine.engineLock.tryEnter())
+    {
+        engine.takeToHostMessages (takenToHost);
+        engine.engineLock.exit();
+    }
+    else
+    {
+        takenToHost.clear(); // the engine keeps them for the next block
+    }
+
+    ToHostSpreader::replaceHostMidi (midi, takenToHost, numSamples);
+    takenToHost.clear();
+
     // No sound of our own: inputs pass through, outputs without an input are cleared.
     for (auto ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
+        buffer.clear (ch, 0, numSamples);
+}
+
+bool VanticAudioProcessor::PortsOutput::isOutputOpen() const
+{
+    return engine.ports != nullptr && engine.ports->isOutputOpen();
+}
+
+void VanticAudioProcessor::PortsOutput::sendPiece (const juce::MidiBuffer& messages, double startMs, double samplesPerSecond)
+{
+    if (engine.ports != nullptr)
+        engine.ports->sendBuffer (messages, startMs, samplesPerSecond);
+}
+
+bool VanticAudioProcessor::EngineStatusSink::tryPushStatusEvents (const juce::uint32* words, int count)
+{
+    if (! engine.engineLock.tryEnter())
+        return false;
+
+    // The lock is recursive: each push takes it again without waiting.
+    for (int i = 0; i < count; ++i)
+        engine.pushStatusEvent ((int) words[i]);
+
+    engine.engineLock.exit();
+    return true;
 }
 
 double VanticAudioProcessor::getTailLengthSeconds() const { return 0.0; }

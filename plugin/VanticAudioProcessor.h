@@ -1,7 +1,13 @@
 #pragma once
 
 #include "engine/MidiCntrState.h"
+#include "engine/ToHostMidiBuffer.h"
 #include "engine/UserDataFolder.h"
+#include "plugin/BridgeOutput.h"
+#include "plugin/HostMidiForwarder.h"
+#include "plugin/HostMidiMirror.h"
+#include "plugin/MidiClockState.h"
+#include "plugin/StatusEventSink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -136,6 +142,37 @@ public:
     juce::CriticalSection processorLock;
 
 private:
+    /** The engine's output port as the block processing sends to it. */
+    class PortsOutput : public BridgeOutput
+    {
+    public:
+        explicit PortsOutput (MidiCntrState& e)
+            : engine (e)
+        {
+        }
+
+        bool isOutputOpen() const override;
+        void sendPiece (const juce::MidiBuffer& messages, double startMs, double samplesPerSecond) override;
+
+    private:
+        MidiCntrState& engine;
+    };
+
+    /** The engine's status queue, reached only when its lock is free. */
+    class EngineStatusSink : public StatusEventSink
+    {
+    public:
+        explicit EngineStatusSink (MidiCntrState& e)
+            : engine (e)
+        {
+        }
+
+        bool tryPushStatusEvents (const juce::uint32* words, int count) override;
+
+    private:
+        MidiCntrState& engine;
+    };
+
     class MessageThreadCall : public juce::AsyncUpdater
     {
     public:
@@ -165,6 +202,15 @@ private:
     std::vector<float> defaultValues;
 
     MessageThreadCall arrangementSender;
+
+    // The MIDI bridge of processBlock. clockState is guarded by processorLock;
+    // the rest belongs to the audio thread.
+    MidiClockState clockState;
+    HostMidiForwarder hostForwarder;
+    HostMidiMirror hostMirror;
+    ToHostMidiBuffer takenToHost;
+    PortsOutput bridgeOutput { engine };
+    EngineStatusSink statusSink { engine };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VanticAudioProcessor)
 };
