@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 TAMRO_COUNT_HEAP_ALLOCATIONS()
 
@@ -418,4 +419,37 @@ TEST_F (ProcessBlock, NoHeapAllocationInSteadyStateWithAnOpenOutput)
 
     // The sends did reach the output.
     EXPECT_GT (instrument.getClock().ticks, 1000);
+}
+
+TEST_F (ProcessBlock, BusyLocksAreNeverWaitedForAndNothingIsLost)
+{
+    auto& engine = processor().engine;
+    engine.forwardHostMidi = false;
+    engine.echoModWheelToHost (1, 42);
+
+    std::atomic<bool> held { false }, release { false };
+    std::thread other ([&]
+                       {
+                           const juce::ScopedLock engineHeld (engine.engineLock);
+                           const juce::ScopedLock processorHeld (processor().processorLock);
+                           held = true;
+                           while (! release)
+                               juce::Thread::sleep (1); });
+
+    while (! held)
+        juce::Thread::sleep (1);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    run (midi); // returns although both locks are taken elsewhere
+    EXPECT_TRUE (midi.isEmpty());
+
+    release = true;
+    other.join();
+
+    // What could not be handed over then comes with the next block.
+    EXPECT_TRUE (engine.takeStatusEvents().empty());
+    run (midi);
+    EXPECT_EQ (contentOf (midi), (std::vector<std::pair<Bytes, int>> { { { 0xB0, 1, 42 }, 0 } }));
+    EXPECT_EQ (engine.takeStatusEvents(), (std::vector<juce::uint32> { word (0x90, 0, 60 << 8 | 100) }));
 }
