@@ -1,0 +1,319 @@
+#include "engine/SevenBitPacking.h"
+#include "engine/VirtualMidiBackend.h"
+#include "plugin/VanticAudioProcessor.h"
+#include "tests/support/InstrumentEmulator.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <thread>
+
+// Many block calls on an audio thread while a host automates parameters from
+// another thread, the instrument floods the input and the message thread
+// hands the engine's changes to the host: nothing may hang, crash or grow
+// without bound.
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+constexpr int blockCount = 10000;
+constexpr int watchdogSeconds = 120;
+
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+// The instrumented builds run many times slower; a thinner flood keeps the
+// same mix of messages without the input falling far behind.
+constexpr int floodPauseMs = sanitized ? 4 : 1;
+constexpr int automationPauseMs = sanitized ? 2 : 1;
+
+/** A playing host transport, moved on by the audio thread alone. */
+struct PlayingHead : public juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setPpqPosition (ppq);
+        info.setIsPlaying (true);
+        return info;
+    }
+
+    void advance (int samples) { ppq += samples / rate * 120.0 / 60.0; }
+
+    double ppq = 0.0;
+};
+
+/** Ends the process if the test has not finished in time: a deadlock must
+    fail the run, not stall it. */
+class Watchdog
+{
+public:
+    explicit Watchdog (int seconds)
+        : thread ([this, seconds]
+                  {
+                      std::unique_lock<std::mutex> lock (mutex);
+                      if (! cv.wait_for (lock, std::chrono::seconds (seconds), [this] { return finished; }))
+                      {
+                          std::fprintf (stderr, "ProcessBlockSoak: not finished after %d s, taken as a deadlock\n", seconds);
+                          std::fflush (stderr);
+                          std::abort();
+                      } })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            finished = true;
+        }
+
+        cv.notify_all();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool finished = false;
+    std::thread thread;
+};
+
+/** An instrument data message: header, slot, sub-type, part, 1, septets, F7. */
+Bytes dataMessage (uint8_t command, uint8_t slot, uint8_t subType, uint8_t part, const Bytes& content)
+{
+    const auto block = packSevenBit (content.data(), content.size());
+    const auto* septets = static_cast<const uint8_t*> (block.getData());
+    const uint8_t header[] = { 0xF0, 0x07, 0x46, 0x03, 0x00, command, 0x00, 0x00, slot, subType, part, 0x01 };
+    Bytes m (std::size (header) + block.getSize() + 1);
+    std::copy (std::begin (header), std::end (header), m.begin());
+    std::copy (septets, septets + block.getSize(), m.begin() + (std::ptrdiff_t) std::size (header));
+    m.back() = 0xF7;
+    return m;
+}
+
+/** What the instrument floods the plug-in with: controllers on every
+    channel, notes, program changes, program, master and multi data, and
+    identity replies, a few of each in turn. */
+std::vector<Bytes> floodMessages (std::mt19937& random)
+{
+    std::uniform_int_distribution<int> byte7 (0, 127), channel (0, 15);
+    std::vector<Bytes> burst;
+
+    for (int i = 0; i < 6; ++i)
+        burst.push_back ({ (uint8_t) (0xB0 | channel (random)), (uint8_t) byte7 (random), (uint8_t) byte7 (random) });
+
+    burst.push_back ({ (uint8_t) (0x90 | channel (random)), (uint8_t) byte7 (random), (uint8_t) byte7 (random) });
+    burst.push_back ({ (uint8_t) (0xC0 | channel (random)), (uint8_t) byte7 (random) });
+
+    switch (random() % 5)
+    {
+        case 0:
+            burst.push_back (dataMessage (0x02, (uint8_t) (random() % 16), (uint8_t) (random() % 8), 0, Bytes ((size_t) (random() % 120), (uint8_t) byte7 (random))));
+            break;
+        case 1:
+        {
+            Bytes programs (16 * 8, 0);
+            for (size_t c = 0; c < 16; ++c)
+                programs[c * 8 + 3] = (uint8_t) byte7 (random);
+            burst.push_back (dataMessage (0x04, 0x00, 3, 0x00, programs));
+            break;
+        }
+        case 2:
+            burst.push_back (dataMessage (0x04, 0x00, (uint8_t) (random() % 5), 0x00, Bytes ((size_t) (random() % 64), (uint8_t) byte7 (random))));
+            break;
+        case 3:
+            burst.push_back (dataMessage (0x0B, 0, (uint8_t) (random() % 3), (uint8_t) (random() % 4), Bytes ((size_t) (random() % 200), (uint8_t) byte7 (random))));
+            break;
+        default:
+            burst.push_back (InstrumentEmulator::tamroIdentityReply());
+            break;
+    }
+
+    return burst;
+}
+
+class ProcessBlockSoak : public ::testing::Test
+{
+protected:
+    ProcessBlockSoak()
+    {
+        backend.addOutput ("Tamro MIDI", "tamro-out");
+        backend.addInput ("Tamro MIDI", "tamro-in");
+
+        VanticAudioProcessor::EngineOptions options;
+        options.dataFolder = harness.folder;
+        options.midiBackend = &backend;
+        harness.processor = std::make_unique<VanticAudioProcessor> (options);
+
+        auto& engine = processor().engine;
+        engine.ports->updateDeviceList (false);
+        engine.ports->updateDeviceList (true);
+        engine.openPort (false, 0);
+        engine.openPort (true, 0);
+
+        processor().setRateAndBufferSizeDetails (rate, blockSize);
+        processor().prepareToPlay (rate, blockSize);
+        processor().setPlayHead (&playHead);
+        processor().addListener (&host);
+
+        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+        instrument.clearRecords();
+    }
+
+    ~ProcessBlockSoak() override
+    {
+        processor().removeListener (&host);
+        processor().setPlayHead (nullptr);
+    }
+
+    VanticAudioProcessor& processor() { return *harness.processor; }
+
+    VirtualMidiBackend backend; // outlives the processor
+    ProcessorHarness harness;
+    InstrumentEmulator instrument { backend, "tamro-out", "tamro-in" };
+    PlayingHead playHead;
+    HostRecorder host;
+};
+} // namespace
+
+TEST_F (ProcessBlockSoak, BlocksAutomationAndAnInputFloodTogetherStayBoundedAndFinish)
+{
+    const Watchdog watchdog (watchdogSeconds);
+
+    auto& engine = processor().engine;
+    engine.sendClock = true;
+    engine.forwardHostMidi = true;
+    engine.copyInstrumentMidiToHost = true;
+
+    std::atomic<bool> audioDone { false }, stop { false };
+    std::atomic<int> blocksRun { 0 }, largestHostBuffer { 0 };
+
+    std::thread audioThread ([&]
+                             {
+                                 juce::AudioBuffer<float> audio (2, blockSize);
+                                 juce::MidiBuffer midi;
+                                 midi.ensureSize (4096);
+
+                                 for (int block = 0; block < blockCount; ++block)
+                                 {
+                                     midi.clear();
+                                     midi.addEvent (juce::MidiMessage::noteOn (1 + block % 16, block % 128, (juce::uint8) 100), 0);
+                                     midi.addEvent (juce::MidiMessage::controllerEvent (1 + block % 16, 1, block % 128), 100);
+                                     midi.addEvent (juce::MidiMessage::pitchWheel (1 + block % 16, (block * 37) % 16384), 300);
+                                     midi.addEvent (juce::MidiMessage::noteOff (1 + block % 16, block % 128), 511);
+
+                                     processor().processBlock (audio, midi);
+                                     largestHostBuffer = std::max (largestHostBuffer.load(), midi.getNumEvents());
+                                     playHead.advance (blockSize);
+                                     blocksRun = block + 1;
+
+                                     // A pause now and then, as between a real host's callbacks,
+                                     // so that the other threads run alongside for a few seconds.
+                                     if (block % 2 == 0)
+                                         juce::Thread::sleep (1);
+                                 }
+
+                                 audioDone = true; });
+
+    std::thread automationThread ([&]
+                                  {
+                                      std::mt19937 random (1234);
+                                      const auto rows = processor().getNumParameters();
+                                      std::uniform_int_distribution<int> row (0, rows - 1);
+                                      std::uniform_real_distribution<float> value (0.0f, 1.0f);
+
+                                      while (! stop)
+                                      {
+                                          for (int i = 0; i < 16; ++i)
+                                              processor().setParameter (row (random), value (random));
+
+                                          juce::Thread::sleep (automationPauseMs);
+                                      } });
+
+    std::atomic<int> floodSent { 0 };
+    std::thread floodThread ([&]
+                             {
+                                 std::mt19937 random (99);
+
+                                 while (! stop)
+                                 {
+                                     for (const auto& message : floodMessages (random))
+                                         if (instrument.sendToPlugin (message))
+                                             ++floodSent;
+
+                                     juce::Thread::sleep (floodPauseMs);
+                                 } });
+
+    // The message thread: the host-change broadcaster's messages, and the
+    // editor reading its queues now and then. Twice a second it stalls
+    // for a moment so that the host-change queue fills as far as it can.
+    size_t hostValues = 0;
+    size_t largestStatus = 0, largestParameters = 0, largestHostChanges = 0;
+    auto nextStall = juce::Time::getMillisecondCounterHiRes() + 500.0;
+
+    while (! audioDone)
+    {
+        pumpMessages (20);
+        largestStatus = std::max (largestStatus, engine.takeStatusEvents().size());
+        largestParameters = std::max (largestParameters, engine.takeParameterEvents().size());
+        for (const auto& call : host.take())
+            hostValues += call.kind == HostRecorder::Kind::value ? 1 : 0;
+
+        if (juce::Time::getMillisecondCounterHiRes() > nextStall)
+        {
+            juce::Thread::sleep (200);
+            largestHostChanges = std::max (largestHostChanges, engine.takeHostChanges().size());
+            nextStall = juce::Time::getMillisecondCounterHiRes() + 500.0;
+        }
+    }
+
+    stop = true;
+    audioThread.join();
+    automationThread.join();
+    floodThread.join();
+
+    EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", 60000));
+    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 60000));
+    pumpMessages (50);
+
+    largestStatus = std::max (largestStatus, engine.takeStatusEvents().size());
+    largestParameters = std::max (largestParameters, engine.takeParameterEvents().size());
+    largestHostChanges = std::max (largestHostChanges, engine.takeHostChanges().size());
+
+    EXPECT_EQ (blocksRun.load(), blockCount);
+    EXPECT_GT (floodSent.load(), 0);
+    EXPECT_GT (largestStatus, 0u);
+    EXPECT_LE (largestStatus, (size_t) EngineQueues::QueueLimit);
+    EXPECT_GT (largestParameters, 0u);
+    EXPECT_LE (largestParameters, (size_t) EngineQueues::QueueLimit);
+    EXPECT_LE (largestHostChanges, (size_t) HostChangeQueue::capacity);
+    EXPECT_GT (hostValues, 0u); // the broadcaster's drain reached the host
+    EXPECT_LE (largestHostBuffer.load(), ToHostMidiBuffer::capacity);
+
+    // 10,000 blocks of a playing transport at 120 bpm: about 5,100 ticks.
+    const auto clock = instrument.getClock();
+    EXPECT_GT (clock.ticks, 4000);
+    EXPECT_EQ (clock.stops, 0);
+}
