@@ -12,7 +12,9 @@ template <size_t N>
 std::vector<uint8_t> onWire (const std::array<uint8_t, N>& stored)
 {
     std::vector<uint8_t> wire { 0xf0, 0x07, 0x46, 0x03, 0x00 };
-    wire.insert (wire.end(), stored.begin() + TransferMessages::placeholderBytes, stored.end());
+    // Element by element: GCC 12 warns falsely (-Warray-bounds) on a range insert here.
+    for (auto i = (size_t) TransferMessages::placeholderBytes; i < N; ++i)
+        wire.push_back (stored[i]);
     return wire;
 }
 } // namespace
