@@ -1,9 +1,8 @@
 #include "engine/FileWriter.h"
 
-#include <gtest/gtest.h>
+#include "support/FileSizeLimit.h"
 
-#include <csignal>
-#include <sys/resource.h>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -27,38 +26,6 @@ juce::MemoryBlock contentOf (const juce::File& file)
     return block;
 }
 
-// Only the files the test wrote itself: no temporary left behind.
-juce::StringArray namesIn (const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-        names.add (entry.getFile().getFileName());
-    names.sort (false);
-    return names;
-}
-
-// Makes every write of this process beyond a size fail, as a full disk does.
-struct FileSizeLimit
-{
-    explicit FileSizeLimit (rlim_t maxBytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = maxBytes;
-        active = setrlimit (RLIMIT_FSIZE, &limited) == 0;
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &saved);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-    rlimit saved {};
-    void (*previousHandler) (int) = nullptr;
-    bool active = false;
-};
 } // namespace
 
 class FileWriterTest : public ::testing::Test

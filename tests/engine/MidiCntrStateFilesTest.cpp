@@ -5,10 +5,9 @@
 #include "model/Factory_Multi_B_Tamro.h"
 #include "support/FactoryModel.h"
 
-#include <gtest/gtest.h>
+#include "support/FileSizeLimit.h"
 
-#include <csignal>
-#include <sys/resource.h>
+#include <gtest/gtest.h>
 
 // The engine's files over whole lives of the engine: what a first start and
 // its shut-down leave behind, and which bank files a later shut-down writes.
@@ -42,38 +41,6 @@ juce::StringArray savedItems (const juce::File& folder)
 {
     return SettingsFile::splitSettings (folder.getChildFile (SettingsFile::fileName).loadFileAsString());
 }
-
-juce::StringArray namesIn (const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-        names.add (entry.getFile().getFileName());
-    names.sort (false);
-    return names;
-}
-
-// Makes every write of this process beyond a size fail, as a full disk does.
-struct FileSizeLimit
-{
-    explicit FileSizeLimit (rlim_t maxBytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = maxBytes;
-        active = setrlimit (RLIMIT_FSIZE, &limited) == 0;
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &saved);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-    rlimit saved {};
-    void (*previousHandler) (int) = nullptr;
-    bool active = false;
-};
 
 const juce::Time longAgo (2001, 0, 1, 12, 0);
 

@@ -12,25 +12,9 @@
 // generator's record of what it wrote.
 namespace
 {
-class FactoryManifestCheck : public ::testing::Test
+class FactoryManifestCheck : public FactoryModelSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (FactoryModel::factoryBanksBuiltIn())
-            factory = std::make_unique<FactoryModel> (false);
-    }
-
-    static void TearDownTestSuite() { factory.reset(); }
-
-    void SetUp() override
-    {
-        if (factory == nullptr)
-            GTEST_SKIP() << "no factory banks built in";
-    }
-
-    static ZJQClass& model() { return factory->model(); }
-
     /** Record numbers 1 to last that the manifest does not list hold an empty
         payload. */
     static void expectOthersEmpty (const RecordBank& bank, const std::set<int>& listed, int last)
@@ -43,11 +27,7 @@ protected:
             }
         }
     }
-
-    static std::unique_ptr<FactoryModel> factory;
 };
-
-std::unique_ptr<FactoryModel> FactoryManifestCheck::factory;
 
 std::vector<int> toVector (const juce::Array<int>& a)
 {

@@ -253,29 +253,11 @@ TEST (ObjFXChainClass, CategoryListsFollowTheEffectCodes)
 //==============================================================================
 namespace
 {
-class FactoryChains : public ::testing::Test
+class FactoryChains : public FactoryModelSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (FactoryModel::factoryBanksBuiltIn())
-            factory = std::make_unique<FactoryModel> (false);
-    }
-
-    static void TearDownTestSuite() { factory.reset(); }
-
-    void SetUp() override
-    {
-        if (factory == nullptr)
-            GTEST_SKIP() << "no factory banks built in";
-    }
-
-    static ObjFXChainClass& chains() { return *factory->model().fxChainBank; }
-
-    static std::unique_ptr<FactoryModel> factory;
+    static ObjFXChainClass& chains() { return *model().fxChainBank; }
 };
-
-std::unique_ptr<FactoryModel> FactoryChains::factory;
 } // namespace
 
 TEST_F (FactoryChains, ChainOneHasOneReverb)

@@ -693,31 +693,12 @@ TEST (ObjSetupBankClass, RandomSetupsLoadSafely)
 //==============================================================================
 namespace
 {
-class FactorySetups : public ::testing::Test
+class FactorySetups : public FactoryModelSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (FactoryModel::factoryBanksBuiltIn())
-            factory = std::make_unique<FactoryModel> (false);
-    }
-
-    static void TearDownTestSuite() { factory.reset(); }
-
-    void SetUp() override
-    {
-        if (factory == nullptr)
-            GTEST_SKIP() << "no factory banks built in";
-    }
-
-    static ZJQClass& model() { return factory->model(); }
-
     static void load (int setup) { model().setupBank->loadSetup (setup, *model().multi); }
-
-    static std::unique_ptr<FactoryModel> factory;
 };
 
-std::unique_ptr<FactoryModel> FactorySetups::factory;
 } // namespace
 
 TEST_F (FactorySetups, SetupOneMatchesItsExampleTable)

@@ -4,10 +4,9 @@
 #include "plugin/PlugBank.h"
 #include "tests/support/ArrangementBytes.h"
 
-#include <gtest/gtest.h>
+#include "support/FileSizeLimit.h"
 
-#include <csignal>
-#include <sys/resource.h>
+#include <gtest/gtest.h>
 
 using namespace ArrangementBytes;
 
@@ -32,43 +31,12 @@ struct ArrangementFilesTest : ::testing::Test
         return bytesOf (block);
     }
 
-    juce::StringArray namesInFolder() const
-    {
-        juce::StringArray names;
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-            names.add (entry.getFile().getFileName());
-        names.sort (false);
-        return names;
-    }
-
     juce::File root = juce::File::createTempFile ("arrangements");
     juce::File folder = root.getChildFile ("Vantic Tamro");
     ParameterTable table;
     PlugBank bank;
 };
 
-// Makes every write of this process beyond a size fail, as a full disk does.
-struct FileSizeLimit
-{
-    explicit FileSizeLimit (rlim_t maxBytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        auto limited = saved;
-        limited.rlim_cur = maxBytes;
-        active = setrlimit (RLIMIT_FSIZE, &limited) == 0;
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &saved);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-    rlimit saved {};
-    void (*previousHandler) (int) = nullptr;
-    bool active = false;
-};
 } // namespace
 
 TEST_F (ArrangementFilesTest, FilesLiveInTheGivenFolder)
@@ -177,7 +145,7 @@ TEST_F (ArrangementFilesTest, FirstSaveCreatesTheFolderAndBothFiles)
     EXPECT_EQ (std::string (currentBytes.begin() + 29, currentBytes.begin() + 53), "EDM" + std::string (21, ' '));
 
     // Nothing else is left in the folder: the temporary files were renamed.
-    EXPECT_EQ (namesInFolder(), juce::StringArray ({ "preset bank.tamroarrbank", "preset.tamroarr" }));
+    EXPECT_EQ (namesIn (folder), juce::StringArray ({ "preset bank.tamroarrbank", "preset.tamroarr" }));
 }
 
 TEST_F (ArrangementFilesTest, SavedBankLoadsBackUnchanged)
@@ -216,7 +184,7 @@ TEST_F (ArrangementFilesTest, AFailedSaveKeepsTheOldFile)
     }
 
     EXPECT_EQ (contentOf (ArrangementFiles::bankFile (folder)), saved);
-    EXPECT_EQ (namesInFolder(), juce::StringArray ({ "preset bank.tamroarrbank" }));
+    EXPECT_EQ (namesIn (folder), juce::StringArray ({ "preset bank.tamroarrbank" }));
 }
 
 TEST_F (ArrangementFilesTest, AFolderWhereAFileBelongsIsLeftAlone)

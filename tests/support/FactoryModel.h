@@ -2,6 +2,8 @@
 
 #include "model/ZJQClass.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 /** A folder in the system's temporary folder, deleted with everything in it
@@ -41,4 +43,29 @@ private:
     std::unique_ptr<ZJQClass> root;
 
     JUCE_DECLARE_NON_COPYABLE (FactoryModel)
+};
+
+/** A test suite whose tests share one factory model, loaded once for the
+    suite (without setup 1 and the start-up programs); its tests are skipped
+    when the build embeds no factory banks. */
+class FactoryModelSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (FactoryModel::factoryBanksBuiltIn())
+            factory = std::make_unique<FactoryModel> (false);
+    }
+
+    static void TearDownTestSuite() { factory.reset(); }
+
+    void SetUp() override
+    {
+        if (factory == nullptr)
+            GTEST_SKIP() << "no factory banks built in";
+    }
+
+    static ZJQClass& model() { return factory->model(); }
+
+    static inline std::unique_ptr<FactoryModel> factory;
 };
