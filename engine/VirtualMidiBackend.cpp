@@ -651,25 +651,34 @@ juce::Array<juce::MidiDeviceInfo> VirtualMidiBackend::getAvailableOutputs()
     return result;
 }
 
-std::unique_ptr<MidiInputPort> VirtualMidiBackend::openInput (const juce::String& identifier, juce::MidiInputCallback& callback)
+std::shared_ptr<VirtualMidiBackend::Device> VirtualMidiBackend::findDeviceToOpen (const std::vector<std::shared_ptr<Device>>& listed,
+                                                                                  const juce::String& identifier)
 {
-    const OpenInProgress opening (opensInProgress);
     std::shared_ptr<Device> device;
     {
         const std::lock_guard<std::mutex> lock (registryMutex);
 
-        for (const auto& listed : listedInputs)
-            if (listed->identifier == identifier)
-                device = listed;
+        for (const auto& entry : listed)
+            if (entry->identifier == identifier)
+                device = entry;
     }
 
     if (device == nullptr)
         return nullptr;
 
+    // A slow device keeps its opener waiting, outside the registry's lock.
     if (const auto delay = device->openDelayMs.load(); delay > 0)
         std::this_thread::sleep_for (std::chrono::milliseconds (delay));
 
-    if (device->failToOpen)
+    return device->failToOpen ? nullptr : device;
+}
+
+std::unique_ptr<MidiInputPort> VirtualMidiBackend::openInput (const juce::String& identifier, juce::MidiInputCallback& callback)
+{
+    const OpenInProgress opening (opensInProgress);
+    auto device = findDeviceToOpen (listedInputs, identifier);
+
+    if (device == nullptr)
         return nullptr;
 
     return std::make_unique<InputPort> (device, callback, sysExPieceSize);
@@ -678,22 +687,9 @@ std::unique_ptr<MidiInputPort> VirtualMidiBackend::openInput (const juce::String
 std::unique_ptr<MidiOutputPort> VirtualMidiBackend::openOutput (const juce::String& identifier)
 {
     const OpenInProgress opening (opensInProgress);
-    std::shared_ptr<Device> device;
-    {
-        const std::lock_guard<std::mutex> lock (registryMutex);
-
-        for (const auto& listed : listedOutputs)
-            if (listed->identifier == identifier)
-                device = listed;
-    }
+    auto device = findDeviceToOpen (listedOutputs, identifier);
 
     if (device == nullptr)
-        return nullptr;
-
-    if (const auto delay = device->openDelayMs.load(); delay > 0)
-        std::this_thread::sleep_for (std::chrono::milliseconds (delay));
-
-    if (device->failToOpen)
         return nullptr;
 
     int number;

@@ -128,6 +128,10 @@ private:
 
     mutable std::mutex registryMutex;
     std::vector<std::shared_ptr<Device>> listedInputs, listedOutputs;
+
+    /** The listed device of that identifier, after its open delay; nullptr
+        when there is none or it is set to fail. */
+    std::shared_ptr<Device> findDeviceToOpen (const std::vector<std::shared_ptr<Device>>& listed, const juce::String& identifier);
     std::map<juce::String, std::shared_ptr<Device>> knownInputs, knownOutputs;
     std::atomic<int> sysExPieceSize { 256 };
     std::atomic<int> opensInProgress { 0 };

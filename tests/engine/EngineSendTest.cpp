@@ -3,6 +3,8 @@
 #include "support/FactoryModel.h"
 #include "support/InstrumentEmulator.h"
 
+#include "support/EnginePorts.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -15,12 +17,7 @@ struct EngineFixture : public ::testing::Test
 {
     EngineFixture()
     {
-        backend.addOutput ("Tamro MIDI", "tamro-out");
-        backend.addInput ("Tamro MIDI", "tamro-in");
-        engine.ports->updateDeviceList (false);
-        engine.ports->updateDeviceList (true);
-        engine.openPort (false, 0);
-        engine.openPort (true, 0);
+        openVirtualInstrumentPorts (backend, engine);
     }
 
     std::vector<Bytes> sent()

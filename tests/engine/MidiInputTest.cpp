@@ -4,6 +4,8 @@
 #include "support/FactoryModel.h"
 #include "support/InstrumentEmulator.h"
 
+#include "support/EnginePorts.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,12 +23,7 @@ struct MidiInputTest : public ::testing::Test
 {
     MidiInputTest()
     {
-        backend.addOutput ("Tamro MIDI", "tamro-out");
-        backend.addInput ("Tamro MIDI", "tamro-in");
-        engine.ports->updateDeviceList (false);
-        engine.ports->updateDeviceList (true);
-        engine.openPort (false, 0);
-        engine.openPort (true, 0);
+        openVirtualInstrumentPorts (backend, engine);
 
         engine.copyInstrumentMidiToHost = false;
         engine.programChangeViaAutomation = true;

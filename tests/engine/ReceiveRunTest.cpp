@@ -7,6 +7,8 @@
 #include "support/MessagePump.h"
 #include "support/TransferFixture.h"
 
+#include "support/EnginePorts.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -27,12 +29,7 @@ struct ReceiveRunTest : public ::testing::Test
 {
     ReceiveRunTest()
     {
-        backend.addOutput ("Tamro MIDI", "tamro-out");
-        backend.addInput ("Tamro MIDI", "tamro-in");
-        engine.ports->updateDeviceList (false);
-        engine.ports->updateDeviceList (true);
-        engine.openPort (false, 0);
-        engine.openPort (true, 0);
+        openVirtualInstrumentPorts (backend, engine);
 
         banks.buildInto (engine.model);
 
