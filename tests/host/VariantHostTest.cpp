@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -14,8 +15,9 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 // it. The instrument answers what reaches it (see tests/variant): a note-on
 // is played back, a plain controller comes back as a note-off carrying its
 // number and value, an AddressedEdit group as bank select MSBs (kind, four
-// address fields, value field high and low) closed by an all-notes-off, and
-// each clock tick as a note-on on channel 16, key 127, velocity 1 (start 2,
+// address fields, value field high and low) closed by an all-notes-off of
+// value 0, a program select as two bank select MSBs (the program's high and
+// low halves) closed by an all-notes-off of value 1, and each clock tick as a note-on on channel 16, key 127, velocity 1 (start 2,
 // continue 3, stop 4). The plug-in copies those answers
 // to its MIDI output, so the host sees what the instrument received.
 namespace
@@ -71,6 +73,18 @@ struct Edit
     int channel, kind;
     std::vector<int> address;
     int value;
+};
+
+struct Select
+{
+    int channel, program;
+};
+
+/** A run of bank select MSBs on one channel closed by an all-notes-off. */
+struct Group
+{
+    int channel, closing;
+    std::vector<int> parts;
 };
 
 bool isClockAnswer (const Bytes& m, int velocity)
@@ -147,10 +161,11 @@ protected:
     }
 
     /** Blocks in real time, the message thread served in between, until done
-        says so (then a few more, so that a late duplicate shows) or 5 s pass. */
-    bool runUntil (const std::function<bool()>& done)
+        says so (then a few more, so that a late duplicate shows) or the time
+        is up. */
+    bool runUntil (const std::function<bool()>& done, double milliseconds = 5000.0)
     {
-        const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+        const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
 
         while (juce::Time::getMillisecondCounterHiRes() < end)
         {
@@ -188,10 +203,9 @@ protected:
                       { return m == message; });
     }
 
-    /** The AddressedEdit groups the instrument answered, in order. */
-    std::vector<Edit> edits() const
+    std::vector<Group> groups() const
     {
-        std::vector<Edit> result;
+        std::vector<Group> result;
         std::vector<int> parts[16];
 
         for (const auto& m : output)
@@ -199,7 +213,8 @@ protected:
             if (m.size() != 3 || (m[0] & 0xF0) != 0xB0)
                 continue;
 
-            auto& collected = parts[m[0] & 0x0F];
+            const auto channel = m[0] & 0x0F;
+            auto& collected = parts[channel];
 
             if (m[1] == 0)
             {
@@ -207,14 +222,85 @@ protected:
             }
             else if (m[1] == 123)
             {
-                if (collected.size() == 7)
-                    result.push_back ({ m[0] & 0x0F, collected[0], { collected.begin() + 1, collected.begin() + 5 }, collected[5] * 128 + collected[6] - 8192 });
-
+                result.push_back ({ channel, m[2], collected });
                 collected.clear();
             }
         }
 
         return result;
+    }
+
+    /** The AddressedEdit groups the instrument answered, in order. */
+    std::vector<Edit> edits() const
+    {
+        std::vector<Edit> result;
+
+        for (const auto& g : groups())
+            if (g.closing == 0 && g.parts.size() == 7)
+                result.push_back ({ g.channel, g.parts[0], { g.parts.begin() + 1, g.parts.begin() + 5 }, g.parts[5] * 128 + g.parts[6] - 8192 });
+
+        return result;
+    }
+
+    /** The program selects the instrument answered, in order. */
+    std::vector<Select> selects() const
+    {
+        std::vector<Select> result;
+
+        for (const auto& g : groups())
+            if (g.closing == 1 && g.parts.size() == 2)
+                result.push_back ({ g.channel, g.parts[0] * 128 + g.parts[1] });
+
+        return result;
+    }
+
+    /** Runs blocks in real time until nothing has come back for 300 ms (at
+        most 5 s), then forgets what came back: whatever the plug-in sent at
+        start is through. */
+    void settle()
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+        auto quietSince = juce::Time::getMillisecondCounterHiRes();
+
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            const auto before = output.size();
+            pumpMessages (10);
+            runBlock();
+
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+
+            if (output.size() != before)
+                quietSince = now;
+            else if (now - quietSince > 300.0)
+                break;
+        }
+
+        output.clear();
+    }
+
+    /** Milliseconds from the block that carries a host note at its first
+        sample to the block in which the instrument's answer comes back. */
+    double hostNoteRoundTrip (int key)
+    {
+        settle();
+        const Bytes answer { 0x91, (juce::uint8) key, 99 };
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (2, key, (juce::uint8) 99), 0);
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        runBlock (midi);
+
+        while (juce::Time::getMillisecondCounterHiRes() < start + 5000.0)
+        {
+            if (countOf (answer) > 0)
+                return juce::Time::getMillisecondCounterHiRes() - start;
+
+            juce::Thread::sleep (1);
+            runBlock();
+        }
+
+        return -1.0;
     }
 
     /** The host's parameter of a row: the index in VST3, "...:row<index>" in LV2. */
@@ -261,9 +347,7 @@ TEST_P (VariantHost, AHostControllerRowChangeReachesTheInstrumentOnce)
     auto* row = rowParameter (586);
     ASSERT_NE (row, nullptr);
 
-    runUntil ([]
-              { return true; }); // whatever the plug-in sends at start is through
-    output.clear();
+    settle();
 
     row->setValue (100.0f / 127.0f);
     ASSERT_TRUE (runUntil ([this]
@@ -282,9 +366,7 @@ TEST_P (VariantHost, AHostLevelRowChangeReachesTheInstrumentAsOneAddressedEdit)
     auto* row = rowParameter (42);
     ASSERT_NE (row, nullptr);
 
-    runUntil ([]
-              { return true; });
-    output.clear();
+    settle();
 
     row->setValue (56.0f / 120.0f); // -40 dB
     ASSERT_TRUE (runUntil ([this]
@@ -333,4 +415,95 @@ TEST_P (VariantHost, ClockFollowsThePlayingHost)
                1);
 }
 
+TEST_P (VariantHost, AHostProgramChangeSendsTheArrangementsProgramSelects)
+{
+    // The second arrangement of a new bank, "Hip Hop".
+    const int programs[16] = { 54, 878, 631, 628, 523, 306, 676, 840, 571, 894, 883, 930, 31, 126, 294, 993 };
+
+    // The names are the records' 24 characters. An LV2 host lists the
+    // programs in the order of their preset addresses, so the index is found
+    // by name.
+    ASSERT_EQ (plugin->getNumPrograms(), 64);
+    int index = -1;
+
+    for (int i = 0; i < 64; ++i)
+        if (plugin->getProgramName (i) == juce::String ("Hip Hop").paddedRight (' ', 24))
+            index = i;
+
+    ASSERT_GE (index, 0);
+
+    settle();
+    plugin->setCurrentProgram (index);
+    ASSERT_TRUE (runUntil ([this]
+                           { return selects().size() >= 16; },
+                           10000.0));
+
+    const auto received = selects();
+    ASSERT_EQ (received.size(), 16u);
+
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        SCOPED_TRACE (channel);
+        const auto on = std::count_if (received.begin(), received.end(), [&] (const Select& s)
+                                       { return s.channel == channel; });
+        EXPECT_EQ (on, 1);
+
+        for (const auto& s : received)
+            if (s.channel == channel)
+                EXPECT_EQ (s.program, programs[channel]);
+    }
+}
+
+// Run as it is, the host is no Logic and the user's delay at 48000 Hz (0 ms
+// in new settings) applies; run by the test below as a copy named like Logic,
+// Logic's latency mode applies, MEDIUM in new settings: 64 ms at 48000 Hz.
+// The shortest of a few round trips stands for the delay: a busy machine only
+// makes a trip longer.
+TEST_P (VariantHost, TheSendDelayIsTheHostsOne)
+{
+    const bool underLogic = juce::SystemStats::getEnvironmentVariable ("TAMRO_HOST_IS_LOGIC", {}) == "1";
+    ASSERT_EQ (juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFileName().contains ("Logic"), underLogic);
+
+    double shortest = 1.0e9;
+
+    for (int key = 60; key < 65; ++key)
+    {
+        const auto trip = hostNoteRoundTrip (key);
+        ASSERT_GE (trip, 0.0) << "no answer to key " << key;
+        shortest = std::min (shortest, trip);
+    }
+
+    if (underLogic)
+        EXPECT_GE (shortest, 64.0);
+    else
+        EXPECT_LT (shortest, 64.0);
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, VariantHost, ::testing::Values ("VST3", "LV2"));
+
+// JUCE resolves the executable's symbolic links, so this program is copied
+// under a name like Logic's and run for the delay test alone.
+TEST (VariantHostUnderLogic, TheSendDelayComesFromLogicsLatencyTable)
+{
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    const auto copy = folder.getChildFile ("Logic Pro X");
+    ASSERT_TRUE (self.copyFileTo (copy));
+    ASSERT_TRUE (copy.setExecutePermission (true));
+
+    setenv ("TAMRO_HOST_IS_LOGIC", "1", 1);
+    juce::ChildProcess child;
+    const bool started = child.start (juce::StringArray { copy.getFullPathName(), "--gtest_filter=*VariantHost.TheSendDelayIsTheHostsOne*" });
+    unsetenv ("TAMRO_HOST_IS_LOGIC");
+    ASSERT_TRUE (started);
+
+    const auto output = child.readAllProcessOutput();
+    ASSERT_TRUE (child.waitForProcessToFinish (120000));
+    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 2 tests")) << output;
+
+    folder.deleteRecursively();
+}

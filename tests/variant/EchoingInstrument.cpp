@@ -32,6 +32,7 @@ void EchoingInstrument::receive (const uint8_t* data, int size)
     const auto controllersBefore = emulator.getControllers().size();
     const auto editsBefore = emulator.getAddressedEdits().size();
     const auto clockBefore = emulator.getClock();
+    const auto selectsBefore = emulator.getProgramSelects().size();
 
     emulator.receive (data, size);
 
@@ -39,6 +40,7 @@ void EchoingInstrument::receive (const uint8_t* data, int size)
     const auto controllers = emulator.getControllers();
     const auto edits = emulator.getAddressedEdits();
     const auto clock = emulator.getClock();
+    const auto selects = emulator.getProgramSelects();
 
     for (auto i = notesBefore; i < notes.size(); ++i)
         if (notes[i].on)
@@ -61,6 +63,18 @@ void EchoingInstrument::receive (const uint8_t* data, int size)
             emulator.sendToPlugin ({ status, 0, (uint8_t) (part & 0x7F) });
 
         emulator.sendToPlugin ({ status, 123, 0 });
+    }
+
+    // Choosing an arrangement mutes the plug-in's input for two seconds, and
+    // the selects come with that choice.
+    constexpr double selectAnswerDelayMs = 2500.0;
+
+    for (auto i = selectsBefore; i < selects.size(); ++i)
+    {
+        const auto status = (uint8_t) (0xB0 | (selects[i].channel & 0x0F));
+        emulator.sendToPlugin ({ status, 0, (uint8_t) ((selects[i].program >> 7) & 0x7F) }, selectAnswerDelayMs);
+        emulator.sendToPlugin ({ status, 0, (uint8_t) (selects[i].program & 0x7F) }, selectAnswerDelayMs);
+        emulator.sendToPlugin ({ status, 123, 1 }, selectAnswerDelayMs);
     }
 
     const auto answerClock = [this] (int count, uint8_t velocity)

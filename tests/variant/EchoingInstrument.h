@@ -14,7 +14,11 @@
       note-off on channel c, key n, velocity v;
     - a complete AddressedEdit group comes back on its channel as bank
       select MSBs carrying kind, the four address fields and the value
-      field's high and low halves, then an all-notes-off;
+      field's high and low halves, then an all-notes-off (value 0);
+    - a program select comes back on its channel as two bank select MSBs
+      carrying the program's high and low halves, then an all-notes-off
+      with value 1, all 2.5 s later (past the input mute that choosing an
+      arrangement starts);
     - a clock tick comes back as a note-on on channel 16, key 127,
       velocity 1; a start as velocity 2, a continue as 3, a stop as 4.
     Everything it takes is also recorded as the emulator does. */
