@@ -1,8 +1,7 @@
 #include "engine/HostDetection.h"
+#include "support/RunAsCopy.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 using Host = HostDetection::Host;
 
@@ -56,39 +55,8 @@ TEST (HostDetectionProbe, DecidesOnceFromThisProcesssExecutable)
     EXPECT_EQ (HostDetection::hostOfProcess (juce::File ("/Applications/Logic Pro X")), host);
 }
 
-// JUCE resolves the executable's symbolic links, so the program is copied.
 TEST (HostDetection, ACopyOfThisProgramNamedLikeAHostRecognisesThatHost)
 {
-    struct Case
-    {
-        const char* fileName;
-        Host expected;
-    };
-    const Case cases[] = { { "Logic Pro X", Host::logic }, { "logic pro", Host::none } };
-
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    juce::TemporaryFile folderName;
-    const auto folder = folderName.getFile();
-    ASSERT_TRUE (folder.createDirectory().wasOk());
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.fileName);
-        const auto copy = folder.getChildFile (c.fileName);
-        ASSERT_TRUE (self.copyFileTo (copy));
-        ASSERT_TRUE (copy.setExecutePermission (true));
-
-        setenv ("TAMRO_EXPECTED_HOST", juce::String ((int) c.expected).toRawUTF8(), 1);
-        juce::ChildProcess child;
-        const bool started = child.start (juce::StringArray { copy.getFullPathName(), "--gtest_filter=HostDetectionProbe.*" });
-        unsetenv ("TAMRO_EXPECTED_HOST");
-        ASSERT_TRUE (started);
-
-        const auto output = child.readAllProcessOutput();
-        ASSERT_TRUE (child.waitForProcessToFinish (120000));
-        EXPECT_EQ (child.getExitCode(), 0u) << output;
-        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
-    }
-
-    folder.deleteRecursively();
+    runCopyOfThisProgram ("Logic Pro X", "TAMRO_EXPECTED_HOST", juce::String ((int) Host::logic), "HostDetectionProbe.*", 1);
+    runCopyOfThisProgram ("logic pro", "TAMRO_EXPECTED_HOST", juce::String ((int) Host::none), "HostDetectionProbe.*", 1);
 }

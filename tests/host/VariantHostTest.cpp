@@ -1,3 +1,5 @@
+#include "support/RunAsCopy.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -481,29 +483,8 @@ TEST_P (VariantHost, TheSendDelayIsTheHostsOne)
 
 INSTANTIATE_TEST_SUITE_P (Formats, VariantHost, ::testing::Values ("VST3", "LV2"));
 
-// JUCE resolves the executable's symbolic links, so this program is copied
-// under a name like Logic's and run for the delay test alone.
+// This program, copied under a name like Logic's, for the delay test alone.
 TEST (VariantHostUnderLogic, TheSendDelayComesFromLogicsLatencyTable)
 {
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    juce::TemporaryFile folderName;
-    const auto folder = folderName.getFile();
-    ASSERT_TRUE (folder.createDirectory().wasOk());
-
-    const auto copy = folder.getChildFile ("Logic Pro X");
-    ASSERT_TRUE (self.copyFileTo (copy));
-    ASSERT_TRUE (copy.setExecutePermission (true));
-
-    setenv ("TAMRO_HOST_IS_LOGIC", "1", 1);
-    juce::ChildProcess child;
-    const bool started = child.start (juce::StringArray { copy.getFullPathName(), "--gtest_filter=*VariantHost.TheSendDelayIsTheHostsOne*" });
-    unsetenv ("TAMRO_HOST_IS_LOGIC");
-    ASSERT_TRUE (started);
-
-    const auto output = child.readAllProcessOutput();
-    ASSERT_TRUE (child.waitForProcessToFinish (120000));
-    EXPECT_EQ (child.getExitCode(), 0u) << output;
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 2 tests")) << output;
-
-    folder.deleteRecursively();
+    runCopyOfThisProgram ("Logic Pro X", "TAMRO_HOST_IS_LOGIC", "1", "*VariantHost.TheSendDelayIsTheHostsOne*", 2);
 }
