@@ -76,12 +76,13 @@ juce::MidiBuffer hostMidiOf (int events, int blockSize)
     return midi;
 }
 
-/** Hands the host's MIDI over as a host does: a copy of the bytes into a
-    buffer that has room. */
+/** Hands the host's MIDI over as a host does: one copy of the bytes into a
+    buffer that has room (the array form of addArray would copy them one by
+    one and weigh more than the bridge itself). */
 void refill (juce::MidiBuffer& midi, const juce::MidiBuffer& hostMidi)
 {
     midi.data.clearQuick();
-    midi.data.addArray (hostMidi.data);
+    midi.data.addArray (hostMidi.data.begin(), hostMidi.data.size());
 }
 } // namespace
 
