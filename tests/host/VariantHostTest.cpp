@@ -19,9 +19,10 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 // number and value, an AddressedEdit group as bank select MSBs (kind, four
 // address fields, value field high and low) closed by an all-notes-off of
 // value 0, a program select as two bank select MSBs (the program's high and
-// low halves) closed by an all-notes-off of value 1, and each clock tick as a note-on on channel 16, key 127, velocity 1 (start 2,
-// continue 3, stop 4). The plug-in copies those answers
-// to its MIDI output, so the host sees what the instrument received.
+// low halves) closed by an all-notes-off of value 1, and each clock tick as
+// a note-on on channel 16, key 127, velocity 1 (start 2, continue 3, stop 4).
+// The plug-in copies those answers to its MIDI output, so the host sees what
+// the instrument received.
 namespace
 {
 using Bytes = std::vector<juce::uint8>;
