@@ -1,5 +1,6 @@
 #include "engine/MidiCntrState.h"
 #include "engine/VirtualMidiBackend.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,26 +15,23 @@ namespace
 struct EngineFolder
 {
     EngineFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("engine-bench-", "", false))
     {
         // One start and stop leaves the three bank files behind.
         make().reset();
     }
 
-    ~EngineFolder() { folder.deleteRecursively(); }
-
     std::unique_ptr<MidiCntrState> make()
     {
-        return std::make_unique<MidiCntrState> (folder, &devices, MidiCntrState::Clock(), juce::File ("/usr/bin/benchhost"));
+        return std::make_unique<MidiCntrState> (folder.getFolder(), &devices, MidiCntrState::Clock(), juce::File ("/usr/bin/benchhost"));
     }
 
     void removeBankFiles()
     {
         for (auto type : { ObjectType::Program, ObjectType::Setup, ObjectType::FxChain })
-            ZJQClass::bankFileFor (folder, toInt (type)).deleteFile();
+            ZJQClass::bankFileFor (folder.getFolder(), toInt (type)).deleteFile();
     }
 
-    juce::File folder;
+    TemporaryFolder folder { "engine-bench-" };
     VirtualMidiBackend devices;
 };
 

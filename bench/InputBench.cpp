@@ -4,6 +4,7 @@
 #include "engine/SevenBitPacking.h"
 #include "engine/VirtualMidiBackend.h"
 #include "tests/support/EmulatorObjectStore.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,16 +20,8 @@ using Bytes = std::vector<uint8_t>;
 struct InputBenchEngine
 {
     InputBenchEngine()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("input-bench-", "", false))
+        : engine (std::make_unique<MidiCntrState> (folder.getFolder(), &devices, MidiCntrState::Clock(), juce::File ("/usr/bin/benchhost")))
     {
-        folder.createDirectory();
-        engine = std::make_unique<MidiCntrState> (folder, &devices, MidiCntrState::Clock(), juce::File ("/usr/bin/benchhost"));
-    }
-
-    ~InputBenchEngine()
-    {
-        engine.reset();
-        folder.deleteRecursively();
     }
 
     void receive (const Bytes& m)
@@ -44,7 +37,7 @@ struct InputBenchEngine
         engine->takeHostChanges();
     }
 
-    juce::File folder;
+    TemporaryFolder folder { "input-bench-" };
     VirtualMidiBackend devices;
     std::unique_ptr<MidiCntrState> engine;
 };

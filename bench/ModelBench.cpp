@@ -1,5 +1,6 @@
 #include "model/Factory_Banks_Tamro.h"
 #include "model/ZJQClass.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,23 +8,6 @@
 
 namespace
 {
-/** An empty bank folder, so that every bank comes from the factory data. */
-struct EmptyBankFolder
-{
-    EmptyBankFolder()
-    {
-        folder.createDirectory();
-    }
-
-    ~EmptyBankFolder()
-    {
-        folder.deleteRecursively();
-    }
-
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("tamro-bench-", "", false);
-};
-
 std::unique_ptr<ZJQClass> loadedModel (const juce::File& folder)
 {
     auto model = std::make_unique<ZJQClass>();
@@ -53,11 +37,11 @@ int largestSetup (const ZJQClass& model)
 // program 1 on every channel.
 static void ModelReadyFromFactoryBanks (benchmark::State& state)
 {
-    EmptyBankFolder empty;
+    const TemporaryFolder empty; // no bank files: every bank comes from the factory data
 
     for (auto _ : state)
     {
-        auto model = loadedModel (empty.folder);
+        auto model = loadedModel (empty.getFolder());
         model->setupBank->loadSetup (1, *model->multi);
 
         for (auto* edit : model->programEdits)
@@ -74,8 +58,8 @@ BENCHMARK (ModelReadyFromFactoryBanks)->Unit (benchmark::kMillisecond)->Repetiti
 
 static void ModelLoadSetupLargest (benchmark::State& state)
 {
-    EmptyBankFolder empty;
-    auto model = loadedModel (empty.folder);
+    const TemporaryFolder empty; // no bank files: every bank comes from the factory data
+    auto model = loadedModel (empty.getFolder());
     const auto setup = largestSetup (*model);
     state.SetLabel ("setup " + std::to_string (setup) + ", "
                     + std::to_string (model->setupBank->bank.getRecordLength (setup)) + " bytes");

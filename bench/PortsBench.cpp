@@ -1,5 +1,6 @@
 #include "engine/MidiCntrState.h"
 #include "engine/VirtualMidiBackend.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,16 +23,9 @@ struct BenchEngine
         engine.openPort (false, 0);
     }
 
-    ~BenchEngine()
-    {
-        // The engine writes its files as it shuts down.
-        engineHolder.reset();
-        folder.deleteRecursively();
-    }
-
-    juce::File folder = juce::File::createTempFile ("ports-bench");
+    TemporaryFolder folder { "ports-bench-" }; // outlives the engine, which writes its files as it shuts down
     VirtualMidiBackend backend;
-    std::unique_ptr<MidiCntrState> engineHolder = std::make_unique<MidiCntrState> (folder, &backend);
+    std::unique_ptr<MidiCntrState> engineHolder = std::make_unique<MidiCntrState> (folder.getFolder(), &backend);
     MidiCntrState& engine = *engineHolder;
 };
 
@@ -119,10 +113,10 @@ public:
 
 static void BM_SendParameter_AudioThread_NullOutput (benchmark::State& state)
 {
-    const auto folder = juce::File::createTempFile ("ports-bench");
+    const TemporaryFolder folder { "ports-bench-" };
     {
         NullBackend backend;
-        MidiCntrState engine (folder, &backend);
+        MidiCntrState engine (folder.getFolder(), &backend);
         engine.ports->updateDeviceList (false);
         engine.openPort (false, 0);
 
@@ -134,6 +128,5 @@ static void BM_SendParameter_AudioThread_NullOutput (benchmark::State& state)
 
         state.SetItemsProcessed (state.iterations());
     }
-    folder.deleteRecursively();
 }
 BENCHMARK (BM_SendParameter_AudioThread_NullOutput)->Repetitions (10)->ReportAggregatesOnly (true);

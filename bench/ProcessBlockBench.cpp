@@ -1,5 +1,6 @@
 #include "engine/MidiBackend.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,16 +56,6 @@ struct PlayingHead : public juce::AudioPlayHead
     double ppq = 0.0;
 };
 
-struct BenchFolder
-{
-    BenchFolder()
-        : folder (juce::File::createTempFile ("process-block-bench"))
-    {
-    }
-    ~BenchFolder() { folder.deleteRecursively(); }
-    juce::File folder;
-};
-
 /** The host's MIDI of one block, built once. */
 juce::MidiBuffer hostMidiOf (int events, int blockSize)
 {
@@ -92,12 +83,12 @@ static void ProcessBlockBridge (benchmark::State& state)
     const auto blockSize = (int) state.range (0);
     const auto events = (int) state.range (1);
 
-    BenchFolder bench;
+    TemporaryFolder bench { "process-block-bench-" };
     DiscardingBackend backend;
     backend.withOutput = state.range (3) != 0;
 
     VanticAudioProcessor::EngineOptions options;
-    options.dataFolder = bench.folder;
+    options.dataFolder = bench.getFolder();
     options.midiBackend = &backend;
     auto processor = std::make_unique<VanticAudioProcessor> (options);
 

@@ -1,4 +1,5 @@
 #include "plugin/VanticAudioProcessor.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,25 +23,14 @@ size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-/** A data folder for one benchmark, gone afterwards. The first instance
-    writes its files there, so later ones start as a returning user does. */
-struct BenchFolder
-{
-    BenchFolder()
-        : folder (juce::File::createTempFile ("processor-bench"))
-    {
-    }
-    ~BenchFolder() { folder.deleteRecursively(); }
-    juce::File folder;
-};
 } // namespace
 
 // What a host does when it scans or opens the plug-in: one instance made,
 // then destroyed (which writes the arrangement, settings and bank files).
 static void ProcessorCreateDestroy (benchmark::State& state)
 {
-    BenchFolder bench;
-    const auto options = optionsIn (bench.folder);
+    TemporaryFolder bench { "processor-bench-" }; // later instances start as a returning user does
+    const auto options = optionsIn (bench.getFolder());
 
     for (auto _ : state)
     {
@@ -53,8 +43,8 @@ BENCHMARK (ProcessorCreateDestroy)->Unit (benchmark::kMillisecond)->Repetitions 
 // Construction alone: until the instance is ready for the host.
 static void ProcessorReady (benchmark::State& state)
 {
-    BenchFolder bench;
-    const auto options = optionsIn (bench.folder);
+    TemporaryFolder bench { "processor-bench-" };
+    const auto options = optionsIn (bench.getFolder());
 
     for (auto _ : state)
     {
@@ -71,8 +61,8 @@ BENCHMARK (ProcessorReady)->Unit (benchmark::kMillisecond)->Repetitions (5)->Rep
 // The heap one instance holds while it lives.
 static void ProcessorMemory (benchmark::State& state)
 {
-    BenchFolder bench;
-    const auto options = optionsIn (bench.folder);
+    TemporaryFolder bench { "processor-bench-" };
+    const auto options = optionsIn (bench.getFolder());
     double held = 0;
 
     for (auto _ : state)
@@ -90,8 +80,8 @@ BENCHMARK (ProcessorMemory)->Unit (benchmark::kMillisecond)->Iterations (3);
 // Eight instances at once, as in a song with the plug-in on eight tracks.
 static void EightProcessors (benchmark::State& state)
 {
-    BenchFolder bench;
-    const auto options = optionsIn (bench.folder);
+    TemporaryFolder bench { "processor-bench-" };
+    const auto options = optionsIn (bench.getFolder());
     double held = 0;
 
     for (auto _ : state)

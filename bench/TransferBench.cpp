@@ -2,6 +2,7 @@
 #include "engine/ObjectReceiver.h"
 #include "engine/SevenBitPacking.h"
 #include "model/ZJQClass.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,11 +90,10 @@ BENCHMARK (TransferUnpackSevenBit)->Arg (2048)->Arg (65536)->Repetitions (9)->Re
 // size alternates between two values to make it move every time).
 static void TransferReceiveOneObject (benchmark::State& state)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("xferbench", {}, false);
-    folder.createDirectory();
+    const TemporaryFolder folder { "xferbench-" };
 
     ZJQClass model;
-    model.setBankFolder (folder);
+    model.setBankFolder (folder.getFolder());
     model.loadBank (138);
 
     FIFO_Class& fifo = *model.transferReceiver;
@@ -128,6 +128,5 @@ static void TransferReceiveOneObject (benchmark::State& state)
         state.SkipWithError ("the object was not stored");
 
     state.counters["bankBytes"] = (double) model.programBank->bank.getDataSize();
-    folder.deleteRecursively();
 }
 BENCHMARK (TransferReceiveOneObject)->Unit (benchmark::kMicrosecond)->Repetitions (9)->ReportAggregatesOnly (true);

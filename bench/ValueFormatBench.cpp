@@ -1,6 +1,7 @@
 #include "model/ZJQClass.h"
 #include "params/ParameterTable.h"
 #include "params/ValueFormat.h"
+#include "tests/support/FactoryModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,28 +11,6 @@
 
 namespace
 {
-/** A model with the three factory banks, loaded from an empty bank folder. */
-struct FactoryModel
-{
-    FactoryModel()
-    {
-        folder.createDirectory();
-        model.setBankFolder (folder);
-
-        for (auto type : { ObjectType::Program, ObjectType::Setup, ObjectType::FxChain })
-            model.loadBank (toInt (type));
-    }
-
-    ~FactoryModel()
-    {
-        folder.deleteRecursively();
-    }
-
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("tamro-format-bench-", "", false);
-    ZJQClass model;
-};
-
 /** The (format, value) pair of every parameter row as a host sees it: the
     table's formats and initial values, with the record rows on record 1 so
     that each of them looks a name up. */
@@ -56,8 +35,8 @@ std::vector<std::pair<int, int>> parameterRows()
 // A host asking for the text of every parameter: 2314 rows.
 static void FormatEveryParameterText (benchmark::State& state)
 {
-    const FactoryModel loaded;
-    const auto& model = loaded.model;
+    FactoryModel loaded (false);
+    const auto& model = loaded.model();
     const auto rows = parameterRows();
 
     for (auto _ : state)
@@ -73,8 +52,8 @@ BENCHMARK (FormatEveryParameterText)->Unit (benchmark::kMicrosecond);
 // a name lookup each.
 static void BuildChainPickItems (benchmark::State& state)
 {
-    const FactoryModel loaded;
-    const auto& model = loaded.model;
+    FactoryModel loaded (false);
+    const auto& model = loaded.model();
 
     for (auto _ : state)
         benchmark::DoNotOptimize (buildPickItems (model, 2200, 0, 8192));
@@ -92,8 +71,8 @@ BENCHMARK (BuildChainPickItems)->Unit (benchmark::kMillisecond);
 // The Program row's list: 8191 programs.
 static void BuildProgramPickItems (benchmark::State& state)
 {
-    const FactoryModel loaded;
-    const auto& model = loaded.model;
+    FactoryModel loaded (false);
+    const auto& model = loaded.model();
 
     for (auto _ : state)
         benchmark::DoNotOptimize (buildPickItems (model, 2100, 1, 8191));

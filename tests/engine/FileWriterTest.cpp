@@ -1,6 +1,7 @@
 #include "engine/FileWriter.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,8 @@ juce::MemoryBlock contentOf (const juce::File& file)
 class FileWriterTest : public ::testing::Test
 {
 protected:
-    juce::TemporaryFile folderName;
-    juce::File folder = folderName.getFile();
-
-    void SetUp() override { ASSERT_TRUE (folder.createDirectory().wasOk()); }
-    void TearDown() override { folder.deleteRecursively(); }
+    TemporaryFolder temporary;
+    juce::File folder = temporary.getFolder();
 };
 
 TEST_F (FileWriterTest, CreatesMissingFoldersAndWritesTheExactBytes)

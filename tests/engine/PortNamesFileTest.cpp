@@ -1,4 +1,5 @@
 #include "engine/PortNamesFile.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,9 @@ const juce::MemoryBlock defaultContent = bytesOf ("NONE\x0fNONE\x10NONE\x11");
 class PortNamesFileTest : public ::testing::Test
 {
 protected:
-    juce::TemporaryFile folderName;
-    juce::File folder = folderName.getFile();
+    TemporaryFolder temporary;
+    juce::File folder = temporary.getFolder();
     juce::File file = folder.getChildFile ("tamroports.dat");
-
-    void SetUp() override { ASSERT_TRUE (folder.createDirectory().wasOk()); }
-    void TearDown() override { folder.deleteRecursively(); }
 
     void writeFile (const juce::MemoryBlock& content)
     {

@@ -1,6 +1,7 @@
 #include "engine/MidiCntrState.h"
 #include "model/ModelLock.h"
 #include "tests/support/BankBuilder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -134,9 +135,6 @@ class Fixture
 public:
     Fixture (std::map<int, juce::MemoryBlock> programs, std::map<int, juce::MemoryBlock> chains)
     {
-        folder = juce::File::createTempFile ("controllers");
-        folder.createDirectory();
-
         // Every record needs a successor to be readable.
         const auto closeOff = [] (std::map<int, juce::MemoryBlock>& records)
         {
@@ -154,12 +152,6 @@ public:
         write (ObjectType::Setup, setups);
 
         engine = std::make_unique<MidiCntrState> (folder);
-    }
-
-    ~Fixture()
-    {
-        engine.reset();
-        folder.deleteRecursively();
     }
 
     MidiCntrState& operator*() { return *engine; }
@@ -198,11 +190,13 @@ public:
 private:
     void write (ObjectType type, const std::map<int, juce::MemoryBlock>& records)
     {
-        ZJQClass::bankFileFor (folder, toInt (type)).replaceWithData (BankBuilder::makeBank (type, records).getData(), BankBuilder::makeBank (type, records).getSize());
+        const auto bank = BankBuilder::makeBank (type, records);
+        ZJQClass::bankFileFor (folder, toInt (type)).replaceWithData (bank.getData(), bank.getSize());
     }
 
-    juce::File folder;
-    std::unique_ptr<MidiCntrState> engine;
+    TemporaryFolder temporary { "controllers-" };
+    const juce::File folder = temporary.getFolder();
+    std::unique_ptr<MidiCntrState> engine; // goes before its folder
 };
 
 using Lists = Fixture::Lists;

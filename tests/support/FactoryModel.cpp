@@ -4,18 +4,6 @@
 #include "model/Factory_Multi_A_Tamro.h"
 #include "model/Factory_Multi_B_Tamro.h"
 
-TemporaryFolder::TemporaryFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("tamro-test-", "", false))
-{
-    folder.createDirectory();
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-    folder.deleteRecursively();
-}
-
 FactoryModel::FactoryModel (bool loadStartUpObjects)
     : root (std::make_unique<ZJQClass>())
 {

@@ -1,26 +1,11 @@
 #pragma once
 
 #include "model/ZJQClass.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-/** A folder in the system's temporary folder, deleted with everything in it
-    when the object goes. */
-class TemporaryFolder
-{
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-
-    const juce::File& getFolder() const noexcept { return folder; }
-
-private:
-    juce::File folder;
-
-    JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
-};
 
 /** The object model as the engine's start-up leaves it with no bank files:
     built with an empty temporary bank folder, the program, setup and

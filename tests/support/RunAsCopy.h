@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -17,11 +19,8 @@ inline void runCopyOfThisProgram (const juce::String& fileName,
 {
     SCOPED_TRACE (fileName);
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    juce::TemporaryFile folderName;
-    const auto folder = folderName.getFile();
-    ASSERT_TRUE (folder.createDirectory().wasOk());
-
-    const auto copy = folder.getChildFile (fileName);
+    const TemporaryFolder folder;
+    const auto copy = folder.getFolder().getChildFile (fileName);
     ASSERT_TRUE (self.copyFileTo (copy));
     ASSERT_TRUE (copy.setExecutePermission (true));
 
@@ -41,6 +40,4 @@ inline void runCopyOfThisProgram (const juce::String& fileName,
     {
         ADD_FAILURE() << "the copy did not start";
     }
-
-    folder.deleteRecursively();
 }
