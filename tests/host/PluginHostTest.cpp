@@ -1,13 +1,10 @@
+#include "support/MessagePump.h"
+#include "support/PluginDataFiles.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
-
-namespace juce
-{
-// JUCE's own dispatcher of the message thread's queue (not in its headers).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -31,26 +28,6 @@ juce::File lv2Bundle()
 using Hosted = juce::AudioPluginInstance::HostedParameter;
 
 constexpr int numRows = 2314;
-
-/** The plug-in keeps its own files in "Vantic Tamro" in the (temporary)
-    configuration folder of this process; each test starts without them, as
-    on a first start. */
-void removePluginFiles()
-{
-    const auto home = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-    ASSERT_TRUE (juce::File::isAbsolutePath (home));
-    juce::File (home).getChildFile ("Vantic Tamro").deleteRecursively();
-}
-
-/** Delivers what waits on the message thread (this thread) for a while. */
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
 
 /** The row a parameter stands for, by its id: the index itself in VST3,
     "...:row<index>" in LV2. -1 for a parameter of the format's own. */

@@ -1,3 +1,5 @@
+#include "support/MessagePump.h"
+#include "support/PluginDataFiles.h"
 #include "support/RunAsCopy.h"
 
 #include <gtest/gtest.h>
@@ -6,12 +8,6 @@
 #include <algorithm>
 #include <functional>
 #include <vector>
-
-namespace juce
-{
-// JUCE's own dispatcher of the message thread's queue (not in its headers).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 // The plug-in wired to the emulated instrument, loaded the way a host loads
 // it. The instrument answers what reaches it (see tests/variant): a note-on
@@ -30,22 +26,6 @@ using Hosted = juce::AudioPluginInstance::HostedParameter;
 
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
-
-void removePluginFiles()
-{
-    const auto home = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-    ASSERT_TRUE (juce::File::isAbsolutePath (home));
-    juce::File (home).getChildFile ("Vantic Tamro").deleteRecursively();
-}
-
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
 
 struct PlayHead : public juce::AudioPlayHead
 {
