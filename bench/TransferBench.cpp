@@ -2,10 +2,13 @@
 #include "engine/ObjectReceiver.h"
 #include "engine/SevenBitPacking.h"
 #include "model/ZJQClass.h"
+#include "tests/support/EmulatorObjectStore.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace
@@ -21,41 +24,17 @@ std::vector<uint8_t> randomBytes (int size, int seed)
     return bytes;
 }
 
-void add7BitGroups (std::vector<uint8_t>& out, int value, int groups)
-{
-    for (int i = 0; i < groups; ++i)
-        out.push_back (static_cast<uint8_t> ((value >> (7 * i)) & 0x7f));
-}
-
-std::vector<uint8_t> replyHead (int code, int type, int id)
-{
-    std::vector<uint8_t> reply { 0xf0, 0x07, 0x46, 0x03, 0x00, 0x5a, static_cast<uint8_t> (code), 0x00 };
-    add7BitGroups (reply, type, 2);
-    add7BitGroups (reply, id, 2);
-    return reply;
-}
-
 std::vector<uint8_t> informationReply (int type, int id, int size)
 {
-    auto reply = replyHead (5, type, id);
-    add7BitGroups (reply, size, 3);
-    reply.push_back (0);
-    const char* name = "Benchmark Program   ";
-    reply.insert (reply.end(), name, name + 20);
-    reply.push_back (0xf7);
-    return reply;
+    std::array<uint8_t, 20> name;
+    const char* text = "Benchmark Program   ";
+    std::copy (text, text + 20, name.begin());
+    return EmulatorObjectStore::makeInformationReply (type, id, size, name);
 }
 
 std::vector<uint8_t> chunkReply (int type, int id, const std::vector<uint8_t>& bytes)
 {
-    auto reply = replyHead (1, type, id);
-    add7BitGroups (reply, 0, 3);
-    add7BitGroups (reply, (int) bytes.size(), 3);
-    const auto packed = packSevenBit (bytes.data(), bytes.size());
-    const auto* septets = static_cast<const uint8_t*> (packed.getData());
-    reply.insert (reply.end(), septets, septets + packed.getSize());
-    reply.insert (reply.end(), { 0x00, 0x00, 0xf7 });
-    return reply;
+    return EmulatorObjectStore::makeChunkReply (type, id, 0, (int) bytes.size(), bytes.data(), bytes.size());
 }
 
 struct DiscardingSender : public TransferRequestSender
