@@ -291,10 +291,15 @@ void MidiCntrState::buildChannelControllers (int channel, int insertChain, int a
     // one state of the model, whichever thread rebuilds.
     const ScopedModelLock hold (&model.getLock());
 
+    buildChannelControllers (channel, model.programEdits[channel]->getProgramBytes(), insertChain, aux1Chain, aux2Chain);
+}
+
+void MidiCntrState::buildChannelControllers (int channel, const juce::MemoryBlock& programBytes, int insertChain, int aux1Chain, int aux2Chain)
+{
     auto& edit = *model.programEdits[channel];
     auto& tables = edit.getTables();
 
-    readProgramPart (edit, edit.getProgramBytes(), tables);
+    readProgramPart (edit, programBytes, tables);
 
     auto& chains = *model.fxChainBank;
     parseDefinitionBlock (chainNameBlock (chains, insertChain), tables.insertIds, tables.insertNames, tables.insertCount);
@@ -380,7 +385,8 @@ void MidiCntrState::loadProgramToChannel (int program, int channel)
     set (MixerRow::programBank, program / 128);
     set (MixerRow::programNumber, program % 128);
 
-    buildChannelControllers (channel, insertChain, aux1Chain, aux2Chain);
+    // The bytes read above, still under the same hold of the model lock.
+    buildChannelControllers (channel, bytes, insertChain, aux1Chain, aux2Chain);
 }
 
 //==============================================================================

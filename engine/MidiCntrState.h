@@ -307,6 +307,11 @@ private:
         master data names for it loads that program. */
     void syncProgramsWithMaster();
 
+    /** buildChannelControllers from program bytes the caller already holds.
+        The caller holds the model lock (the bytes must be the channel's
+        current ones) and has checked the channel. */
+    void buildChannelControllers (int channel, const juce::MemoryBlock& programBytes, int insertChain, int aux1Chain, int aux2Chain);
+
     /** The SysEx bytes collected so far (MIDI input thread only). */
     SysExAssembler sysexBuffer;
 
