@@ -279,25 +279,14 @@ const juce::String VanticAudioProcessor::getParameterName (int row)
         return {};
 
     const auto& table = engine.parameterTable;
-    const auto channelText = " Ch." + juce::String (table.channel (row) + 1);
+    const auto name = parameterDisplayName (table, row);
+    const auto group = table.group (row);
 
-    switch (table.group (row))
-    {
-        case ParameterGroup::mixer:
-            return mixerParameterName (table.nameCode (row).getIntValue()) + channelText;
+    // Each channel has its own copy of these rows: the host needs to tell them apart.
+    if (group == ParameterGroup::mixer || group == ParameterGroup::controller)
+        return name + " Ch." + juce::String (table.channel (row) + 1);
 
-        case ParameterGroup::controller:
-        {
-            const auto name = table.nameCode (row);
-            return (name.isNotEmpty() ? name : "MIDI " + juce::String (table.paramIndex (row))) + channelText;
-        }
-
-        case ParameterGroup::global:
-            return globalParameterName (table.nameCode (row).getIntValue());
-
-        default:
-            return "N -00";
-    }
+    return name;
 }
 
 juce::String VanticAudioProcessor::getParameterID (int row)
