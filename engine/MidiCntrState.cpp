@@ -486,6 +486,12 @@ void MidiCntrState::setModelName (const juce::String& name)
 }
 
 //==============================================================================
+void MidiCntrState::queueHostProgramHalves (int channel, int program)
+{
+    queueHostParameterChange (ParameterTable::mixerRowOf (channel, MixerRow::programBank), program / 128);
+    queueHostParameterChange (ParameterTable::mixerRowOf (channel, MixerRow::programNumber), program % 128);
+}
+
 void MidiCntrState::applyParameterValue (int row, int value, bool report)
 {
     // The message thread reads what this writes: the values, the program
@@ -500,8 +506,7 @@ void MidiCntrState::applyParameterValue (int row, int value, bool report)
         // Loading the program sets the Program row itself; the host hears of
         // the choice through its bank and number halves.
         loadProgramToChannel (value, channel);
-        queueHostParameterChange (row + (MixerRow::programBank - MixerRow::program), value / 128);
-        queueHostParameterChange (row + (MixerRow::programNumber - MixerRow::program), value % 128);
+        queueHostProgramHalves (channel, value);
 
         if (report)
             pushParameterEvent (row, value);

@@ -284,6 +284,10 @@ public:
     void takeToHostMessages (ToHostMidiBuffer& destination) { queues.takeToHostMessages (destination); }
     void clearToHostMessages() { queues.clearToHostMessages(); }
 
+    /** Tells the host of a channel's program through its ProgramBank and
+        ProgramNumber rows, bank half first. */
+    void queueHostProgramHalves (int channel, int program);
+
     /** Announces queued host changes; the processor listens to it. */
     HandlerComp& getHandlerComp() noexcept { return queues.getHandlerComp(); }
 

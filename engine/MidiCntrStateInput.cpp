@@ -213,8 +213,7 @@ void MidiCntrState::handleProgramChange (int channel, int program)
 
     if (before != number)
     {
-        queueHostParameterChange (ParameterTable::mixerRowOf (channel, MixerRow::programBank), number / 128);
-        queueHostParameterChange (ParameterTable::mixerRowOf (channel, MixerRow::programNumber), number % 128);
+        queueHostProgramHalves (channel, number);
         pushParameterEvent (row, number);
     }
 }
