@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -97,13 +98,26 @@ void RecordBank::build (ObjectType type, const juce::MemoryBlock& bytes, int num
     build (toInt (type), bytes, numRecords);
 }
 
+void RecordBank::build (ObjectType type, juce::MemoryBlock&& bytes, int numRecords)
+{
+    build (toInt (type), std::move (bytes), numRecords);
+}
+
 void RecordBank::build (int objectTypeCode, const juce::MemoryBlock& bytes, int numRecords)
+{
+    // Copied before the lock is taken, so that the lock is held only for the
+    // index. (The copy constructor, not operator=, which hands memcpy a null
+    // pointer for an empty block.)
+    build (objectTypeCode, juce::MemoryBlock (bytes), numRecords);
+}
+
+void RecordBank::build (int objectTypeCode, juce::MemoryBlock&& bytes, int numRecords)
 {
     const ScopedModelLock scope (lock);
     buildUnlocked (objectTypeCode, bytes, numRecords);
 }
 
-void RecordBank::buildUnlocked (int objectTypeCode, const juce::MemoryBlock& bytes, int numRecords)
+void RecordBank::buildUnlocked (int objectTypeCode, juce::MemoryBlock& bytes, int numRecords)
 {
     // The record after the last one is searched too, and every number must
     // fit in four digits.
@@ -126,8 +140,9 @@ void RecordBank::buildUnlocked (int objectTypeCode, const juce::MemoryBlock& byt
     gap = markers->gap;
     skip = markers->skip;
 
-    // (Not operator=, which hands memcpy a null pointer for an empty block.)
-    data.replaceAll (bytes.getData(), bytes.getSize());
+    // Taken over, not copied: a setup bank runs to megabytes. The caller is
+    // left with the empty block clearUnlocked() made.
+    data.swapWith (bytes);
     markerTemplate.replaceAll (markers->numberedOpen, (size_t) BankMarkers::markerLength);
     markerTemplate.append ("0000", (size_t) BankMarkers::numberDigits);
 

@@ -41,6 +41,10 @@ public:
     void build (int objectTypeCode, const juce::MemoryBlock& bytes, int numRecords);
     void build (ObjectType type, const juce::MemoryBlock& bytes, int numRecords);
 
+    /** As above, but takes the bytes over instead of copying them. */
+    void build (int objectTypeCode, juce::MemoryBlock&& bytes, int numRecords);
+    void build (ObjectType type, juce::MemoryBlock&& bytes, int numRecords);
+
     /** Releases the bytes and the index. */
     void clear();
 
@@ -118,7 +122,7 @@ public:
     juce::uint64 getModificationCount() const;
 
 private:
-    void buildUnlocked (int objectTypeCode, const juce::MemoryBlock& bytes, int numRecords);
+    void buildUnlocked (int objectTypeCode, juce::MemoryBlock& bytes, int numRecords);
     void clearUnlocked();
     void indexRecords (int numRecords);
     int startOf (int k) const noexcept;

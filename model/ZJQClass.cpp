@@ -6,6 +6,8 @@
 #include "model/Factory_Multi_B_Tamro.h"
 #include "model/ModelLock.h"
 
+#include <utility>
+
 namespace
 {
 struct BankFileEntry
@@ -205,5 +207,5 @@ void ZJQClass::loadBank (int objectType)
         }
     }
 
-    target->build (objectType, bytes, numRecords);
+    target->build (objectType, std::move (bytes), numRecords);
 }
