@@ -2,6 +2,7 @@
 #include "model/ModelLock.h"
 
 #include "model/BankMarkers.h"
+#include "model/ByteReader.h"
 #include "model/ProgramCategory.h"
 
 #include <algorithm>
@@ -77,13 +78,6 @@ void writeRecordNumber (juce::MemoryBlock& markerTemplate, int number) noexcept
         digits[i] = (char) ('0' + number % 10);
         number /= 10;
     }
-}
-
-int clampToInt (juce::int64 value) noexcept
-{
-    return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
-                               (juce::int64) std::numeric_limits<int>::max(),
-                               value);
 }
 } // namespace
 
@@ -284,7 +278,7 @@ int RecordBank::getRecordStart (int k) const
 int RecordBank::getRecordLength (int k) const
 {
     const ScopedModelLock scope (lock);
-    return isReadable (k) ? clampToInt (lengthOf (k)) : -1;
+    return isReadable (k) ? clampPositionToInt (lengthOf (k)) : -1;
 }
 
 juce::MemoryBlock RecordBank::getRecord (int k) const
@@ -451,7 +445,7 @@ void RecordBank::shiftOffsetsUnlocked (int firstSlot, juce::int64 delta) noexcep
 
     for (auto slot = (size_t) juce::jmax (0, firstSlot); slot < recordStarts.size(); ++slot)
         if (recordStarts[slot] != 0)
-            recordStarts[slot] = clampToInt (recordStarts[slot] + delta);
+            recordStarts[slot] = clampPositionToInt (recordStarts[slot] + delta);
 }
 
 //==============================================================================
