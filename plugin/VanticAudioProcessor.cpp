@@ -554,10 +554,7 @@ void VanticAudioProcessor::sendCurrentArrangementNow()
 
     if (mode == 1)
     {
-        startInputMute();
-        engine.model.instrumentMode.store (1);
-        beginParameterGesture (playingModeRow);
-        applyParameterEdit (playingModeRow, 1);
+        setInstrumentMode (1);
     }
     else if (mode == 2)
     {
