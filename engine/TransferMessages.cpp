@@ -1,14 +1,15 @@
 #include "engine/TransferMessages.h"
 
+#include "engine/InstrumentProtocol.h"
+
+#include <algorithm>
+
 namespace TransferMessages
 {
 namespace
 {
 constexpr uint8_t startOfExclusive = 0xf0;
 constexpr uint8_t endOfExclusive = 0xf7;
-
-constexpr uint8_t objectRequestCode = 0x20;
-constexpr uint8_t chunkRequestCode = 0x00;
 
 // Wire offsets of a reply.
 constexpr size_t commandOffset = 5;
@@ -22,46 +23,26 @@ constexpr size_t nameOffset = 16;
 constexpr size_t packedDataOffset = 18;
 constexpr size_t closingBytes = 3; // two bytes not read, then F7
 
-void write14 (uint8_t* dest, int value) noexcept
+// A request in its stored layout: the placeholders, the payload the ports
+// frame, then F7.
+template <size_t payloadSize>
+std::array<uint8_t, placeholderBytes + payloadSize + 1> storedRequest (const std::array<uint8_t, payloadSize>& payload) noexcept
 {
-    const auto v = static_cast<unsigned> (value);
-    dest[0] = static_cast<uint8_t> (v & 0x7fu);
-    dest[1] = static_cast<uint8_t> ((v >> 7) & 0x7fu);
-}
-
-void write21 (uint8_t* dest, int value) noexcept
-{
-    const auto v = static_cast<unsigned> (value);
-    dest[0] = static_cast<uint8_t> (v & 0x7fu);
-    dest[1] = static_cast<uint8_t> ((v >> 7) & 0x7fu);
-    dest[2] = static_cast<uint8_t> ((v >> 14) & 0x7fu);
+    std::array<uint8_t, placeholderBytes + payloadSize + 1> request {};
+    std::copy (payload.begin(), payload.end(), request.begin() + placeholderBytes);
+    request.back() = endOfExclusive;
+    return request;
 }
 } // namespace
 
 ObjectRequest makeObjectRequest (int objectType, int objectId) noexcept
 {
-    ObjectRequest request {};
-    request[4] = transferCommand;
-    request[5] = objectRequestCode;
-    request[6] = 0;
-    write14 (request.data() + 7, objectType);
-    write14 (request.data() + 9, objectId);
-    request[11] = endOfExclusive;
-    return request;
+    return storedRequest (InstrumentProtocol::objectRequestPayload (objectType, objectId));
 }
 
 ChunkRequest makeChunkRequest (int objectType, int objectId, int offset, int length) noexcept
 {
-    ChunkRequest request {};
-    request[4] = transferCommand;
-    request[5] = chunkRequestCode;
-    request[6] = 0;
-    write14 (request.data() + 7, objectType);
-    write14 (request.data() + 9, objectId);
-    write21 (request.data() + 11, offset);
-    write21 (request.data() + 14, length);
-    request[17] = endOfExclusive;
-    return request;
+    return storedRequest (InstrumentProtocol::chunkRequestPayload (objectType, objectId, offset, length));
 }
 
 int read14 (const uint8_t* groups) noexcept
