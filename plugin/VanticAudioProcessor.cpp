@@ -475,8 +475,7 @@ void VanticAudioProcessor::applyParameterEdit (int row, int value)
         case SendType::programSelect:
             // The instrument hears of it when the host sets the number half.
             engine.loadProgramToChannel (value, table.channel (row));
-            engine.queueHostParameterChange (row + 3, value / 128);
-            engine.queueHostParameterChange (row + 4, value % 128);
+            engine.queueHostProgramHalves (table.channel (row), value);
             return;
 
         case SendType::multiSelect:
