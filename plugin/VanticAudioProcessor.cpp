@@ -59,7 +59,6 @@ VanticAudioProcessor::VanticAudioProcessor (const EngineOptions& options)
     setLatencySamples (0);
 
     const auto rows = engine.parameterTable.size();
-    parameterCount.store (rows);
     touchedFlags.assign ((size_t) rows, 0);
 
     // What the host restores a parameter to: the value this instance started with.
@@ -268,9 +267,7 @@ void VanticAudioProcessor::setCurrentProgramStateInformation (const void* data, 
 //==============================================================================
 int VanticAudioProcessor::getNumParameters()
 {
-    const auto rows = engine.parameterTable.size();
-    parameterCount.store (rows);
-    return rows;
+    return engine.parameterTable.size();
 }
 
 const juce::String VanticAudioProcessor::getParameterName (int row)

@@ -11,7 +11,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -187,7 +186,7 @@ private:
         std::function<void()> function;
     };
 
-    bool isParameterRow (int row) const noexcept { return row >= 0 && row < parameterCount.load (std::memory_order_relaxed); }
+    bool isParameterRow (int row) const noexcept { return engine.parameterTable.contains (row); }
     void notifyHost (int row, float normalised);
     void sendCurrentArrangementNow();
     void rebuildChannelChains (int row, int value);
@@ -198,7 +197,6 @@ private:
 
     std::vector<uint8_t> touchedFlags;
     std::vector<int> touchedRows;
-    std::atomic<int> parameterCount { 0 };
     std::vector<float> defaultValues;
 
     MessageThreadCall arrangementSender;
