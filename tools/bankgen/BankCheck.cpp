@@ -87,7 +87,7 @@ std::vector<Bytes> readPayloads (const Bytes& bank, const BankMarkers& markers, 
             continue;
         }
 
-        const auto end = k < lastRecord ? starts[(std::size_t) k + 1] - payloadGap : (long long) bank.size() - 34;
+        const auto end = k < lastRecord ? starts[(std::size_t) k + 1] - markers.gap : (long long) bank.size() - 34;
 
         if (end < start)
         {

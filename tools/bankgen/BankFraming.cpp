@@ -7,17 +7,13 @@
 
 namespace bankgen
 {
-const BankMarkers programMarkers { "Prog*Bank>", "<Prog*Bank", "Prog*Dat*>", "<Prog*Dat*", "Prog_Dat*>", "<Prog_Dat*" };
-const BankMarkers setupMarkers { "Set**Bank>", "<Set**Bank", "Set**Dat*>", "<Set**Dat*", "Set*-Dat*>", "<Set*-Dat*" };
-const BankMarkers fxChainMarkers { "FX***Bank>", "<FX***Bank", "FX***Data>", "<FX***Data", "FX*-*Data>", "<FX*-*Data" };
-
 namespace
 {
 void append (Bytes& b, const char* text)
 {
     const auto n = std::strlen (text);
 
-    if (n != 10)
+    if (n != (std::size_t) BankMarkers::markerLength)
         throw std::logic_error ("a marker text is not ten characters long");
 
     b.insert (b.end(), text, text + n);
@@ -38,7 +34,7 @@ Bytes frameBank (const BankMarkers& markers, const BankPayloads& payloads)
     std::size_t size = 20;
 
     for (std::size_t k = 1; k < payloads.records.size(); ++k)
-        size += payloadGap + payloads.records[k].size();
+        size += markers.gap + payloads.records[k].size();
 
     Bytes b;
     b.reserve (size);
@@ -73,7 +69,7 @@ std::vector<long long> indexBank (const Bytes& bank, const BankMarkers& markers,
         if (found == bank.end())
             continue;
 
-        starts[(std::size_t) k] = (found - bank.begin()) + payloadSkip;
+        starts[(std::size_t) k] = (found - bank.begin()) + markers.skip;
         from = bank.begin() + starts[(std::size_t) k];
     }
 

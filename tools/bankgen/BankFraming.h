@@ -4,27 +4,15 @@
 
 #include "BankGen.h"
 
+#include "model/BankMarkers.h"
+#include "model/ObjectType.h"
+
 namespace bankgen
 {
-/** The ten-character marker texts of one bank type. */
-struct BankMarkers
-{
-    const char* bankOpen;
-    const char* bankClose;
-    const char* numberedOpen;
-    const char* numberedClose;
-    const char* innerOpen;
-    const char* innerClose;
-};
-
-extern const BankMarkers programMarkers;
-extern const BankMarkers setupMarkers;
-extern const BankMarkers fxChainMarkers;
-
-/** Distance from a record's first byte to its payload, and the marker bytes
-    between one payload and the next. */
-constexpr int payloadSkip = 24;
-constexpr int payloadGap = 48;
+/** The marker texts and layout of the three banks, as the model reads them. */
+inline constexpr const BankMarkers& programMarkers = *BankMarkers::find (toInt (ObjectType::Program));
+inline constexpr const BankMarkers& setupMarkers = *BankMarkers::find (toInt (ObjectType::Setup));
+inline constexpr const BankMarkers& fxChainMarkers = *BankMarkers::find (toInt (ObjectType::FxChain));
 
 /** Frames records 1 .. records.size() - 1, every one present. */
 Bytes frameBank (const BankMarkers& markers, const BankPayloads& payloads);

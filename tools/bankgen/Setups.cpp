@@ -6,6 +6,7 @@
 // then built to its planned length and walked again to prove that a reader
 // finds the same length, program and form.
 
+#include "BankFraming.h"
 #include "BankGen.h"
 
 #include <algorithm>
@@ -870,8 +871,8 @@ void writeCommon (Bytes& out, const SetupPlan& plan, Rng& rng)
 
 bool holdsRecordMarker (const Bytes& payload)
 {
-    static const char marker[] = "Set**Dat*>";
-    const auto it = std::search (payload.begin(), payload.end(), marker, marker + 10);
+    const auto* marker = setupMarkers.numberedOpen;
+    const auto it = std::search (payload.begin(), payload.end(), marker, marker + BankMarkers::markerLength);
     return it != payload.end();
 }
 
