@@ -1,5 +1,6 @@
 #include "engine/InstrumentDataMessages.h"
 
+#include "engine/InstrumentProtocol.h"
 #include "engine/SevenBitPacking.h"
 #include "model/ZJQClass.h"
 
@@ -13,15 +14,6 @@ enum Offset
     partAt = 10,
     takenAt = 11,
     payloadAt = 12
-};
-
-enum Command
-{
-    programData = 0x02,
-    masterData = 0x04,
-    multiData = 0x0B,
-    otherData = 0x0D,
-    transferReply = 0x5B
 };
 
 constexpr int numChannels = 16;
@@ -53,19 +45,19 @@ constexpr int programSub2MessageSize = 119;
 
 bool InstrumentDataMessages::isDataMessage (const uint8_t* message, int size) noexcept
 {
-    if (message == nullptr || size < minimumSize || message[2] != 0x46 || message[3] != 0x03)
+    if (message == nullptr || size < minimumSize || ! InstrumentProtocol::hasInstrumentHeader (message))
         return false;
 
     const auto command = message[commandAt];
 
-    return command != transferReply && command >= programData && command <= otherData
+    return command != SysExCommand::transferReply && command >= SysExCommand::programData && command <= SysExCommand::otherData
            && message[slotAt] != notTakenSlot && message[takenAt] == 1;
 }
 
 bool InstrumentDataMessages::isMasterProgramMessage (const uint8_t* message, int size) noexcept
 {
-    return message != nullptr && size >= 11 && message[2] == 0x46 && message[3] == 0x03
-           && message[commandAt] == masterData && message[subTypeAt] == 3;
+    return message != nullptr && size >= 11 && InstrumentProtocol::hasInstrumentHeader (message)
+           && message[commandAt] == SysExCommand::masterData && message[subTypeAt] == 3;
 }
 
 void InstrumentDataMessages::apply (ZJQClass& model, const uint8_t* message, int size)
@@ -75,13 +67,13 @@ void InstrumentDataMessages::apply (ZJQClass& model, const uint8_t* message, int
 
     switch (message[commandAt])
     {
-        case programData:
+        case SysExCommand::programData:
             applyProgramData (model, message, size);
             break;
-        case masterData:
+        case SysExCommand::masterData:
             applyMasterData (model, message, size);
             break;
-        case multiData:
+        case SysExCommand::multiData:
             applyMultiData (model, message, size);
             break;
         default:

@@ -40,6 +40,13 @@ constexpr uint8_t manufacturerId = 0x07;
 constexpr uint8_t productFamily = 0x46;
 constexpr uint8_t familyMember = 0x03;
 
+/** True when a message's header names this instrument (46 03 after F0 07);
+    the caller makes sure the message holds at least four bytes. */
+constexpr bool hasInstrumentHeader (const uint8_t* message) noexcept
+{
+    return message[2] == productFamily && message[3] == familyMember;
+}
+
 /** The header, the device byte and the closing F7 around a payload. */
 constexpr int frameOverhead = 6;
 

@@ -553,12 +553,10 @@ void MidiCntrState::receiveController (int channel, int controller, int value)
 //==============================================================================
 bool MidiCntrState::handOverToTransfer (const uint8_t* message, int size)
 {
-    constexpr uint8_t transferCommand = 0x5a;
-
-    if (message == nullptr || size < 4 || message[2] != 0x46 || message[3] != 0x03)
+    if (message == nullptr || size < 4 || ! InstrumentProtocol::hasInstrumentHeader (message))
         return false;
 
-    if (! bulkMode.load() && ! (size > 5 && message[5] == transferCommand))
+    if (! bulkMode.load() && ! (size > 5 && message[5] == SysExCommand::objectTransfer))
         return false;
 
     // The receiver copies the message (or drops it when full or too long);

@@ -4,6 +4,7 @@
 
 #include "engine/InstrumentDataMessages.h"
 #include "engine/InstrumentIdentityTable.h"
+#include "engine/InstrumentProtocol.h"
 #include "engine/MidiCntrState.h"
 
 namespace
@@ -243,7 +244,7 @@ void MidiCntrState::handleSysEx (const uint8_t* message, int size)
         return;
     }
 
-    if (message[2] != 0x46 || message[3] != 0x03)
+    if (! InstrumentProtocol::hasInstrumentHeader (message))
         return;
 
     if (handOverToTransfer (message, size))

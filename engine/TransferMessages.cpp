@@ -61,11 +61,12 @@ bool isTransferReply (const uint8_t* message, size_t size) noexcept
     if (message == nullptr || size < codeOffset + 2)
         return false;
 
-    if (message[0] != startOfExclusive || message[2] != 0x46 || message[3] != 0x03
+    if (message[0] != startOfExclusive || ! InstrumentProtocol::hasInstrumentHeader (message)
         || message[size - 1] != endOfExclusive)
         return false;
 
-    return message[commandOffset] == transferCommand || message[commandOffset] == transferCommandAlternate;
+    // 'Z' and '['.
+    return message[commandOffset] == SysExCommand::objectTransfer || message[commandOffset] == SysExCommand::transferReply;
 }
 
 int replyCodeOf (const uint8_t* message, size_t size) noexcept

@@ -35,10 +35,6 @@ constexpr int maxChunkBytes = 2048;
 /** The placeholder bytes in front of a stored request. */
 constexpr int placeholderBytes = 4;
 
-/** 'Z' and '[': the command bytes of transfer replies. */
-constexpr uint8_t transferCommand = 0x5a;
-constexpr uint8_t transferCommandAlternate = 0x5b;
-
 /** 'Z' 0x20: type and id (12 stored bytes, 13 on the wire). */
 using ObjectRequest = std::array<uint8_t, 12>;
 
