@@ -57,12 +57,6 @@ bool textAt (const Bytes& b, std::size_t pos, const char* text)
     return pos + n <= b.size() && std::equal (text, text + n, b.begin() + (std::ptrdiff_t) pos);
 }
 
-std::string digits (int k)
-{
-    auto s = std::to_string (k);
-    return std::string (4 - s.size(), '0') + s;
-}
-
 /** Indexes the bank and takes every record's payload out of it, checking the
     frame around each. */
 std::vector<Bytes> readPayloads (const Bytes& bank, const BankMarkers& markers, int lastRecord, long long totalBytes, Failures& f)
@@ -97,7 +91,7 @@ std::vector<Bytes> readPayloads (const Bytes& bank, const BankMarkers& markers, 
 
         const auto e = (std::size_t) end;
         f.expect (textAt (bank, (std::size_t) start - 10, markers.innerOpen) && textAt (bank, e, markers.innerClose)
-                      && textAt (bank, e + 10, markers.numberedClose) && textAt (bank, e + 20, digits (k).c_str()),
+                      && textAt (bank, e + 10, markers.numberedClose) && textAt (bank, e + 20, recordNumberText (k).c_str()),
                   "frame of record " + std::to_string (k));
         payloads[(std::size_t) k].assign (bank.begin() + start, bank.begin() + end);
     }

@@ -18,16 +18,16 @@ void append (Bytes& b, const char* text)
 
     b.insert (b.end(), text, text + n);
 }
+} // namespace
 
-std::string digits (int k)
+std::string recordNumberText (int k)
 {
-    if (k < 0 || k > 9999)
+    if (k < 0 || k > BankMarkers::highestRecordNumber)
         throw std::runtime_error ("record number out of range: " + std::to_string (k));
 
     auto s = std::to_string (k);
-    return std::string (4 - s.size(), '0') + s;
+    return std::string ((std::size_t) BankMarkers::numberDigits - s.size(), '0') + s;
 }
-} // namespace
 
 Bytes frameBank (const BankMarkers& markers, const BankPayloads& payloads)
 {
@@ -42,7 +42,7 @@ Bytes frameBank (const BankMarkers& markers, const BankPayloads& payloads)
 
     for (std::size_t k = 1; k < payloads.records.size(); ++k)
     {
-        const auto number = digits ((int) k);
+        const auto number = recordNumberText ((int) k);
         append (b, markers.numberedOpen);
         b.insert (b.end(), number.begin(), number.end());
         append (b, markers.innerOpen);
@@ -63,7 +63,7 @@ std::vector<long long> indexBank (const Bytes& bank, const BankMarkers& markers,
 
     for (int k = 1; k <= lastRecord + 1; ++k)
     {
-        const auto text = std::string (markers.numberedOpen) + digits (k);
+        const auto text = std::string (markers.numberedOpen) + recordNumberText (k);
         const auto found = std::search (from, bank.end(), std::boyer_moore_horspool_searcher (text.begin(), text.end()));
 
         if (found == bank.end())

@@ -14,6 +14,10 @@ inline constexpr const BankMarkers& programMarkers = *BankMarkers::find (toInt (
 inline constexpr const BankMarkers& setupMarkers = *BankMarkers::find (toInt (ObjectType::Setup));
 inline constexpr const BankMarkers& fxChainMarkers = *BankMarkers::find (toInt (ObjectType::FxChain));
 
+/** A record number as the markers carry it: four digits, leading zeros.
+    Throws for a number that does not fit. */
+std::string recordNumberText (int k);
+
 /** Frames records 1 .. records.size() - 1, every one present. */
 Bytes frameBank (const BankMarkers& markers, const BankPayloads& payloads);
 

@@ -2,8 +2,10 @@
 
 // The substitute factory bank generator: deterministic, no time, no locale.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,48 @@ inline void putText (Bytes& b, std::size_t pos, const std::string& text, std::si
 {
     for (std::size_t i = 0; i < width; ++i)
         b[pos + i] = i < text.size() ? (std::uint8_t) text[i] : pad;
+}
+
+/** The number of entries of a nullptr-terminated list, at most max. */
+inline int listSize (const char* const* list, int max)
+{
+    int n = 0;
+
+    while (n < max && list[n] != nullptr)
+        ++n;
+
+    return n;
+}
+
+/** The name cut to 20 characters, or, when usedNames already holds that,
+    the first of "name 2", "name 3", ... (cut to make room for the number)
+    that it does not; the result is added to usedNames. */
+inline std::string uniqueName (std::string name, std::set<std::string>& usedNames)
+{
+    if (name.size() > 20)
+        name.resize (20);
+
+    auto candidate = name;
+
+    for (int k = 2; usedNames.count (candidate) != 0; ++k)
+    {
+        const auto suffix = " " + std::to_string (k);
+        candidate = name.substr (0, std::min (name.size(), 20 - suffix.size())) + suffix;
+    }
+
+    usedNames.insert (candidate);
+    return candidate;
+}
+
+/** The values as comma-separated decimal text, for the manifests. */
+inline std::string joined (const std::vector<int>& values)
+{
+    std::string s;
+
+    for (std::size_t i = 0; i < values.size(); ++i)
+        s += (i > 0 ? "," : "") + std::to_string (values[i]);
+
+    return s;
 }
 
 /** Writes text to a file unless the file already holds exactly that text, so

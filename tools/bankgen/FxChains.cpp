@@ -133,16 +133,6 @@ const char* const chainNames[numChainCategories + 1][16] = {
 const char* const shortNames[numChainCategories] = { "Verb", "Chorus", "Flange", "Phase", "Trem", "Pan", "Rotor", "Dly", "Echo",
                                                      "Dist", "Comp", "Enh", "Filt", "Drum", "Pitch", "Amp", "EQ" };
 
-int listSize (const char* const* list, int max)
-{
-    int n = 0;
-
-    while (n < max && list[n] != nullptr)
-        ++n;
-
-    return n;
-}
-
 template <typename T>
 const T& pick (Rng& rng, const std::vector<T>& items)
 {
@@ -413,23 +403,6 @@ private:
         return p;
     }
 
-    std::string uniqueName (std::string name)
-    {
-        if (name.size() > 20)
-            name.resize (20);
-
-        auto candidate = name;
-
-        for (int k = 2; usedNames.count (candidate) != 0; ++k)
-        {
-            const auto suffix = " " + std::to_string (k);
-            candidate = name.substr (0, std::min (name.size(), 20 - suffix.size())) + suffix;
-        }
-
-        usedNames.insert (candidate);
-        return candidate;
-    }
-
     std::string chainName (const std::vector<Effect>& effects)
     {
         // Named after its rarest kind of effect, with the next one added when it fits.
@@ -456,25 +429,25 @@ private:
                 name = longer;
         }
 
-        return uniqueName (name);
+        return uniqueName (name, usedNames);
     }
 
     void setFixedChains (std::vector<ChainPlan>& chains)
     {
         auto& booth = chains[littleBooth];
-        booth.name = uniqueName ("Little Booth");
+        booth.name = uniqueName ("Little Booth", usedNames);
         booth.effects = { { 4, 13 } };
         booth.params = { { 1, 91, textBytes (std::string ("Rev Mix") + '\0'), 0 } };
         booth.fixedEffects = booth.fixedParams = booth.fixedSize = true;
 
         auto& smallest = chains[smallestChain];
-        smallest.name = uniqueName ("Tiny Room");
+        smallest.name = uniqueName ("Tiny Room", usedNames);
         smallest.effects = { { 1, 8 } };
         smallest.params.clear();
         smallest.fixedEffects = smallest.fixedParams = smallest.fixedSize = true;
 
         auto& rotary = chains[rotaryStart];
-        rotary.name = uniqueName ("Rotary start");
+        rotary.name = uniqueName ("Rotary start", usedNames);
         rotary.effects = { { 298, wordsForEffect (298) }, { 299, wordsForEffect (299) } };
         rotary.fixedEffects = true;
 
@@ -488,14 +461,14 @@ private:
             for (auto id : nine)
                 c.effects.push_back ({ id, wordsForEffect (id) });
 
-            c.name = uniqueName (n == nineEffectsA ? "Kitchen Sink" : "Kitchen Sink Wet");
+            c.name = uniqueName (n == nineEffectsA ? "Kitchen Sink" : "Kitchen Sink Wet", usedNames);
             c.fixedEffects = true;
         }
 
         // The chains of the first program: an organ amp with rotor as insert,
         // a hall on AUX 1 and a delay on AUX 2, each naming its parameters.
         auto& insert = chains[organInsert];
-        insert.name = uniqueName ("Organ Rotary Amp");
+        insert.name = uniqueName ("Organ Rotary Amp", usedNames);
         insert.effects = { { 331, wordsForEffect (331) }, { 300, wordsForEffect (300) }, { 351, wordsForEffect (351) }, { 291, wordsForEffect (291) }, { 298, wordsForEffect (298) } };
         const char* const insertNames[] = { "Threshold", "Ratio", "Attack", "Release", "Comp Gain", "Drive", "Dist Tone",
                                             "Dist Level", "Low Gain", "Mid Gain", "High Gain", "Mid Freq", "Rotor Speed",
@@ -509,7 +482,7 @@ private:
         insert.fixedEffects = insert.fixedParams = true;
 
         auto& aux1 = chains[organAux1];
-        aux1.name = uniqueName ("Organ Hall");
+        aux1.name = uniqueName ("Organ Hall", usedNames);
         aux1.effects = { { 352, wordsForEffect (352) }, { 101, wordsForEffect (101) } };
         aux1.params = { { 110, 9, textBytes (std::string ("Rev Mix") + '\0'), 0 },
                         { 111, 0xFFFF, textBytes (std::string ("Rev Time") + '\0'), 0 },
@@ -517,7 +490,7 @@ private:
         aux1.fixedEffects = aux1.fixedParams = true;
 
         auto& aux2 = chains[organAux2];
-        aux2.name = uniqueName ("Organ Delay");
+        aux2.name = uniqueName ("Organ Delay", usedNames);
         aux2.effects = { { 151, wordsForEffect (151) } };
         aux2.params = { { 115, 64, textBytes (std::string ("Delay Mix") + '\0'), 0 },
                         { 116, 0xFFFF, textBytes (std::string ("Delay Time") + '\0'), 0 } };
@@ -526,7 +499,7 @@ private:
         // The largest chain: eight effects, every parameter named, one name at
         // the longest length a name may have.
         auto& largest = chains[largestChain];
-        largest.name = uniqueName ("Studio Master");
+        largest.name = uniqueName ("Studio Master", usedNames);
         static const int master[] = { 330, 341, 360, 350, 352, 370, 200, 2 };
         largest.effects.clear();
 
@@ -803,16 +776,6 @@ Bytes writeChain (const ChainPlan& c, Rng& rng)
         throw std::runtime_error ("effect chains: a chain's layout does not add up");
 
     return b;
-}
-
-std::string joined (const std::vector<int>& values)
-{
-    std::string s;
-
-    for (std::size_t i = 0; i < values.size(); ++i)
-        s += (i > 0 ? "," : "") + std::to_string (values[i]);
-
-    return s;
 }
 
 std::string chainManifest (const BankPayloads& bank)

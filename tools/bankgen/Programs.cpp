@@ -211,16 +211,6 @@ int programSize (const ProgramPlan& p)
     return effectBlockAt (p.layers) + definitionsSize (p) + 4 + 4 * (int) p.assignments.size() + p.tail;
 }
 
-int listSize (const char* const* list, int max)
-{
-    int n = 0;
-
-    while (n < max && list[n] != nullptr)
-        ++n;
-
-    return n;
-}
-
 Bytes nameText (const std::string& s)
 {
     Bytes b (s.begin(), s.end());
@@ -316,23 +306,6 @@ private:
         return items[(std::size_t) rng.range (0, (int) items.size() - 1)];
     }
 
-    std::string uniqueName (std::string name)
-    {
-        if (name.size() > 20)
-            name.resize (20);
-
-        auto candidate = name;
-
-        for (int k = 2; usedNames.count (candidate) != 0; ++k)
-        {
-            const auto suffix = " " + std::to_string (k);
-            candidate = name.substr (0, std::min (name.size(), 20 - suffix.size())) + suffix;
-        }
-
-        usedNames.insert (candidate);
-        return candidate;
-    }
-
     std::string randomName (int category, bool zxj)
     {
         std::string base;
@@ -347,7 +320,7 @@ private:
         if (base.size() + variant.size() <= 20 && rng.range (0, 2) > 0)
             base += variant;
 
-        return uniqueName (base);
+        return uniqueName (base, usedNames);
     }
 
     int randomLayers (int category, int indexInCategory)
@@ -535,7 +508,7 @@ private:
         // and a delay, with everything on controllers.
         auto& first = programs[fullOrgan];
         usedNames.erase (first.name);
-        first.name = uniqueName ("ZXJ Full Organ");
+        first.name = uniqueName ("ZXJ Full Organ", usedNames);
         first.layers = 1;
         first.insertChain = 2562;
         first.aux1Chain = 2638;
@@ -829,16 +802,6 @@ Bytes writeProgram (const ProgramPlan& p, Rng& rng)
         throw std::runtime_error ("programs: a program's layout does not add up");
 
     return b;
-}
-
-std::string joined (const std::vector<int>& values)
-{
-    std::string s;
-
-    for (std::size_t i = 0; i < values.size(); ++i)
-        s += (i > 0 ? "," : "") + std::to_string (values[i]);
-
-    return s;
 }
 
 const Bytes& chainOrEmpty (const BankPayloads& chains, int n)

@@ -875,18 +875,6 @@ bool holdsRecordMarker (const Bytes& payload)
     const auto it = std::search (payload.begin(), payload.end(), marker, marker + BankMarkers::markerLength);
     return it != payload.end();
 }
-
-std::string joined (const std::vector<int>& values)
-{
-    std::string s;
-    for (std::size_t i = 0; i < values.size(); ++i)
-    {
-        if (i > 0)
-            s += ',';
-        s += std::to_string (values[i]);
-    }
-    return s;
-}
 } // namespace
 
 //==============================================================================
