@@ -1,5 +1,7 @@
 #include "plugin/MidiClockState.h"
 
+#include "plugin/Rounding.h"
+
 #include <cmath>
 
 namespace
@@ -109,15 +111,7 @@ int MidiClockState::samplesPerClock (double bpm, double sampleRate) noexcept
     if (! (exact < 1.0e9))
         return 0;
 
-    // Nearest whole number, a half to even.
-    const auto below = std::floor (exact);
-    const auto fraction = exact - below;
-    auto rounded = below;
-
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod (below, 2.0) != 0.0))
-        rounded += 1.0;
-
-    return (int) rounded;
+    return roundHalfToEven (exact);
 }
 
 void MidiClockState::noteMissedBlock (int numSamples) noexcept

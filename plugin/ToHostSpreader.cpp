@@ -1,6 +1,6 @@
 #include "plugin/ToHostSpreader.h"
 
-#include <cmath>
+#include "plugin/Rounding.h"
 
 int ToHostSpreader::samplePosition (juce::uint32 stamp, juce::uint32 firstStamp, juce::uint32 lastStamp, int numSamples) noexcept
 {
@@ -19,12 +19,5 @@ int ToHostSpreader::samplePosition (juce::uint32 stamp, juce::uint32 firstStamp,
     if (exact >= (double) (numSamples - 1))
         return numSamples - 1;
 
-    const auto below = std::floor (exact);
-    const auto fraction = exact - below;
-    auto rounded = (int) below;
-
-    if (fraction > 0.5 || (fraction == 0.5 && (rounded & 1) != 0))
-        ++rounded;
-
-    return rounded;
+    return roundHalfToEven (exact);
 }

@@ -4,10 +4,9 @@
 #include "params/ParameterNames.h"
 #include "plugin/ArrangementBank.h"
 #include "plugin/ArrangementFiles.h"
+#include "plugin/Rounding.h"
 #include "plugin/ToHostSpreader.h"
 #include "plugin/VanticAudioProcessorEditor.h"
-
-#include <cmath>
 
 namespace
 {
@@ -15,19 +14,6 @@ constexpr int multiRow = ParameterTable::globalRowOf (GlobalRow::multi);
 constexpr int playingModeRow = ParameterTable::globalRowOf (GlobalRow::playingMode);
 
 constexpr int programRowOf (int channel) noexcept { return ParameterTable::mixerRowOf (channel, MixerRow::program); }
-
-// Rounds half to even whatever the floating-point environment the host left.
-int roundHalfToEven (float x) noexcept
-{
-    const auto below = std::floor (x);
-    const auto fraction = x - below;
-    auto result = (double) below;
-
-    if (fraction > 0.5f || (fraction == 0.5f && std::fmod (below, 2.0f) != 0.0f))
-        result += 1.0;
-
-    return (int) result;
-}
 
 bool isOnMessageThread()
 {
