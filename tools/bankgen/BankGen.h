@@ -114,12 +114,10 @@ void writeFileIfChanged (const std::filesystem::path& file, const std::string& c
 
 /** Each generator returns its bank's payloads and writes its record of what it
     wrote (one TSV file) into manifestDir, for the tests. */
-BankPayloads generatePrograms (const std::filesystem::path& manifestDir);
 BankPayloads generateFxChains (const std::filesystem::path& manifestDir);
 BankPayloads generateSetups (const std::filesystem::path& manifestDir);
 
-/** The programs refer to effect chains by number and name their parameters;
-    given the chains already generated, this is the one that does the work
-    (the overload above generates the chains itself). */
+/** The programs refer to effect chains by number and name their parameters,
+    so they are generated from the chains already generated. */
 BankPayloads generatePrograms (const std::filesystem::path& manifestDir, const BankPayloads& chains);
 } // namespace bankgen

@@ -865,9 +865,4 @@ BankPayloads generatePrograms (const std::filesystem::path& manifestDir, const B
     writeFileIfChanged (manifestDir / "programs.tsv", programManifest (bank, chains));
     return bank;
 }
-
-BankPayloads generatePrograms (const std::filesystem::path& manifestDir)
-{
-    return generatePrograms (manifestDir, generateFxChains (manifestDir));
-}
 } // namespace bankgen
