@@ -42,8 +42,6 @@ constexpr std::array<CarriedByte, 11> carriedBytes { {
     { 210, 0x2d },
     { 212, 0x31 },
 } };
-
-constexpr size_t firstGlobalByte = 56;
 } // namespace
 
 juce::MemoryBlock FactoryArrangement::record() const
@@ -53,13 +51,14 @@ juce::MemoryBlock FactoryArrangement::record() const
 
     ArrangementRecord::writeName (bytes, juce::String (name));
 
-    for (size_t channel = 0; channel < programs.size(); ++channel)
-    {
-        bytes[ArrangementRecord::firstProgramByte + 2 * channel] = (uint8_t) (programs[channel] >> 8);
-        bytes[ArrangementRecord::firstProgramByte + 2 * channel + 1] = (uint8_t) (programs[channel] & 0xff);
-    }
+    const auto& fields = ArrangementRecord::fields();
 
-    std::copy (globals.begin(), globals.end(), bytes + firstGlobalByte);
+    for (size_t channel = 0; channel < programs.size(); ++channel)
+        ArrangementRecord::writeField (bytes, fields[channel], programs[channel]);
+
+    // The global bytes are kept exactly as stored, so they go in as one run
+    // from the first global field on.
+    std::copy (globals.begin(), globals.end(), bytes + fields[programs.size()].offset);
 
     for (const auto& carried : carriedBytes)
         bytes[carried.offset] = carried.value;
