@@ -379,7 +379,10 @@ void MidiCntrState::loadProgramToChannel (int program, int channel)
     set (MixerRow::aux2Chain, aux2Chain);
     set (MixerRow::aux2Level, p.u8 (112) & 0x7F);
     set (MixerRow::aux2Out, p.u8 (112) >> 7);
-    set (MixerRow::pan, p.u8 (83));
+    // The pan byte holds a signed pan, as the level byte does; a byte past
+    // the row's range would be written back changed by any host.
+    const auto panRow = ParameterTable::mixerRowOf (channel, MixerRow::pan);
+    set (MixerRow::pan, juce::jlimit (parameterTable.minValue (panRow), parameterTable.maxValue (panRow), p.s8 (83)));
     set (MixerRow::level, p.s8 (80));
     set (MixerRow::program, program);
     set (MixerRow::programBank, program / 128);

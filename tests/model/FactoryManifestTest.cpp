@@ -71,7 +71,7 @@ TEST_F (FactoryManifestCheck, EveryProgram)
         EXPECT_EQ (256 * edit.getProgramByte (121) + edit.getProgramByte (122), programs.number (row, "aux1Chain"));
         EXPECT_EQ (256 * edit.getProgramByte (133) + edit.getProgramByte (134), programs.number (row, "aux2Chain"));
         EXPECT_EQ ((int) (juce::int8) edit.getProgramByte (80), programs.number (row, "level"));
-        EXPECT_EQ (edit.getProgramByte (83), programs.number (row, "pan"));
+        EXPECT_EQ ((int) (juce::int8) edit.getProgramByte (83), programs.number (row, "pan"));
 
         fullPrograms += layers == 32 ? 1 : 0;
         organs += programs.number (row, "organ");

@@ -72,7 +72,7 @@ struct ProgramPlan
     juce::String name { "Fixture" };
     int layers = 1;
     int insertChain = 0, aux1Chain = 0, aux2Chain = 0;
-    int level = 0, pan = 64;
+    int level = 0, pan = 0;
     int insertSwitches = 0, aux1Send = 0, aux2Send = 0;
     std::vector<Definition> definitions;
     std::vector<Assignment> assignments;
@@ -312,7 +312,7 @@ TEST (ChannelControllers, LoadingAProgramSetsTheMixerRowsFromItsBytes)
     p.aux1Send = 0x80 | 100;
     p.aux2Send = 0x7F;
     p.level = 0xF4; // -12
-    p.pan = 0x50;
+    p.pan = 0xE0; // -32
     auto programs = standardPrograms();
     programs[300] = makeProgram (p);
     p.insertSwitches = 1;
@@ -336,7 +336,7 @@ TEST (ChannelControllers, LoadingAProgramSetsTheMixerRowsFromItsBytes)
         { MixerRow::aux2Chain, 8191 },
         { MixerRow::aux2Level, 127 },
         { MixerRow::aux2Out, 0 },
-        { MixerRow::pan, 0x50 },
+        { MixerRow::pan, -32 },
         { MixerRow::level, -12 },
         { MixerRow::program, 300 },
         { MixerRow::solo, 1 },
@@ -350,6 +350,40 @@ TEST (ChannelControllers, LoadingAProgramSetsTheMixerRowsFromItsBytes)
 
     f->loadProgramToChannel (301, ch);
     EXPECT_EQ (f.mixer (ch, MixerRow::insertOut), 1);
+}
+
+TEST (ChannelControllers, ThePanByteIsReadSignedAndHeldToThePanRow)
+{
+    const std::pair<int, int> cases[] = {
+        // byte, Pan row
+        { 0x00, 0 },
+        { 0x20, 32 },
+        { 0x40, 64 },
+        { 0x41, 64 },
+        { 0x7F, 64 },
+        { 0xE0, -32 },
+        { 0xC0, -64 },
+        { 0xBF, -64 },
+        { 0x80, -64 },
+        { 0xFF, -1 },
+    };
+
+    auto programs = standardPrograms();
+    ProgramPlan p;
+
+    for (int i = 0; i < (int) std::size (cases); ++i)
+    {
+        p.pan = cases[i].first;
+        programs[300 + i] = makeProgram (p);
+    }
+
+    Fixture f (programs, standardChains());
+
+    for (int i = 0; i < (int) std::size (cases); ++i)
+    {
+        f->loadProgramToChannel (300 + i, 3);
+        EXPECT_EQ (f.mixer (3, MixerRow::pan), cases[i].second) << "byte " << cases[i].first;
+    }
 }
 
 TEST (ChannelControllers, LoadingDoesNothingForTheCurrentProgramOrABadNumberOrChannel)

@@ -116,6 +116,7 @@ TEST_F (FactoryEngine, ProgramOneOnEveryChannelAtStartUp)
         EXPECT_EQ (engine->parameterTable.value (ParameterTable::mixerRowOf (ch, MixerRow::insertChain)), 2562);
         EXPECT_EQ (engine->parameterTable.value (ParameterTable::mixerRowOf (ch, MixerRow::aux1Chain)), 2638);
         EXPECT_EQ (engine->parameterTable.value (ParameterTable::mixerRowOf (ch, MixerRow::aux2Chain)), 1557);
+        EXPECT_EQ (engine->parameterTable.value (ParameterTable::mixerRowOf (ch, MixerRow::pan)), 0); // centred
 
         const ScopedModelLock hold (&engine->model.getLock());
         const auto& l = engine->channelControllers;
@@ -174,7 +175,9 @@ TEST_F (FactoryEngine, EveryProgramOnAFreshChannelGivesTheRowsTheGeneratorRecord
 
         ASSERT_EQ (engine->parameterTable.value (ParameterTable::mixerRowOf (channel, MixerRow::insertChain)), row.at ("insertChain").getIntValue());
         ASSERT_EQ (engine->parameterTable.value (ParameterTable::mixerRowOf (channel, MixerRow::level)), row.at ("level").getIntValue());
-        ASSERT_EQ (engine->parameterTable.value (ParameterTable::mixerRowOf (channel, MixerRow::pan)), row.at ("pan").getIntValue());
+        const auto pan = engine->parameterTable.value (ParameterTable::mixerRowOf (channel, MixerRow::pan));
+        ASSERT_EQ (pan, row.at ("pan").getIntValue());
+        ASSERT_TRUE (pan >= -64 && pan <= 64) << pan;
         ++checked;
     }
 

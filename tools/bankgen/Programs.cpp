@@ -9,7 +9,7 @@
 // programs.tsv, one row per program with a payload, tab-separated, header first:
 //   number, name (the 20 stored bytes), category, layers, organ (1 when byte 157
 //   is 'x'), size, effectBlockOffset, effectEntries, assignmentOffset,
-//   assignmentCount, insertChain, aux1Chain, aux2Chain, level (signed), pan,
+//   assignmentCount, insertChain, aux1Chain, aux2Chain, level (signed), pan (signed),
 //   programList, insertList, aux1List, aux2List (controller numbers in list
 //   order, comma-separated, empty when none),
 //   controllerNames (ctl=name for every controller the load sets, ascending,
@@ -177,7 +177,7 @@ struct ProgramPlan
     bool organMarker = false;
     int switchBits = 0;
     int level = 0;
-    int pan = 64;
+    int pan = 0; // centre
     int insertSwitches = 0;
     int insertChain = 0;
     int aux1Send = 0;
@@ -478,7 +478,7 @@ private:
         p.layers = randomLayers (category, indexInCategory);
         p.switchBits = rng.range (0, 3);
         p.level = rng.range (0, 3) == 0 ? rng.range (-12, -1) : rng.range (0, 6);
-        p.pan = rng.range (0, 4) == 0 ? rng.range (32, 96) : 64;
+        p.pan = rng.range (0, 4) == 0 ? rng.range (-32, 32) : 0;
         p.insertSwitches = rng.range (0, 3) == 0 ? 1 : 0;
         p.aux1Send = rng.range (0, 80) | (rng.range (0, 3) == 0 ? 0x80 : 0);
         p.aux2Send = rng.range (0, 60) | (rng.range (0, 5) == 0 ? 0x80 : 0);
@@ -709,7 +709,7 @@ Bytes writeProgram (const ProgramPlan& p, Rng& rng)
     b[80] = (std::uint8_t) (p.level & 0xFF);
     b[81] = 0;
     b[82] = 0;
-    b[83] = (std::uint8_t) p.pan;
+    b[83] = (std::uint8_t) (p.pan & 0xFF);
     b[90] = 0x7F;
     b[108] = (std::uint8_t) p.insertSwitches;
     putU16 (b, 109, p.insertChain);
@@ -842,7 +842,7 @@ std::string programManifest (const BankPayloads& bank, const BankPayloads& chain
         out << n << '\t' << std::string (b.begin(), b.begin() + 20) << '\t' << (int) (std::int8_t) b[30] << '\t' << (int) b[60]
             << '\t' << (b[157] == 'x' ? 1 : 0) << '\t' << b.size() << '\t' << e << '\t' << u16At (b, e + 2) << '\t' << a << '\t'
             << u16At (b, a + 2) << '\t' << insert << '\t' << aux1 << '\t' << aux2 << '\t' << (int) (std::int8_t) b[80] << '\t'
-            << (int) b[83] << '\t' << joined (rows.lists[0]) << '\t' << joined (rows.lists[1]) << '\t' << joined (rows.lists[2])
+            << (int) (std::int8_t) b[83] << '\t' << joined (rows.lists[0]) << '\t' << joined (rows.lists[1]) << '\t' << joined (rows.lists[2])
             << '\t' << joined (rows.lists[3]) << '\t' << names << '\t' << values << '\n';
     }
 
