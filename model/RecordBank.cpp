@@ -398,6 +398,13 @@ bool RecordBank::replaceRecord (int k, const juce::MemoryBlock& objectBytes, con
     if (start < 0 || start + removed > oldSize)
         return false;
 
+    // The same bytes again (an absent object whose record is already empty)
+    // are no change: counting them would have this instance write its bank
+    // file over one that another instance has updated since.
+    if (removed == added
+        && (added == 0 || std::memcmp (static_cast<const char*> (data.getData()) + start, payload.getData(), (size_t) added) == 0))
+        return true;
+
     const auto newSize = oldSize - removed + added;
 
     if (newSize > maxDataSize)

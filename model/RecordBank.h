@@ -79,7 +79,9 @@ public:
     juce::String getProgramCategory (int k) const;
 
     /** Replaces the payload of readable record k with the prefix bytes
-        followed by the object bytes, moving every later start.
+        followed by the object bytes, moving every later start. A payload
+        equal to the one the record holds leaves the bank as it is and
+        returns true.
 
         Returns false, leaving the bank unchanged, when the record is not
         readable, when the new bank would be too large, or when the new
@@ -115,8 +117,9 @@ public:
         false when the stream refused them. */
     bool writeTo (juce::OutputStream& stream) const;
 
-    /** Goes up by one with every build, clear and successful replacement (a
-        removed payload included). An owner that keeps the count of the
+    /** Goes up by one with every build, clear and replacement that changes
+        the bytes (a removed payload included; giving a record the payload it
+        already holds changes nothing). An owner that keeps the count of the
         moment it loaded the bank learns from it whether the bytes changed
         since: the bank is then saved only when they did. */
     juce::uint64 getModificationCount() const;

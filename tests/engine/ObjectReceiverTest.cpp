@@ -140,6 +140,24 @@ TEST_F (ObjectReceiverTest, AbsentIdIsEmptiedAndTheRunGoesOn)
     EXPECT_EQ (model.programBank->bank.getRecordLength (4098), 0);
 }
 
+TEST_F (ObjectReceiverTest, AbsentIdsWhoseRecordsAreEmptyChangeNothing)
+{
+    // A run that changed no bytes must not have the bank file written back.
+    for (int id : { 4096, 4097, 4098 })
+        banks.programs[id] = {};
+
+    banks.buildInto (model);
+    const auto before = model.programBank->bank.getModificationCount();
+
+    receiver.start (programs, 4096, 4098);
+    deliverAll();
+
+    EXPECT_EQ (run.absentCount, 3);
+    EXPECT_EQ (recorder.endings, 1);
+    EXPECT_EQ (model.programBank->bank.getModificationCount(), before);
+    expectAllBanksAsPlanned();
+}
+
 TEST_F (ObjectReceiverTest, EveryTypeStoresInItsOwnBank)
 {
     giveObject (setups, 8190, 700, "Split Strings");

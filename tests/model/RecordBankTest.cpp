@@ -705,6 +705,43 @@ TEST (RecordBankReplace, RemovingAPayloadLeavesAnEmptyRecord)
     EXPECT_FALSE (bank.removeRecordPayload (3)); // the last record has no end
 }
 
+TEST (RecordBankReplace, OnlyAChangeOfBytesCountsAsAChange)
+{
+    // The count decides whether the bank file is written back over what
+    // another instance may have stored since.
+    struct Case
+    {
+        const char* what;
+        int record;
+        juce::MemoryBlock payload; // what record k is given
+        bool changes;
+    };
+
+    const Case cases[] = {
+        { "an empty record emptied", 2, {}, false },
+        { "a record given its own bytes", 1, letters (30), false },
+        { "a record emptied", 1, {}, true },
+        { "a record given other bytes of the same length", 1, textBlock ("ABCDEFGHIJKLMNOPQRSTUVWXYz1234"), true },
+        { "an empty record filled", 2, letters (40), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const std::map<int, juce::MemoryBlock> records { { 1, letters (30) }, { 2, {} }, { 3, letters (30) } };
+        RecordBank bank;
+        bank.build (ObjectType::Program, makeBank (ObjectType::Program, records), 2);
+        const auto before = bank.getModificationCount();
+
+        const auto done = c.payload.isEmpty() ? bank.removeRecordPayload (c.record)
+                                              : bank.replaceRecord (c.record, c.payload, nullptr, 0);
+
+        EXPECT_TRUE (done);
+        EXPECT_EQ (bank.getModificationCount(), before + (c.changes ? 1u : 0u));
+        EXPECT_BYTES_EQ (bank.getRecord (c.record), c.payload);
+    }
+}
+
 TEST (RecordBankReplace, APayloadHoldingTheBanksRecordMarkerIsRefused)
 {
     // Such a payload would be indexed as a record of its own when the bank
