@@ -246,7 +246,10 @@ void ObjectReceiver::handleDataChunk (const uint8_t* message, size_t size)
 
 void ObjectReceiver::handleObjectAbsent()
 {
-    if (run.awaiting != Awaiting::objectReply)
+    // The reply names no id, so it stands for the current one, whether its
+    // information or one of its chunks is awaited: an object can go between
+    // its information and its chunks, and the run must not stop there.
+    if (run.awaiting == Awaiting::nothing)
         return;
 
     objectName = {};

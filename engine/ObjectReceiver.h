@@ -24,9 +24,10 @@ class ZJQClass;
     asked for, until the id past the run's last one ends the run.
 
     Only the reply to the one outstanding request moves the run: an object's
-    information or absence after an object request, for the type and id
-    asked for; a chunk after a chunk request, for that type and id, at the
-    offset of the bytes joined so far, no longer than asked for. Anything
+    information after an object request, for the type and id asked for; a
+    chunk after a chunk request, for that type and id, at the offset of the
+    bytes joined so far, no longer than asked for; an absence after either
+    (it names no id: it is the current id's). Anything
     else (late or duplicated replies, replies for other objects, error codes,
     cut-off or unrelated messages) is ignored and the run waits for the user
     to cancel, so stray bytes never reach a record that is written back to

@@ -158,6 +158,51 @@ TEST_F (ObjectReceiverTest, AbsentIdsWhoseRecordsAreEmptyChangeNothing)
     expectAllBanksAsPlanned();
 }
 
+TEST_F (ObjectReceiverTest, AnObjectGoneAbsentDuringItsChunksIsEmptiedAndTheRunGoesOn)
+{
+    // The replies handled before the instrument reports the object absent:
+    // its information only, or its information and its first chunk.
+    for (const int handledFirst : { 1, 2 })
+    {
+        SCOPED_TRACE (handledFirst);
+        banks = {};
+        banks.buildInto (model);
+        instrument.requests.clear();
+        instrument.pending.clear();
+        recorder.lines.clear();
+        recorder.endings = 0;
+
+        giveObject (programs, 4096, 5000, "Gone");
+        giveObject (programs, 4097, 100, "Next");
+        receiver.start (programs, 4096, 4097);
+
+        for (int i = 0; i < handledFirst; ++i)
+        {
+            handle (instrument.pending.front());
+            instrument.pending.pop_front();
+        }
+
+        // The chunk asked for comes only after the absent reply.
+        ASSERT_EQ (instrument.pending.size(), 1u);
+        const auto lateChunk = instrument.pending.front();
+        instrument.pending.clear();
+
+        handle (EmulatorObjectStore::makeCodeReply (3, programs, 4096));
+        EXPECT_EQ (instrument.requestedIds(), std::vector<int> ({ 4096, 4097 }));
+        EXPECT_TRUE (recorder.lines.contains ("Checking...  ID#: 4096"));
+
+        handle (lateChunk);
+        deliverAll();
+
+        EXPECT_EQ (recorder.endings, 1);
+        EXPECT_EQ (run.absentCount, 1);
+        EXPECT_EQ (run.storedCount, 1);
+        banks.programs[4096] = {};
+        expectStored (programs, 4097, 100, "Next");
+        expectAllBanksAsPlanned();
+    }
+}
+
 TEST_F (ObjectReceiverTest, EveryTypeStoresInItsOwnBank)
 {
     giveObject (setups, 8190, 700, "Split Strings");

@@ -168,6 +168,23 @@ TEST_F (ReceiveRunTest, AnAbsentObjectIsEmptiedAndTheRunGoesOn)
     EXPECT_EQ (engine.model.programBank->bank.getRecordLength (4098), 0);
 }
 
+TEST_F (ReceiveRunTest, AnObjectGoneAbsentAfterItsInformationIsEmptiedAndTheRunGoesOn)
+{
+    store.setObject (programs, 4096, objectBytes (3, 3000), "Going");
+    EmulatorObjectStore::Faults gone;
+    gone.chunkReplyCode = 3;
+    store.setFaults (4096, gone);
+    giveObject (programs, 4097, 2500);
+
+    startRun (programs, 4096, 4097);
+    ASSERT_TRUE (runEnds());
+
+    EXPECT_EQ (objectRequests(), (std::vector<int> { 4096, 4097 }));
+    EXPECT_EQ (chunkRequests (4096), (std::vector<std::pair<int, int>> { { 0, 2048 } }));
+    expectedAfterRun[4096] = {};
+    EXPECT_TRUE (bankIsAsExpected (programs));
+}
+
 TEST_F (ReceiveRunTest, RepliesInPiecesAndAcrossTheInputsPartialMessages)
 {
     // The instrument splits its replies into separate messages, and the port

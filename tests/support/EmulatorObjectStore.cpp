@@ -165,6 +165,9 @@ std::vector<EmulatorObjectStore::Reply> EmulatorObjectStore::answer (const uint8
                         faults);
     }
 
+    if (faults.chunkReplyCode != 0)
+        return deliver (makeCodeReply (faults.chunkReplyCode, request.objectType, request.objectId), faults);
+
     if (found == objects.end())
         return deliver (makeCodeReply (4, request.objectType, request.objectId), faults);
 

@@ -30,6 +30,10 @@ public:
             10, or any other) in place of the information. */
         int errorCode = 0;
 
+        /** Chunk requests are answered with this reply code in place of the
+            data (3: the object has gone since its information was sent). */
+        int chunkReplyCode = 0;
+
         /** The information names another type or id than asked for. */
         int informationTypeDelta = 0;
         int informationIdDelta = 0;
