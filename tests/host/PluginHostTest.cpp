@@ -1,3 +1,4 @@
+#include "host/Lv2Bundles.h"
 #include "support/MessagePump.h"
 #include "support/PluginDataFiles.h"
 
@@ -169,16 +170,9 @@ protected:
         juce::String identifier = bundle.getFullPathName();
 
         if (format == "LV2")
-        {
-            // LV2 plug-ins are found by URI once the bundle's folder is searched.
-            for (const auto& id : pluginFormat->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), true, false))
-                if (id.isNotEmpty())
-                    pluginFormat->findAllTypesForFile (found, id);
-        }
+            findLv2Plugin (*pluginFormat, TAMRO_LV2_URI, found);
         else
-        {
             pluginFormat->findAllTypesForFile (found, identifier);
-        }
 
         EXPECT_EQ (found.size(), 1);
         if (found.isEmpty())

@@ -1,3 +1,4 @@
+#include "host/Lv2Bundles.h"
 #include "support/MessagePump.h"
 #include "support/PluginDataFiles.h"
 #include "support/RunAsCopy.h"
@@ -112,12 +113,8 @@ protected:
         }
         else
         {
-            const auto bundle = juce::File (TAMRO_VARIANT_LV2_BINARY).getParentDirectory();
             format = std::make_unique<juce::LV2PluginFormat>();
-
-            for (const auto& id : format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), true, false))
-                if (id.isNotEmpty())
-                    format->findAllTypesForFile (found, id);
+            findLv2Plugin (*format, TAMRO_VARIANT_LV2_URI, found);
         }
 
         EXPECT_EQ (found.size(), 1);

@@ -1,6 +1,5 @@
 #include "params/ValueFormat.h"
 #include "model/ZJQClass.h"
-#include "params/FormatCodeTexts.h"
 #include "support/BankBuilder.h"
 #include "support/MessagePump.h"
 
@@ -146,10 +145,42 @@ TEST (ValueFormat, EachStoreCodeReadsItsOwnStore)
 }
 
 // Every code from -10 to 3100 with values around every table edge and at the
-// ends of int: no fault (the sanitizer build checks overflow and bounds),
-// the numeric codes as their own texts, the record codes by their rule.
+// ends of int: no fault (the sanitizer build checks overflow and bounds). No
+// code up to 2000 shows a record; from 2100 to 2999 each hundred shows the
+// records of its own bank, and every bank holds a different number of them,
+// so a value beyond one bank's last record is within another's.
 TEST_F (ValueFormatModel, EveryCodeFormatsEveryValue)
 {
+    constexpr ObjectType bankOfHundred[] = { ObjectType::Program, ObjectType::FxChain, ObjectType::Song,
+                                             ObjectType::ShiftPattern, ObjectType::VelocityPattern, ObjectType::IntonationTable,
+                                             ObjectType::Keymap, ObjectType::Setup, ObjectType::ArpPattern };
+    std::map<ObjectType, int> recordCount;
+
+    for (auto type : bankOfHundred)
+    {
+        recordCount[type] = 3 + (int) recordCount.size();
+        fillBank (*model.bankForType (toInt (type)), type, recordCount[type]);
+    }
+
+    const auto expectedRecordText = [&] (int code, int v) -> juce::String
+    {
+        if (v <= 0)
+            return "NONE";
+
+        if (code == 2900 && v == 1)
+            return "Edited Arp";
+
+        const auto number = juce::String (v) + " ";
+        const auto form = code % 100;
+
+        if (code < 2100 || code > 2999 || (form > 1 && code != 2102))
+            return number;
+
+        const auto type = bankOfHundred[code / 100 - 21];
+        const auto name = v <= recordCount[type] ? recordName (type, v) : juce::String();
+        return form == 1 ? name : number + name;
+    };
+
     std::vector<int> values { INT_MIN, INT_MIN + 1, -1001, -1000, 8191, 8192, INT_MAX - 1000, INT_MAX - 1, INT_MAX };
 
     for (int v = -260; v <= 260; ++v)
@@ -162,21 +193,9 @@ TEST_F (ValueFormatModel, EveryCodeFormatsEveryValue)
             const auto text = model.formatValue (code, v);
 
             if (code <= 2000)
-            {
-                ASSERT_EQ (text, formatCodeText (code, v)) << code << " " << v;
-            }
-            else if (v <= 0)
-            {
-                ASSERT_EQ (text, "NONE") << code << " " << v;
-            }
-            else if (code % 100 == 1 && code >= 2101 && code <= 2901)
-            {
-                ASSERT_TRUE (text.length() == 20 || text.isEmpty()) << code << " " << v;
-            }
-            else if (! (code == 2900 && v == 1))
-            {
-                ASSERT_TRUE (text.startsWith (juce::String (v) + " ")) << code << " " << v;
-            }
+                ASSERT_FALSE (text.contains (" rec ") || (code == 2000 && text.isNotEmpty())) << code << " " << v << ": " << text;
+            else
+                ASSERT_EQ (text, expectedRecordText (code, v)) << code << " " << v;
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <map>
@@ -400,42 +401,82 @@ TEST_F (PlugBankTest, AnUnbuiltTableIsLeftAlone)
 
 //==============================================================================
 // The host restores and saves state on its own thread while the message
-// thread renames and applies arrangements: every reader must see whole banks.
+// thread stores, reads and applies arrangements: two writers and two readers.
+// Each write fills whole records with one byte (a restored bank 0xAA or 0xBB,
+// a stored record 0xC0 or above), so a copy that mixes two writes shows as a
+// record of two bytes or a bank of both restores.
 TEST_F (PlugBankTest, HostAndMessageThreadsSeeWholeBanks)
 {
+    constexpr size_t recordSize = 300;
+
+    // The records of a copy, from its byte `from` on.
+    const auto isWhole = [] (const Bytes& bytes, size_t from = 0)
+    {
+        int restored = -1;
+
+        for (auto start = from; start < bytes.size(); start += recordSize)
+        {
+            const auto first = bytes[start];
+
+            for (size_t b = start; b < std::min (start + recordSize, bytes.size()); ++b)
+                if (bytes[b] != first)
+                    return false;
+
+            if (first < 0xC0)
+            {
+                if (restored >= 0 && restored != first)
+                    return false;
+
+                restored = first;
+            }
+        }
+
+        return true;
+    };
+
     const auto chunkA = bankChunk (Bytes (19200, 0xAA));
     const auto chunkB = bankChunk (Bytes (19200, 0xBB));
+    bank.restoreBankChunk (chunkA.data(), (int) chunkA.size());
+
+    std::atomic<bool> messageThreadRunning { false };
     std::atomic<bool> stop { false };
-    std::atomic<int> torn { 0 };
+    std::atomic<int> tornOnHost { 0 };
 
     std::thread host ([&]
                       {
-                          for (int i = 0; i < 2000; ++i)
+                          while (! messageThreadRunning)
+                              std::this_thread::yield();
+
+                          for (int i = 0; i < 10000; ++i)
                           {
                               const auto& chunk = (i & 1) ? chunkA : chunkB;
                               bank.restoreBankChunk (chunk.data(), (int) chunk.size());
 
                               juce::MemoryBlock state;
                               bank.appendBankChunk (state);
-                              const auto bytes = bytesOf (state);
-                              for (size_t b = 27; b < bytes.size(); ++b)
-                                  if (bytes[b] != bytes[27])
-                                  {
-                                      ++torn;
-                                      break;
-                                  }
+
+                              if (! isWhole (bytesOf (state), 27))
+                                  ++tornOnHost;
                           }
                           stop = true; });
 
-    ParameterTable& values = table;
-    while (! stop)
+    int tornOnMessageThread = 0;
+    int stores = 0;
+
+    for (; ! stop || stores == 0; ++stores)
     {
-        const auto name = bank.getName (10);
-        juce::MemoryBlock out;
-        bank.buildRecord (out, values, name, 10);
-        bank.applyRecord (bank.getRecord (11), values);
+        const auto index = stores % 64;
+        bank.setRecord (index, blockOf (Bytes (recordSize, (uint8_t) (0xC0 + stores % 64))));
+        messageThreadRunning = true;
+
+        if (! isWhole (bytesOf (bank.getBank())) || ! isWhole (bytesOf (bank.getRecord ((index + 32) % 64))))
+            ++tornOnMessageThread;
+
+        bank.applyRecord (bank.getRecord (index), table);
     }
 
     host.join();
-    EXPECT_EQ (torn.load(), 0);
+    EXPECT_EQ (tornOnHost.load(), 0);
+    EXPECT_EQ (tornOnMessageThread, 0);
+    EXPECT_GT (stores, 1);
 }
