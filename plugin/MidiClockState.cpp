@@ -10,6 +10,10 @@ namespace
 // song-time sample numbers stay exact in a double and in 64 bits.
 constexpr double maxAbsPpq = 1.0e9;
 
+// Sample numbers are kept within this far from 0 either way, so that adding a
+// block's length to one never overflows 64 bits.
+constexpr double maxAbsSample = 4.0e18;
+
 // The largest per-event size in the clock buffer: a song position (3 bytes)
 // plus the buffer's own position and size fields.
 constexpr int bytesPerBufferedEvent = 3 + 6;
@@ -19,24 +23,29 @@ double finiteOr (double value, double fallback) noexcept
     return std::isfinite (value) ? value : fallback;
 }
 
+int64_t toSample (double x) noexcept
+{
+    return (int64_t) juce::jlimit (-maxAbsSample, maxAbsSample, x);
+}
+
 int64_t roundHalfUp (double x) noexcept
 {
-    return (int64_t) std::floor (x + 0.5);
+    return toSample (std::floor (x + 0.5));
 }
 
 int64_t ceilToInt (double x) noexcept
 {
-    return (int64_t) std::ceil (x);
+    return toSample (std::ceil (x));
 }
 
 int64_t floorToInt (double x) noexcept
 {
-    return (int64_t) std::floor (x);
+    return toSample (std::floor (x));
 }
 
 bool tempoIsUsable (double bpm) noexcept
 {
-    return std::isfinite (bpm) && bpm > 0.0;
+    return std::isfinite (bpm) && bpm >= MidiClockState::minimumBpm;
 }
 } // namespace
 
@@ -306,7 +315,10 @@ void MidiClockState::addBlockEvents (const Transport& transport, double position
 
     auto m = floorToInt ((double) (start - 1) * periodDenominator / periodNumerator) + 1;
 
-    for (;;)
+    // A period of at least one sample gives at most one clock per sample. The
+    // count also bounds the loop where song positions too far out for a double
+    // to tell neighbouring clocks apart give the same sample again and again.
+    for (int remaining = numSamples + 1; remaining > 0; --remaining)
     {
         const auto at = ceilToInt ((double) m * periodNumerator / periodDenominator);
 

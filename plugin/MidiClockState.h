@@ -62,6 +62,10 @@ public:
     static constexpr int maxSongPosition = 16383;
     static constexpr double jumpToleranceMs = 1.0;
 
+    /** Slower tempos (and tempos that are not finite) count as no tempo: the
+        song stands still and no clock period exists. */
+    static constexpr double minimumBpm = 1.0;
+
     static constexpr juce::uint8 timingClock = 0xF8;
     static constexpr juce::uint8 continueMessage = 0xFB;
     static constexpr juce::uint8 stopMessage = 0xFC;

@@ -384,13 +384,46 @@ TEST (MidiClockState, TheSwitchTakesEffectFromTheNextBlockWhilePlaying)
 
 TEST (MidiClockState, NoUsableTempoGivesNoClocksButKeepsTheTransport)
 {
-    for (const auto bpm : { 0.0, -10.0, std::numeric_limits<double>::quiet_NaN() })
+    // Below 1 bpm a clock period lasts more than ten seconds at 44.1 kHz and
+    // the song's sample numbers outgrow 64 bits a few quarter notes in.
+    for (const auto bpm : { 0.0, -10.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 0.5, 0.999, 1.0e-12 })
     {
         ClockRig rig;
         EXPECT_EQ (rig.block (stoppedAt (1.0, bpm), 512), "0:FC 0:F2 04 00") << bpm;
         EXPECT_EQ (rig.block (playingAt (1.0, bpm), 2048), "0:FB") << bpm;
         EXPECT_EQ (rig.block (playingAt (1.0, bpm), 2048), "") << bpm;
         EXPECT_EQ (rig.block (stoppedAt (1.0, bpm), 512), "0:FC 0:F2 04 00") << bpm;
+    }
+}
+
+TEST (MidiClockState, NoBlockCarriesMoreClocksThanItHasSamples)
+{
+    struct Case
+    {
+        double bpm, rate, ppq;
+    };
+
+    // Song positions whose sample numbers do not fit in 64 bits.
+    const Case cases[] = {
+        { 1.0e-12, 44100.0, 8.0 },
+        { 1.0e-12, 44100.0, 1.0e9 },
+        { 120.0, 1.0e11, 1.0e9 },
+        { 1.0, 1.0e12, -1.0e9 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ClockRig rig;
+        rig.sampleRate = c.rate;
+        rig.block (stoppedAt (c.ppq, c.bpm), 512);
+
+        for (int b = 0; b < 3; ++b)
+        {
+            auto t = playingAt (c.ppq, c.bpm);
+            rig.clock.runClockStep (t, 512, c.rate, true);
+            EXPECT_LE (rig.clock.getClockBuffer().getNumEvents(), 512 + 2) << c.bpm << " bpm at " << c.rate << ", " << c.ppq;
+            rig.clock.sendClockBuffer (true, rig.output, rig.startMs, c.rate);
+        }
     }
 }
 
