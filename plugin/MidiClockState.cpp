@@ -78,13 +78,42 @@ MidiClockState::Transport MidiClockState::Transport::fromPositionInfo (const juc
     return t;
 }
 
-MidiClockState::Transport MidiClockState::Transport::fromPlayHead (juce::AudioPlayHead* playHead, double sampleRate)
+//==============================================================================
+MidiClockState::Transport MidiClockState::TransportFollower::next (juce::AudioPlayHead* playHead, int numSamples, double sampleRate)
 {
-    if (playHead != nullptr)
-        if (const auto info = playHead->getPosition())
-            return fromPositionInfo (*info, sampleRate);
+    return next (playHead != nullptr ? playHead->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>(), numSamples, sampleRate);
+}
 
-    return {};
+MidiClockState::Transport MidiClockState::TransportFollower::next (const juce::Optional<juce::AudioPlayHead::PositionInfo>& answer, int numSamples, double sampleRate) noexcept
+{
+    if (answer.hasValue())
+    {
+        last = Transport::fromPositionInfo (*answer, sampleRate);
+        lastRate = sampleRate;
+        samplesSince = 0;
+    }
+    else if (sampleRate != lastRate)
+    {
+        last = current();
+        lastRate = sampleRate;
+        samplesSince = 0;
+    }
+
+    const auto transport = current();
+    samplesSince += juce::jmax (0, numSamples);
+    return transport;
+}
+
+MidiClockState::Transport MidiClockState::TransportFollower::current() const noexcept
+{
+    auto t = last;
+
+    // Counted from the last answer rather than added up block by block, so
+    // that the position stays what a host answering every block would give.
+    if ((t.isPlaying || t.isRecording) && samplesSince > 0 && tempoIsUsable (t.bpm) && lastRate > 0.0 && std::isfinite (lastRate))
+        t.ppqPosition = juce::jlimit (-maxAbsPpq, maxAbsPpq, t.ppqPosition + (double) samplesSince / lastRate * t.bpm / 60.0);
+
+    return t;
 }
 
 //==============================================================================

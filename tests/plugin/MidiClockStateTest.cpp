@@ -506,6 +506,52 @@ TEST (MidiClockStateTransport, ReadsThePlayHeadsPositionWithDefaultsForWhatIsMis
         EXPECT_DOUBLE_EQ (t.ppqPosition, 0.0);
         EXPECT_DOUBLE_EQ (t.bpm, 0.0);
     }
+}
 
-    EXPECT_DOUBLE_EQ (Transport::fromPlayHead (nullptr, 44100.0).bpm, 120.0);
+TEST (MidiClockStateTransport, SilentBlocksCarryTheLastAnswerForward)
+{
+    using Answer = juce::Optional<juce::AudioPlayHead::PositionInfo>;
+    const auto answer = [] (bool playing, double ppq, double bpm)
+    {
+        juce::AudioPlayHead::PositionInfo info;
+        info.setIsPlaying (playing);
+        info.setPpqPosition (ppq);
+        info.setBpm (bpm);
+        return Answer (info);
+    };
+
+    MidiClockState::TransportFollower follower;
+
+    // A host that has never answered is stopped at 0.
+    auto t = follower.next (nullptr, 512, 48000.0);
+    EXPECT_FALSE (t.isPlaying);
+    EXPECT_DOUBLE_EQ (t.ppqPosition, 0.0);
+    EXPECT_DOUBLE_EQ (t.bpm, 120.0);
+    EXPECT_DOUBLE_EQ (follower.next (Answer(), 512, 48000.0).ppqPosition, 0.0);
+
+    // Playing: the block's start moves on by the samples since the answer.
+    EXPECT_DOUBLE_EQ (follower.next (answer (true, 2.0, 90.0), 512, 48000.0).ppqPosition, 2.0);
+
+    for (int block = 1; block <= 100; ++block)
+    {
+        t = follower.next (Answer(), 512, 48000.0);
+        ASSERT_TRUE (t.isPlaying);
+        ASSERT_DOUBLE_EQ (t.bpm, 90.0);
+        ASSERT_DOUBLE_EQ (t.ppqPosition, 2.0 + block * 512 / 48000.0 * 1.5) << block;
+    }
+
+    // A new rate counts from where the old one left the song.
+    t = follower.next (Answer(), 1024, 96000.0);
+    EXPECT_DOUBLE_EQ (t.ppqPosition, 2.0 + 101 * 512 / 48000.0 * 1.5);
+    EXPECT_DOUBLE_EQ (follower.next (nullptr, 512, 96000.0).ppqPosition, 2.0 + 101 * 512 / 48000.0 * 1.5 + 1024 / 96000.0 * 1.5);
+
+    // Stopped stays stopped where the host left it.
+    follower.next (answer (false, 7.25, 90.0), 512, 48000.0);
+
+    for (int block = 0; block < 10; ++block)
+    {
+        t = follower.next (Answer(), 512, 48000.0);
+        EXPECT_FALSE (t.isPlaying);
+        EXPECT_DOUBLE_EQ (t.ppqPosition, 7.25);
+    }
 }
