@@ -10,6 +10,10 @@ namespace
 // song-time sample numbers stay exact in a double and in 64 bits.
 constexpr double maxAbsPpq = 1.0e9;
 
+// Sample numbers are kept within this far from 0 either way, so that adding a
+// block's length to one never overflows 64 bits.
+constexpr double maxAbsSample = 4.0e18;
+
 // The largest per-event size in the clock buffer: a song position (3 bytes)
 // plus the buffer's own position and size fields.
 constexpr int bytesPerBufferedEvent = 3 + 6;
@@ -19,24 +23,29 @@ double finiteOr (double value, double fallback) noexcept
     return std::isfinite (value) ? value : fallback;
 }
 
+int64_t toSample (double x) noexcept
+{
+    return (int64_t) juce::jlimit (-maxAbsSample, maxAbsSample, x);
+}
+
 int64_t roundHalfUp (double x) noexcept
 {
-    return (int64_t) std::floor (x + 0.5);
+    return toSample (std::floor (x + 0.5));
 }
 
 int64_t ceilToInt (double x) noexcept
 {
-    return (int64_t) std::ceil (x);
+    return toSample (std::ceil (x));
 }
 
 int64_t floorToInt (double x) noexcept
 {
-    return (int64_t) std::floor (x);
+    return toSample (std::floor (x));
 }
 
 bool tempoIsUsable (double bpm) noexcept
 {
-    return std::isfinite (bpm) && bpm > 0.0;
+    return std::isfinite (bpm) && bpm >= MidiClockState::minimumBpm;
 }
 } // namespace
 
@@ -69,13 +78,42 @@ MidiClockState::Transport MidiClockState::Transport::fromPositionInfo (const juc
     return t;
 }
 
-MidiClockState::Transport MidiClockState::Transport::fromPlayHead (juce::AudioPlayHead* playHead, double sampleRate)
+//==============================================================================
+MidiClockState::Transport MidiClockState::TransportFollower::next (juce::AudioPlayHead* playHead, int numSamples, double sampleRate)
 {
-    if (playHead != nullptr)
-        if (const auto info = playHead->getPosition())
-            return fromPositionInfo (*info, sampleRate);
+    return next (playHead != nullptr ? playHead->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>(), numSamples, sampleRate);
+}
 
-    return {};
+MidiClockState::Transport MidiClockState::TransportFollower::next (const juce::Optional<juce::AudioPlayHead::PositionInfo>& answer, int numSamples, double sampleRate) noexcept
+{
+    if (answer.hasValue())
+    {
+        last = Transport::fromPositionInfo (*answer, sampleRate);
+        lastRate = sampleRate;
+        samplesSince = 0;
+    }
+    else if (sampleRate != lastRate)
+    {
+        last = current();
+        lastRate = sampleRate;
+        samplesSince = 0;
+    }
+
+    const auto transport = current();
+    samplesSince += juce::jmax (0, numSamples);
+    return transport;
+}
+
+MidiClockState::Transport MidiClockState::TransportFollower::current() const noexcept
+{
+    auto t = last;
+
+    // Counted from the last answer rather than added up block by block, so
+    // that the position stays what a host answering every block would give.
+    if ((t.isPlaying || t.isRecording) && samplesSince > 0 && tempoIsUsable (t.bpm) && lastRate > 0.0 && std::isfinite (lastRate))
+        t.ppqPosition = juce::jlimit (-maxAbsPpq, maxAbsPpq, t.ppqPosition + (double) samplesSince / lastRate * t.bpm / 60.0);
+
+    return t;
 }
 
 //==============================================================================
@@ -306,7 +344,10 @@ void MidiClockState::addBlockEvents (const Transport& transport, double position
 
     auto m = floorToInt ((double) (start - 1) * periodDenominator / periodNumerator) + 1;
 
-    for (;;)
+    // A period of at least one sample gives at most one clock per sample. The
+    // count also bounds the loop where song positions too far out for a double
+    // to tell neighbouring clocks apart give the same sample again and again.
+    for (int remaining = numSamples + 1; remaining > 0; --remaining)
     {
         const auto at = ceilToInt ((double) m * periodNumerator / periodDenominator);
 

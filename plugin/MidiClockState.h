@@ -51,16 +51,40 @@ public:
             out from the time in seconds or in samples when the host gives
             one; fields the host leaves out keep the defaults above. */
         static Transport fromPositionInfo (const juce::AudioPlayHead::PositionInfo& info, double sampleRate) noexcept;
+    };
 
-        /** The play head's current position, or the defaults (120 bpm,
-            stopped at 0) without a play head or when it does not answer. */
-        static Transport fromPlayHead (juce::AudioPlayHead* playHead, double sampleRate);
+    /** The host's transport block by block. JUCE's LV2 wrapper answers only
+        in blocks where the host sent a position, and the LV2 time extension
+        lets a host send one only when the transport changes (jalv does): a
+        block without an answer carries the last answer forward, moved on by
+        the samples since while playing. Only a host that has never answered
+        counts as stopped at 0. Audio thread only; no lock. */
+    class TransportFollower
+    {
+    public:
+        /** The transport at the start of a block of numSamples; the next
+            call takes the block as played. */
+        Transport next (juce::AudioPlayHead* playHead, int numSamples, double sampleRate);
+
+        /** The same, with the play head's answer (or its silence) given. */
+        Transport next (const juce::Optional<juce::AudioPlayHead::PositionInfo>& answer, int numSamples, double sampleRate) noexcept;
+
+    private:
+        Transport current() const noexcept;
+
+        Transport last;
+        double lastRate = 0.0;
+        int64_t samplesSince = 0;
     };
 
     static constexpr int clocksPerQuarter = 24;
     static constexpr int songPositionsPerQuarter = 4;
     static constexpr int maxSongPosition = 16383;
     static constexpr double jumpToleranceMs = 1.0;
+
+    /** Slower tempos (and tempos that are not finite) count as no tempo: the
+        song stands still and no clock period exists. */
+    static constexpr double minimumBpm = 1.0;
 
     static constexpr juce::uint8 timingClock = 0xF8;
     static constexpr juce::uint8 continueMessage = 0xFB;

@@ -126,7 +126,7 @@ void VanticAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     engine.blockSize.store (numSamples);
 
     const auto sampleRate = engine.sampleRate.load();
-    const auto transport = MidiClockState::Transport::fromPlayHead (getPlayHead(), sampleRate);
+    const auto transport = hostTransport.next (getPlayHead(), numSamples, sampleRate);
     const auto startMs = juce::Time::getMillisecondCounterHiRes() + sendLatency();
 
     // Every lock here is only tried: processorLock, then engineLock, then

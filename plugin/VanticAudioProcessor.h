@@ -204,6 +204,7 @@ private:
     // The MIDI bridge of processBlock. clockState is guarded by processorLock;
     // the rest belongs to the audio thread.
     MidiClockState clockState;
+    MidiClockState::TransportFollower hostTransport;
     HostMidiForwarder hostForwarder;
     HostMidiMirror hostMirror;
     ToHostMidiBuffer takenToHost;

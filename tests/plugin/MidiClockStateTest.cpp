@@ -384,13 +384,46 @@ TEST (MidiClockState, TheSwitchTakesEffectFromTheNextBlockWhilePlaying)
 
 TEST (MidiClockState, NoUsableTempoGivesNoClocksButKeepsTheTransport)
 {
-    for (const auto bpm : { 0.0, -10.0, std::numeric_limits<double>::quiet_NaN() })
+    // Below 1 bpm a clock period lasts more than ten seconds at 44.1 kHz and
+    // the song's sample numbers outgrow 64 bits a few quarter notes in.
+    for (const auto bpm : { 0.0, -10.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 0.5, 0.999, 1.0e-12 })
     {
         ClockRig rig;
         EXPECT_EQ (rig.block (stoppedAt (1.0, bpm), 512), "0:FC 0:F2 04 00") << bpm;
         EXPECT_EQ (rig.block (playingAt (1.0, bpm), 2048), "0:FB") << bpm;
         EXPECT_EQ (rig.block (playingAt (1.0, bpm), 2048), "") << bpm;
         EXPECT_EQ (rig.block (stoppedAt (1.0, bpm), 512), "0:FC 0:F2 04 00") << bpm;
+    }
+}
+
+TEST (MidiClockState, NoBlockCarriesMoreClocksThanItHasSamples)
+{
+    struct Case
+    {
+        double bpm, rate, ppq;
+    };
+
+    // Song positions whose sample numbers do not fit in 64 bits.
+    const Case cases[] = {
+        { 1.0e-12, 44100.0, 8.0 },
+        { 1.0e-12, 44100.0, 1.0e9 },
+        { 120.0, 1.0e11, 1.0e9 },
+        { 1.0, 1.0e12, -1.0e9 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ClockRig rig;
+        rig.sampleRate = c.rate;
+        rig.block (stoppedAt (c.ppq, c.bpm), 512);
+
+        for (int b = 0; b < 3; ++b)
+        {
+            auto t = playingAt (c.ppq, c.bpm);
+            rig.clock.runClockStep (t, 512, c.rate, true);
+            EXPECT_LE (rig.clock.getClockBuffer().getNumEvents(), 512 + 2) << c.bpm << " bpm at " << c.rate << ", " << c.ppq;
+            rig.clock.sendClockBuffer (true, rig.output, rig.startMs, c.rate);
+        }
     }
 }
 
@@ -473,6 +506,52 @@ TEST (MidiClockStateTransport, ReadsThePlayHeadsPositionWithDefaultsForWhatIsMis
         EXPECT_DOUBLE_EQ (t.ppqPosition, 0.0);
         EXPECT_DOUBLE_EQ (t.bpm, 0.0);
     }
+}
 
-    EXPECT_DOUBLE_EQ (Transport::fromPlayHead (nullptr, 44100.0).bpm, 120.0);
+TEST (MidiClockStateTransport, SilentBlocksCarryTheLastAnswerForward)
+{
+    using Answer = juce::Optional<juce::AudioPlayHead::PositionInfo>;
+    const auto answer = [] (bool playing, double ppq, double bpm)
+    {
+        juce::AudioPlayHead::PositionInfo info;
+        info.setIsPlaying (playing);
+        info.setPpqPosition (ppq);
+        info.setBpm (bpm);
+        return Answer (info);
+    };
+
+    MidiClockState::TransportFollower follower;
+
+    // A host that has never answered is stopped at 0.
+    auto t = follower.next (nullptr, 512, 48000.0);
+    EXPECT_FALSE (t.isPlaying);
+    EXPECT_DOUBLE_EQ (t.ppqPosition, 0.0);
+    EXPECT_DOUBLE_EQ (t.bpm, 120.0);
+    EXPECT_DOUBLE_EQ (follower.next (Answer(), 512, 48000.0).ppqPosition, 0.0);
+
+    // Playing: the block's start moves on by the samples since the answer.
+    EXPECT_DOUBLE_EQ (follower.next (answer (true, 2.0, 90.0), 512, 48000.0).ppqPosition, 2.0);
+
+    for (int block = 1; block <= 100; ++block)
+    {
+        t = follower.next (Answer(), 512, 48000.0);
+        ASSERT_TRUE (t.isPlaying);
+        ASSERT_DOUBLE_EQ (t.bpm, 90.0);
+        ASSERT_DOUBLE_EQ (t.ppqPosition, 2.0 + block * 512 / 48000.0 * 1.5) << block;
+    }
+
+    // A new rate counts from where the old one left the song.
+    t = follower.next (Answer(), 1024, 96000.0);
+    EXPECT_DOUBLE_EQ (t.ppqPosition, 2.0 + 101 * 512 / 48000.0 * 1.5);
+    EXPECT_DOUBLE_EQ (follower.next (nullptr, 512, 96000.0).ppqPosition, 2.0 + 101 * 512 / 48000.0 * 1.5 + 1024 / 96000.0 * 1.5);
+
+    // Stopped stays stopped where the host left it.
+    follower.next (answer (false, 7.25, 90.0), 512, 48000.0);
+
+    for (int block = 0; block < 10; ++block)
+    {
+        t = follower.next (Answer(), 512, 48000.0);
+        EXPECT_FALSE (t.isPlaying);
+        EXPECT_DOUBLE_EQ (t.ppqPosition, 7.25);
+    }
 }

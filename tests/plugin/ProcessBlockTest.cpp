@@ -20,11 +20,21 @@ using Bytes = std::vector<uint8_t>;
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-/** A host transport that the test moves by hand. */
+/** A host transport that the test moves by hand. With onlyOnChanges it
+    answers as JUCE's LV2 wrapper does under a host that sends the position
+    only when it changes (jalv): in the first block, and then only when the
+    transport starts, stops or moves other than by the samples played. */
 struct FakePlayHead : public juce::AudioPlayHead
 {
     juce::Optional<PositionInfo> getPosition() const override
     {
+        if (onlyOnChanges && told && playing == toldPlaying && ppq == toldPpq)
+            return {};
+
+        told = true;
+        toldPlaying = playing;
+        toldPpq = ppq;
+
         PositionInfo info;
         info.setBpm (bpm);
         info.setPpqPosition (ppq);
@@ -35,12 +45,21 @@ struct FakePlayHead : public juce::AudioPlayHead
     void advance (int samples)
     {
         if (playing)
-            ppq += samples / rate * bpm / 60.0;
+        {
+            const auto quarters = samples / rate * bpm / 60.0;
+            ppq += quarters;
+            toldPpq += quarters;
+        }
     }
 
     double bpm = 120.0;
     double ppq = 0.0;
     bool playing = false;
+    bool onlyOnChanges = false;
+
+private:
+    mutable bool told = false, toldPlaying = false;
+    mutable double toldPpq = 0.0;
 };
 
 /** The virtual devices, with the output layer's own work kept out of the
@@ -260,6 +279,64 @@ TEST_F (ProcessBlock, ClockFollowsAPlayingHostOnlyWhileSwitchedOn)
     juce::Thread::sleep (50);
     ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
     EXPECT_EQ (instrument.getClock().ticks, 0);
+}
+
+TEST_F (ProcessBlock, ClockRollsOnWithAHostThatTellsTheTransportOnlyWhenItChanges)
+{
+    processor().engine.sendClock = true;
+
+    // 100 blocks of 512 at 48 kHz and 120 bpm: 2.13 quarter notes, 52 clocks.
+    const auto rollFromZero = [this] (bool onlyOnChanges)
+    {
+        playHead.onlyOnChanges = onlyOnChanges;
+        playHead.playing = false;
+        playHead.ppq = 0.0;
+        runEmpty (1);
+        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+        instrument.clearRecords();
+
+        playHead.playing = true;
+        runEmpty (100);
+        EXPECT_TRUE (instrument.waitForReceivedCount (53, 5000));
+        juce::Thread::sleep (50);
+        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+
+        std::vector<Bytes> received;
+
+        for (const auto& r : instrument.getReceived())
+            received.push_back (r.bytes);
+
+        return std::make_pair (received, instrument.getClock());
+    };
+
+    const auto everyBlock = rollFromZero (false);
+    const auto onChanges = rollFromZero (true);
+
+    EXPECT_EQ (everyBlock.second.ticks, 52);
+    EXPECT_EQ (everyBlock.second.continues, 1);
+    EXPECT_EQ (onChanges.second.ticks, everyBlock.second.ticks);
+    EXPECT_EQ (onChanges.second.stops, 0);
+    EXPECT_EQ (onChanges.first, everyBlock.first);
+}
+
+TEST_F (ProcessBlock, AHostThatStopsAndThenFallsSilentStaysStopped)
+{
+    processor().engine.sendClock = true;
+    playHead.onlyOnChanges = true;
+    playHead.playing = true;
+    runEmpty (10);
+
+    playHead.playing = false;
+    runEmpty (1);
+    EXPECT_TRUE (instrument.waitForReceivedCount (2, 5000));
+    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    instrument.clearRecords();
+
+    // Silent blocks of a stopped host neither start the clock nor relocate it.
+    runEmpty (20);
+    juce::Thread::sleep (50);
+    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    EXPECT_EQ (instrument.getReceivedCount(), 0u);
 }
 
 TEST_F (ProcessBlock, StoppedHostGetsStopAndSongPositionOnce)

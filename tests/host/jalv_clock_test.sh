@@ -1,0 +1,154 @@
+#!/bin/bash
+# The test variant's LV2 bundle in jalv on a private dummy JACK server, with
+# the transport rolled by jack_transport. jalv tells the plug-in the transport
+# only when it changes (start, stop, relocation, tempo), so the MIDI clock has
+# to run on by itself between changes. The variant's emulated instrument
+# answers every clock tick with a note-on on channel 16, key 127, velocity 1
+# (a continue with velocity 3, a stop with 4) in the plug-in's MIDI output,
+# which jack_midi_dump records. The ticks must come at 24 per beat.
+#
+# Usage: jalv_clock_test.sh <LV2 bundle folder> <plug-in URI> [seconds] [bpm]
+# JALV_PRELOAD: a library for jalv to load first (a sanitizer's runtime).
+set -u
+
+bundle=$(cd "$1" && pwd) || exit 1
+uri=$2
+seconds=${3:-10}
+bpm=${4:-150}
+rate=48000
+period=512
+
+for tool in jackd jalv jack_transport jack_midi_dump jack_connect jack_wait jack_lsp jack_showtime; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "FAIL: $tool is missing (Debian packages jalv and jackd2)"
+        exit 1
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tamro-jalv-clock.XXXXXX")
+server="tamro-clock-$$"
+export XDG_CONFIG_HOME="$work/config"
+export JACK_DEFAULT_SERVER="$server"
+export JACK_NO_START_SERVER=1
+export JACK_NO_AUDIO_RESERVATION=1
+export LV2_PATH
+LV2_PATH=$(dirname "$bundle")
+mkdir -p "$XDG_CONFIG_HOME"
+
+pids=()
+
+stopAll()
+{
+    exec 3>&- 2> /dev/null
+    local i pid tries
+
+    # Newest first: the clients, then the server they run on.
+    for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
+        pid=${pids[i]}
+        kill -TERM "$pid" 2> /dev/null
+        for ((tries = 0; tries < 50; ++tries)); do
+            kill -0 "$pid" 2> /dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2> /dev/null
+        wait "$pid" 2> /dev/null
+    done
+
+    pids=()
+}
+
+cleanup()
+{
+    stopAll
+    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+}
+
+fail()
+{
+    echo "FAIL: $*"
+    for log in "$work"/*.log; do
+        echo "--- $(basename "$log")"
+        tail -n 20 "$log"
+    done
+    exit 1
+}
+
+# A port to appear, for at most 30 s, while the process that makes it runs.
+waitForPort()
+{
+    local tries
+    for ((tries = 0; tries < 300; ++tries)); do
+        timeout 5 jack_lsp 2> /dev/null | grep -qx "$1" && return 0
+        kill -0 "$2" 2> /dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# The whole run is bounded whatever hangs. Stopped early, the watchdog takes
+# its sleep with it.
+(
+    trap 'kill $nap 2> /dev/null; exit 0' TERM
+    sleep $((seconds + 90)) &
+    nap=$!
+    wait $nap
+    echo "FAIL: timed out"
+    kill -TERM $$
+) &
+pids+=($!)
+
+jackd --no-realtime -n "$server" -d dummy -r $rate -p $period > "$work/jackd.log" 2>&1 &
+pids+=($!)
+timeout 15 jack_wait -s "$server" -w -t 10 > /dev/null 2>&1 || fail "the JACK server did not start"
+
+# jalv's console reads commands from its input: a pipe held open until the end.
+mkfifo "$work/jalv.in"
+LD_PRELOAD="${JALV_PRELOAD:-}" jalv -x -n tamro "$uri" < "$work/jalv.in" > "$work/jalv.log" 2>&1 &
+pids+=($!)
+exec 3> "$work/jalv.in"
+waitForPort "tamro:out" $! || fail "jalv did not load the plug-in"
+
+jack_midi_dump -a tamro-dump > "$work/dump.log" 2> "$work/dump-errors.log" &
+pids+=($!)
+waitForPort "tamro-dump:input" $! || fail "jack_midi_dump did not start"
+timeout 10 jack_connect tamro:out tamro-dump:input || fail "jack_connect failed"
+
+# jack_transport takes the timebase, so that jalv also sends the tempo.
+mkfifo "$work/transport.in"
+jack_transport < "$work/transport.in" > "$work/transport.log" 2>&1 &
+pids+=($!)
+exec 4> "$work/transport.in"
+echo "master" >&4
+echo "tempo $bpm" >&4
+echo "locate 0" >&4
+sleep 2 # the plug-in's start-up
+
+echo "play" >&4
+sleep "$seconds"
+echo "stop" >&4
+sleep 0.5
+
+# The frame the transport stopped at is the number of frames it rolled.
+frame=$(timeout 2 jack_showtime 2> /dev/null | grep -o 'frame = *[0-9]*' | head -n 1 | grep -o '[0-9]*$')
+echo "quit" >&4
+exec 4>&-
+sleep 1 # the answers to the last ticks
+stopAll
+
+[ -n "$frame" ] && [ "$frame" -gt 0 ] || fail "could not read the transport's frame"
+
+ticks=$(grep -ci '^ *[0-9]*: 9f 7f 01' "$work/dump.log")
+continues=$(grep -ci '^ *[0-9]*: 9f 7f 03' "$work/dump.log")
+stops=$(grep -ci '^ *[0-9]*: 9f 7f 04' "$work/dump.log")
+
+awk -v ticks="$ticks" -v frame="$frame" -v rate=$rate -v bpm="$bpm" -v continues="$continues" -v stops="$stops" 'BEGIN {
+    beats = frame / rate * bpm / 60
+    perBeat = ticks / beats
+    printf "rolled %.3f s (%.2f beats at %g bpm): %d clock ticks, %.2f per beat; %d continue, %d stop\n", frame / rate, beats, bpm, ticks, perBeat, continues, stops
+    exit (perBeat >= 23 && perBeat <= 25) ? 0 : 1
+}' || fail "the clock did not run at 24 ticks per beat"
+
+echo "PASS"
