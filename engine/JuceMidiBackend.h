@@ -2,13 +2,74 @@
 
 #include "engine/MidiBackend.h"
 
+#include <atomic>
+#include <memory>
+
 /** The operating system's MIDI devices through juce::MidiInput and
     juce::MidiOutput, opened by device identifier. This is what the plug-in
-    uses. */
+    uses.
+
+    Output. juce::MidiOutput::sendBlockOfMessages allocates a node and takes
+    a lock for every message, on the caller's thread (the audio thread among
+    them). An opened output therefore sends through a sender of its own:
+    sendBlockOfMessages copies the messages with their due times into a FIFO
+    that the port reserved when it opened (no lock, no allocation), and the
+    port's thread sends each with sendMessageNow at its time, in due-time
+    order, messages due together in the order given. A late message goes out
+    at once. A block that does not fit in the FIFO's free room is dropped
+    whole and counted; nothing waits. Calls of sendBlockOfMessages on one port
+    must not overlap (the ports make them under their lock). */
 class JuceMidiBackend : public MidiBackend
 {
 public:
-    JuceMidiBackend() = default;
+    /** Bytes of messages (and their due times) an output holds for sending. */
+    static constexpr int outputFifoBytes = 256 * 1024;
+
+    /** The devices as JUCE opens them: JUCE's own in the plug-in, a stand-in
+        in tests. */
+    class Devices
+    {
+    public:
+        class Input
+        {
+        public:
+            virtual ~Input() = default;
+            virtual void start() = 0;
+            virtual void stop() = 0;
+        };
+
+        class Output
+        {
+        public:
+            virtual ~Output() = default;
+            virtual void sendMessageNow (const juce::MidiMessage& message) = 0;
+        };
+
+        virtual ~Devices() = default;
+
+        virtual juce::Array<juce::MidiDeviceInfo> getAvailableInputs() = 0;
+        virtual juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() = 0;
+
+        /** nullptr when the device does not open. The callback outlives the
+            device. */
+        virtual std::unique_ptr<Input> openInput (const juce::String& identifier, juce::MidiInputCallback& callback) = 0;
+        virtual std::unique_ptr<Output> openOutput (const juce::String& identifier) = 0;
+
+        /** JUCE's devices; one for the process. */
+        static Devices& system();
+    };
+
+    struct Counts
+    {
+        std::atomic<uint64_t> droppedOutputMessages { 0 };
+    };
+
+    /** JUCE's own devices. */
+    JuceMidiBackend();
+
+    /** Devices that must outlive every port opened here. */
+    explicit JuceMidiBackend (Devices& devices);
+
     ~JuceMidiBackend() override = default;
 
     juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override;
@@ -17,6 +78,13 @@ public:
     std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, juce::MidiInputCallback& callback) override;
     std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) override;
 
+    /** Messages that the outputs opened here dropped because their FIFO was
+        full. */
+    uint64_t getDroppedOutputMessages() const noexcept { return counts->droppedOutputMessages.load(); }
+
 private:
+    Devices& devices;
+    std::shared_ptr<Counts> counts = std::make_shared<Counts>();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JuceMidiBackend)
 };
