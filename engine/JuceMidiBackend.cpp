@@ -71,19 +71,126 @@ public:
 };
 
 //==============================================================================
-class JuceInputPort : public MidiInputPort
+/** Sits between JUCE's input and the callback given to the backend: lets
+    everything through except a SysEx message that passes the size limit. */
+class JuceInputPort : public MidiInputPort, public JuceMidiBackend::OpenDevice, private juce::MidiInputCallback
 {
 public:
-    explicit JuceInputPort (std::unique_ptr<Devices::Input> opened)
-        : device (std::move (opened))
+    JuceInputPort (Devices& d, const juce::String& id, juce::MidiInputCallback& cb, std::shared_ptr<JuceMidiBackend::Counts> c)
+        : OpenDevice (d, true)
+        , identifier (id)
+        , target (cb)
+        , counts (std::move (c))
     {
     }
 
-    void start() override { device->start(); }
-    void stop() override { device->stop(); }
+    ~JuceInputPort() override
+    {
+        withdraw();
+        const std::lock_guard<std::mutex> lock (deviceMutex);
+        device.reset();
+    }
+
+    bool open()
+    {
+        device = devices.openInput (identifier, *this);
+
+        if (device == nullptr)
+            return false;
+
+        enlist();
+        return true;
+    }
+
+    void start() override
+    {
+        const std::lock_guard<std::mutex> lock (deviceMutex);
+        started = true;
+
+        if (device != nullptr)
+            device->start();
+    }
+
+    void stop() override
+    {
+        const std::lock_guard<std::mutex> lock (deviceMutex);
+        started = false;
+
+        if (device != nullptr)
+            device->stop();
+    }
 
 private:
+    void closeDevice() override
+    {
+        const std::lock_guard<std::mutex> lock (deviceMutex);
+        device.reset();
+    }
+
+    void reopenDevice() override
+    {
+        const std::lock_guard<std::mutex> lock (deviceMutex);
+        device = devices.openInput (identifier, *this);
+
+        if (device != nullptr && started)
+            device->start();
+    }
+
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override
+    {
+        const auto* raw = message.getRawData();
+        const auto size = message.getRawDataSize();
+
+        if (size > 0 && raw[0] == 0xF0)
+        {
+            const auto tooLong = size > JuceMidiBackend::maxSysExSize;
+
+            // The end of a message whose pieces passed the limit is counted
+            // with them.
+            if (tooLong && ! droppingRun.load())
+                counts->droppedSysExMessages.fetch_add (1);
+
+            droppingRun = false;
+
+            if (tooLong)
+                return;
+        }
+        else if (size > 0 && raw[0] < 0xF8)
+        {
+            // Any status byte but a real-time one ends a SysEx message in JUCE.
+            droppingRun = false;
+        }
+
+        target.handleIncomingMidiMessage (source, message);
+    }
+
+    void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int numBytesSoFar, double timestamp) override
+    {
+        if (numBytesSoFar > JuceMidiBackend::maxSysExSize)
+        {
+            if (! droppingRun.exchange (true))
+            {
+                counts->droppedSysExMessages.fetch_add (1);
+                devices.requestReopen();
+            }
+
+            return;
+        }
+
+        droppingRun = false;
+        target.handlePartialSysexMessage (source, data, numBytesSoFar, timestamp);
+    }
+
+    const juce::String identifier;
+    juce::MidiInputCallback& target;
+    const std::shared_ptr<JuceMidiBackend::Counts> counts;
+
+    std::mutex deviceMutex;
     std::unique_ptr<Devices::Input> device;
+    bool started = false;
+
+    /** The SysEx message now arriving passed the limit. */
+    std::atomic<bool> droppingRun { false };
 };
 
 //==============================================================================
@@ -216,13 +323,14 @@ private:
     juce::HeapBlock<uint8_t> storage;
 };
 
-class JuceOutputPort : public MidiOutputPort, private juce::Thread
+class JuceOutputPort : public MidiOutputPort, public JuceMidiBackend::OpenDevice, private juce::Thread
 {
 public:
-    JuceOutputPort (std::unique_ptr<Devices::Output> opened, std::shared_ptr<JuceMidiBackend::Counts> c)
-        : Thread ("Tamro MIDI out")
+    JuceOutputPort (Devices& d, const juce::String& id, std::shared_ptr<JuceMidiBackend::Counts> c)
+        : OpenDevice (d, false)
+        , Thread ("Tamro MIDI out")
+        , identifier (id)
         , counts (std::move (c))
-        , device (std::move (opened))
         , fifo (JuceMidiBackend::outputFifoBytes)
     {
     }
@@ -232,6 +340,20 @@ public:
         signalThreadShouldExit();
         wake.signal();
         stopThread (5000);
+        withdraw();
+        const std::lock_guard<std::mutex> lock (deviceMutex);
+        device.reset();
+    }
+
+    bool open()
+    {
+        device = devices.openOutput (identifier);
+
+        if (device == nullptr)
+            return false;
+
+        enlist();
+        return true;
     }
 
     void startBackgroundThread() override { startThread (juce::Thread::Priority::high); }
@@ -279,8 +401,13 @@ private:
 
             if (firstNotDue != pending.begin())
             {
-                for (auto p = pending.begin(); p != firstNotDue; ++p)
-                    device->sendMessageNow (p->message);
+                {
+                    const std::lock_guard<std::mutex> lock (deviceMutex);
+
+                    for (auto p = pending.begin(); p != firstNotDue; ++p)
+                        if (device != nullptr)
+                            device->sendMessageNow (p->message);
+                }
 
                 pending.erase (pending.begin(), firstNotDue);
                 continue;
@@ -290,7 +417,22 @@ private:
         }
     }
 
+    void closeDevice() override
+    {
+        const std::lock_guard<std::mutex> lock (deviceMutex);
+        device.reset();
+    }
+
+    void reopenDevice() override
+    {
+        const std::lock_guard<std::mutex> lock (deviceMutex);
+        device = devices.openOutput (identifier);
+    }
+
+    const juce::String identifier;
     const std::shared_ptr<JuceMidiBackend::Counts> counts;
+
+    std::mutex deviceMutex;
     std::unique_ptr<Devices::Output> device;
 
     MessageFifo fifo;
@@ -299,10 +441,57 @@ private:
 } // namespace
 
 //==============================================================================
+Devices::~Devices()
+{
+    cancelPendingUpdate();
+}
+
 Devices& Devices::system()
 {
     static JuceDevices devices;
     return devices;
+}
+
+void Devices::reopenEverything()
+{
+    const std::lock_guard<std::mutex> lock (openMutex);
+
+    // Inputs first, so that no callback runs while the outputs go; JUCE's
+    // shared reader goes with the last device.
+    for (auto* open : openDevices)
+        if (open->isInput)
+            open->closeDevice();
+
+    for (auto* open : openDevices)
+        if (! open->isInput)
+            open->closeDevice();
+
+    for (auto* open : openDevices)
+        if (! open->isInput)
+            open->reopenDevice();
+
+    for (auto* open : openDevices)
+        if (open->isInput)
+            open->reopenDevice();
+}
+
+JuceMidiBackend::OpenDevice::OpenDevice (Devices& d, bool input)
+    : isInput (input)
+    , devices (d)
+{
+}
+
+void JuceMidiBackend::OpenDevice::enlist()
+{
+    const std::lock_guard<std::mutex> lock (devices.openMutex);
+    devices.openDevices.push_back (this);
+}
+
+void JuceMidiBackend::OpenDevice::withdraw()
+{
+    const std::lock_guard<std::mutex> lock (devices.openMutex);
+    auto& open = devices.openDevices;
+    open.erase (std::remove (open.begin(), open.end(), this), open.end());
 }
 
 //==============================================================================
@@ -328,16 +517,12 @@ juce::Array<juce::MidiDeviceInfo> JuceMidiBackend::getAvailableOutputs()
 
 std::unique_ptr<MidiInputPort> JuceMidiBackend::openInput (const juce::String& identifier, juce::MidiInputCallback& callback)
 {
-    if (auto device = devices.openInput (identifier, callback))
-        return std::make_unique<JuceInputPort> (std::move (device));
-
-    return nullptr;
+    auto port = std::make_unique<JuceInputPort> (devices, identifier, callback, counts);
+    return port->open() ? std::move (port) : nullptr;
 }
 
 std::unique_ptr<MidiOutputPort> JuceMidiBackend::openOutput (const juce::String& identifier)
 {
-    if (auto device = devices.openOutput (identifier))
-        return std::make_unique<JuceOutputPort> (std::move (device), counts);
-
-    return nullptr;
+    auto port = std::make_unique<JuceOutputPort> (devices, identifier, counts);
+    return port->open() ? std::move (port) : nullptr;
 }

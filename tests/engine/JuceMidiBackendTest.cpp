@@ -1,11 +1,13 @@
 #include "engine/JuceMidiBackend.h"
 #include "engine/MIDI_PORTS_Control.h"
 #include "support/AllocationCounter.h"
+#include "support/MessagePump.h"
 #include "support/StandInMidiDevices.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 TAMRO_COUNT_HEAP_ALLOCATIONS()
@@ -60,6 +62,26 @@ Bytes sysEx (int dataBytes, uint8_t fill)
     bytes.back() = 0xF7;
     return bytes;
 }
+
+/** The engine's side of the input: what reaches it. */
+struct RecordingCallback : public juce::MidiInputCallback
+{
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        complete.emplace_back (message.getRawData(), message.getRawData() + message.getRawDataSize());
+    }
+
+    void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int numBytesSoFar, double) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        partialSizes.push_back (numBytesSoFar);
+    }
+
+    std::mutex mutex;
+    std::vector<Bytes> complete;
+    std::vector<int> partialSizes;
+};
 } // namespace
 
 // The audio thread hands blocks over; the port's own thread sends each
@@ -170,4 +192,86 @@ TEST (JuceMidiBackendOutput, AFullFifoDropsWholeBlocksAndKeepsTheOrderOfTheRest)
     port->sendBlockOfMessages (buffers.front(), due, 1000.0);
     EXPECT_TRUE (devices.waitForSent (taken + 2, 5000));
     EXPECT_EQ (backend.getDroppedOutputMessages(), dropped);
+}
+
+// JUCE's ALSA reader shows a SysEx message that has not ended only to
+// handlePartialSysexMessage, growing its buffer with every piece. Past the
+// limit the message is dropped for good: nothing more of it reaches the
+// engine, and every device is closed and opened again on the message thread
+// (while the reader goes on calling).
+TEST (JuceMidiBackendInput, AnUnendedSysExPastTheLimitIsDroppedAndTheDevicesReopened)
+{
+    StandInMidiDevices devices;
+    JuceMidiBackend backend (devices);
+    RecordingCallback engine;
+    auto output = backend.openOutput (StandInMidiDevices::outputId);
+    auto input = backend.openInput (StandInMidiDevices::inputId, engine);
+    ASSERT_NE (output, nullptr);
+    ASSERT_NE (input, nullptr);
+    output->startBackgroundThread();
+    input->start();
+
+    auto* reader = devices.startedInput();
+    ASSERT_NE (reader, nullptr);
+
+    constexpr int limit = JuceMidiBackend::maxSysExSize;
+    constexpr int piece = 4096;
+    const auto runaway = sysEx (3 * limit, 0x11);
+    std::atomic<bool> reopened { false };
+
+    std::thread juceReader ([&]
+                            {
+                                int soFar = piece;
+
+                                for (; soFar <= limit + piece; soFar += piece)
+                                    reader->handlePartialSysexMessage (nullptr, runaway.data(), soFar, 0.0);
+
+                                reader->handleIncomingMidiMessage (nullptr, juce::MidiMessage (0xF8, 0.0));
+
+                                for (; ! reopened && soFar < (int) runaway.size(); soFar += piece)
+                                    reader->handlePartialSysexMessage (nullptr, runaway.data(), soFar, 0.0);
+
+                                reader->handleIncomingMidiMessage (nullptr, juce::MidiMessage (runaway.data(), (int) runaway.size(), 0.0)); });
+
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return devices.inputOpens == 2 && devices.outputOpens == 2; },
+                                    5000));
+    reopened = true;
+    juceReader.join();
+
+    std::vector<int> pieces;
+
+    for (int soFar = piece; soFar <= limit; soFar += piece)
+        pieces.push_back (soFar);
+
+    {
+        const std::lock_guard<std::mutex> lock (engine.mutex);
+        EXPECT_EQ (engine.partialSizes, pieces);
+        EXPECT_EQ (engine.complete, (std::vector<Bytes> { { 0xF8 } }));
+    }
+
+    EXPECT_EQ (backend.getDroppedSysExMessages(), 1u);
+    EXPECT_EQ (devices.inputCloses.load(), 1);
+    EXPECT_EQ (devices.outputCloses.load(), 1);
+
+    // The devices work as before: the input is started again, the next
+    // message comes through whole, a whole one past the limit does not, and
+    // the output sends.
+    reader = devices.startedInput();
+    ASSERT_NE (reader, nullptr);
+    const auto reply = sysEx (20, 0x33);
+    const auto tooLong = sysEx (limit, 0x44);
+    reader->handlePartialSysexMessage (nullptr, reply.data(), 10, 0.0);
+    reader->handleIncomingMidiMessage (nullptr, juce::MidiMessage (reply.data(), (int) reply.size(), 0.0));
+    reader->handleIncomingMidiMessage (nullptr, juce::MidiMessage (tooLong.data(), (int) tooLong.size(), 0.0));
+
+    {
+        const std::lock_guard<std::mutex> lock (engine.mutex);
+        EXPECT_EQ (engine.partialSizes.back(), 10);
+        EXPECT_EQ (engine.complete.back(), reply);
+    }
+
+    EXPECT_EQ (backend.getDroppedSysExMessages(), 2u);
+    output->sendBlockOfMessages (bufferOf ({ { { 0xFC }, 0 } }), juce::Time::getMillisecondCounterHiRes(), 1000.0);
+    EXPECT_TRUE (devices.waitForSent (1, 5000));
 }
