@@ -1,4 +1,4 @@
-#include "engine/MidiBackend.h"
+#include "engine/JuceMidiBackend.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -42,6 +42,24 @@ private:
     };
 };
 
+/** JUCE's devices as JuceMidiBackend sees them, with an output that takes
+    every message and does nothing with it: the measure includes the plug-in's
+    own output layer, as it ships. */
+class DiscardingDevices : public JuceMidiBackend::Devices
+{
+public:
+    juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override { return {}; }
+    juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override { return { juce::MidiDeviceInfo ("Discard", "discard") }; }
+    std::unique_ptr<Input> openInput (const juce::String&, juce::MidiInputCallback&) override { return nullptr; }
+    std::unique_ptr<Output> openOutput (const juce::String&) override { return std::make_unique<Discard>(); }
+
+private:
+    struct Discard : public Output
+    {
+        void sendMessageNow (const juce::MidiMessage& message) override { benchmark::DoNotOptimize (message.getRawData()); }
+    };
+};
+
 struct PlayingHead : public juce::AudioPlayHead
 {
     juce::Optional<PositionInfo> getPosition() const override
@@ -77,7 +95,9 @@ void refill (juce::MidiBuffer& midi, const juce::MidiBuffer& hostMidi)
 }
 } // namespace
 
-// Arguments: block size, host MIDI events per block, clock switch, output open.
+// Arguments: block size, host MIDI events per block, clock switch, output
+// (0 none, 1 a discarding port, 2 the plug-in's JUCE backend over a
+// discarding device).
 static void ProcessBlockBridge (benchmark::State& state)
 {
     const auto blockSize = (int) state.range (0);
@@ -86,10 +106,12 @@ static void ProcessBlockBridge (benchmark::State& state)
     TemporaryFolder bench { "process-block-bench-" };
     DiscardingBackend backend;
     backend.withOutput = state.range (3) != 0;
+    DiscardingDevices devices;
+    JuceMidiBackend juceBackend (devices);
 
     VanticAudioProcessor::EngineOptions options;
     options.dataFolder = bench.getFolder();
-    options.midiBackend = &backend;
+    options.midiBackend = state.range (3) == 2 ? static_cast<MidiBackend*> (&juceBackend) : &backend;
     auto processor = std::make_unique<VanticAudioProcessor> (options);
 
     auto& engine = processor->engine;
@@ -126,12 +148,18 @@ static void ProcessBlockBridge (benchmark::State& state)
     processor->setPlayHead (nullptr);
     processor.reset();
     state.counters["blockSize"] = blockSize;
+
+    // Blocks come far faster than a host's, so a FIFO fills and drops.
+    if (state.range (3) == 2)
+        state.counters["droppedPerBlock"] = benchmark::Counter ((double) juceBackend.getDroppedOutputMessages(), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK (ProcessBlockBridge)
     ->ArgNames ({ "n", "events", "clock", "open" })
     ->ArgsProduct ({ { 32, 128, 512, 2048 }, { 0, 16, 256 }, { 0, 1 }, { 0 } })
     ->Args ({ 512, 16, 1, 1 })
     ->Args ({ 2048, 256, 1, 1 })
+    ->Args ({ 512, 16, 1, 2 })
+    ->Args ({ 2048, 256, 1, 2 })
     ->Unit (benchmark::kMicrosecond);
 
 // The reference: a pass-through that copies the block and is handed the

@@ -1,8 +1,10 @@
+#include "engine/JuceMidiBackend.h"
 #include "engine/VirtualMidiBackend.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/StandInMidiDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -121,14 +123,14 @@ juce::uint32 word (int kind, int channel, int data)
 class ProcessBlock : public ::testing::Test
 {
 protected:
-    explicit ProcessBlock (bool openOutput = true)
+    explicit ProcessBlock (bool openOutput = true, bool throughJuceBackend = false)
     {
         backend.addOutput ("Tamro MIDI", "tamro-out");
         backend.addInput ("Tamro MIDI", "tamro-in");
 
         VanticAudioProcessor::EngineOptions options;
         options.dataFolder = harness.folder;
-        options.midiBackend = &outputLayer;
+        options.midiBackend = throughJuceBackend ? static_cast<MidiBackend*> (&juceBackend) : &outputLayer;
         options.clock = [this]
         { return stamp.load(); };
         harness.processor = std::make_unique<VanticAudioProcessor> (options);
@@ -189,6 +191,8 @@ protected:
 
     VirtualMidiBackend backend; // outlives the processor
     UncountedOutputLayer outputLayer { backend };
+    StandInMidiDevices juceDevices;
+    JuceMidiBackend juceBackend { juceDevices };
     std::atomic<juce::uint32> stamp { 1000 };
     ProcessorHarness harness;
     InstrumentEmulator instrument { backend, "tamro-out", "tamro-in" };
@@ -201,6 +205,17 @@ class ProcessBlockWithoutOutput : public ProcessBlock
 protected:
     ProcessBlockWithoutOutput()
         : ProcessBlock (false)
+    {
+    }
+};
+
+/** The plug-in's own backend, with stand-ins only for JUCE's devices: the
+    path that ships, down to the device's send. */
+class ProcessBlockThroughJuceBackend : public ProcessBlock
+{
+protected:
+    ProcessBlockThroughJuceBackend()
+        : ProcessBlock (true, true)
     {
     }
 };
@@ -496,6 +511,25 @@ TEST_F (ProcessBlock, NoHeapAllocationInSteadyStateWithAnOpenOutput)
 
     // The sends did reach the output.
     EXPECT_GT (instrument.getClock().ticks, 1000);
+}
+
+TEST_F (ProcessBlockThroughJuceBackend, NoHeapAllocationInSteadyStateWithAnOpenOutput)
+{
+    EXPECT_EQ (countAllocations (*this, processor(), playHead, audio), 0);
+
+    // The clock reached the device. (The blocks come a hundred times faster
+    // than a host's, so the FIFO may drop some.)
+    const auto clockTicks = [this]
+    {
+        const auto sent = juceDevices.getSent();
+        return std::count_if (sent.begin(), sent.end(), [] (const auto& s)
+                              { return s.bytes == Bytes { 0xF8 }; });
+    };
+
+    for (int waited = 0; clockTicks() <= 1000 && waited < 10000; waited += 10)
+        juce::Thread::sleep (10);
+
+    EXPECT_GT (clockTicks(), 1000);
 }
 
 TEST_F (ProcessBlock, BusyLocksAreNeverWaitedForAndNothingIsLost)
