@@ -342,6 +342,11 @@ void VanticAudioProcessor::setParameter (int row, float x)
     if (! isParameterRow (row))
         return;
 
+    // JUCE's VST3 and LV2 wrappers call this inside the audio callback:
+    // sends and events only try the locks, and what a busy lock refuses is
+    // kept for its holder or the next taker.
+    const MIDI_PORTS_Control::NonBlockingSends noWaiting;
+
     auto& table = engine.parameterTable;
     const auto v = valueForNormalised (row, x);
     const auto type = table.sendType (row);
@@ -355,7 +360,7 @@ void VanticAudioProcessor::setParameter (int row, float x)
         engine.storeParameterValue (row, v);
         const auto program = table.value (row - 1) * 128 + v;
         sendParameterToInstrument (row - 4, program);
-        engine.pushParameterEvent (row - 4, program);
+        engine.pushParameterEventWithoutWaiting (row - 4, program);
         return;
     }
 
@@ -383,7 +388,7 @@ void VanticAudioProcessor::setParameter (int row, float x)
             const auto numberRow = ParameterTable::globalRowOf (GlobalRow::multiNumber);
             const auto multi = table.value (bankRow) * 128 + table.value (numberRow);
             sendParameterToInstrument (multiRow, multi);
-            engine.pushParameterEvent (multiRow, multi);
+            engine.pushParameterEventWithoutWaiting (multiRow, multi);
             return;
         }
 
@@ -397,7 +402,7 @@ void VanticAudioProcessor::storeAndSend (int row, int value)
 {
     engine.storeParameterValue (row, value);
     sendParameterToInstrument (row, value);
-    engine.pushParameterEvent (row, value);
+    engine.pushParameterEventWithoutWaiting (row, value);
 }
 
 const juce::String VanticAudioProcessor::getInputChannelName (int channelIndex) const { return juce::String (channelIndex + 1); }
