@@ -40,8 +40,6 @@ VanticAudioProcessor::VanticAudioProcessor (const EngineOptions& options)
     , arrangementSender ([this]
                          { sendCurrentArrangementNow(); })
 {
-    engine.getHandlerComp().addChangeListener (this);
-
     setLatencySamples (0);
 
     const auto rows = engine.parameterTable.size();
@@ -55,10 +53,19 @@ VanticAudioProcessor::VanticAudioProcessor (const EngineOptions& options)
     // The arrangements of the last session, or the factory ones. Nothing is
     // applied or sent: the values are those the engine started with.
     ArrangementFiles::loadBank (engine.plugBank, engine.getDataFolder());
+
+    // Last: the saved input is open already and the changes it brought may
+    // be waiting for the listener, which reads everything built above.
+    MessageThreadHold hold;
+    hold.acquire();
+    engine.getHandlerComp().addChangeListener (this);
 }
 
 VanticAudioProcessor::~VanticAudioProcessor()
 {
+    // Released when the last member is gone: until then no timer, update or
+    // change message of the processor or its engine runs.
+    lifetimeHold.acquire();
     arrangementSender.cancelPendingUpdate();
     engine.getHandlerComp().removeChangeListener (this);
 
