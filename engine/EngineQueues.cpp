@@ -20,8 +20,31 @@ void EngineQueues::pushStatusEvent (int word)
 void EngineQueues::pushParameterEvent (int id, int value)
 {
     const juce::ScopedLock sl (engineLock);
+    moveKeptParameterEventsLocked();
     parameterQueue.push (parameterEventWord (id, value));
     notifyStateListeners();
+}
+
+void EngineQueues::pushParameterEventWithoutWaiting (int id, int value)
+{
+    if (! engineLock.tryEnter())
+    {
+        keptParameterEvents.push (parameterEventWord (id, value));
+        return;
+    }
+
+    moveKeptParameterEventsLocked();
+    parameterQueue.push (parameterEventWord (id, value));
+    notifyStateListeners();
+    engineLock.exit();
+}
+
+void EngineQueues::moveKeptParameterEventsLocked() noexcept
+{
+    juce::uint64 word = 0;
+
+    while (keptParameterEvents.pop (word))
+        parameterQueue.push (word);
 }
 
 juce::uint64 EngineQueues::parameterEventWord (int id, int value) noexcept
@@ -122,6 +145,7 @@ std::vector<juce::uint64> EngineQueues::takeParameterEvents()
     std::vector<juce::uint64> taken;
     taken.reserve ((size_t) QueueLimit);
     const juce::ScopedLock sl (engineLock);
+    moveKeptParameterEventsLocked();
     parameterQueue.takeAll (taken);
     return taken;
 }

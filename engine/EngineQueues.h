@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BoundedSendQueue.h"
 #include "engine/EventRing.h"
 #include "engine/HandlerComp.h"
 #include "engine/HostChangeQueue.h"
@@ -18,7 +19,8 @@
 
     Every push and every drain takes the engine lock, on any thread; a drain
     moves the content out under the lock, so the caller works on it after
-    releasing it. No push allocates. */
+    releasing it. No push allocates. The host's automation pushes parameter
+    events without waiting for the lock (see pushParameterEventWithoutWaiting). */
 class EngineQueues
 {
 public:
@@ -57,6 +59,14 @@ public:
         tells every editor, the last registered first. */
     void pushParameterEvent (int id, int value);
 
+    /** The same for a caller that must not wait (the host's automation,
+        which JUCE's wrappers deliver inside the audio callback). When the lock
+        is free the event is queued and the editors are told at once;
+        otherwise the event is kept, without a lock, and the next push or take
+        of parameter events that holds the lock moves the kept ones in first,
+        in order. Beyond QueueLimit kept events the newest are dropped. */
+    void pushParameterEventWithoutWaiting (int id, int value);
+
     /** The `PanelEventWord` of an engine parameter event. */
     static juce::uint64 parameterEventWord (int id, int value) noexcept;
 
@@ -94,6 +104,7 @@ public:
 
 private:
     void notifyStateListeners();
+    void moveKeptParameterEventsLocked() noexcept;
     void addToHost (const juce::uint8* data, int numBytes);
 
     Clock clock;
@@ -101,6 +112,7 @@ private:
     juce::Array<stateListener*> stateListeners;
     StatusQueue statusQueue;
     ParameterQueue parameterQueue;
+    BoundedSendQueue<juce::uint64> keptParameterEvents { (size_t) QueueLimit };
     HostChangeQueue hostChangeQueue;
     ToHostMidiBuffer toHostBuffer;
     std::unique_ptr<HandlerComp> handlerComp;

@@ -1,5 +1,7 @@
 #include "engine/MIDI_PORTS_Control.h"
 
+#include <cmath>
+
 namespace
 {
 thread_local int nonBlockingDepth = 0;
@@ -158,6 +160,9 @@ void MIDI_PORTS_Control::openOutput (int index)
         openOutputEntry = entry;
         outputOpen = true;
         selectedOutput = index;
+
+        if (! timerByHand && callerMayStartTimers() && ! isTimerRunning())
+            startTimer (selectPollMs);
     }
 }
 
@@ -305,6 +310,11 @@ juce::StringArray MIDI_PORTS_Control::getOutputNames() const
 bool MIDI_PORTS_Control::callerMayWait() noexcept
 {
     return nonBlockingDepth == 0 && juce::MessageManager::existsAndIsCurrentThread();
+}
+
+bool MIDI_PORTS_Control::callerMayStartTimers() noexcept
+{
+    return nonBlockingDepth == 0;
 }
 
 void MIDI_PORTS_Control::submit (const QueuedSend& item)
@@ -570,6 +580,29 @@ void MIDI_PORTS_Control::sendHeldSelectLocked (int channel)
 void MIDI_PORTS_Control::timerCallback()
 {
     const LockHolder holder (*this);
+
+    // A remaining time beyond the hold means the millisecond counter wrapped.
+    const auto remaining = holdDueMs - clock.millisecondCounter();
+
+    if (timerByHand || (holdRunning && (remaining <= 0.0 || remaining > selectHoldMs)))
+        endHoldLocked();
+
+    if (timerByHand || ! callerMayStartTimers())
+        return;
+
+    if (holdRunning)
+        startTimer (juce::jlimit (1, selectHoldMs, (int) std::ceil (remaining)));
+    else if (outputOpen)
+    {
+        if (getTimerInterval() != selectPollMs)
+            startTimer (selectPollMs);
+    }
+    else
+        stopTimer();
+}
+
+void MIDI_PORTS_Control::endHoldLocked()
+{
     stopSelectTimerLocked();
 
     for (int channel = 0; channel < numChannels; ++channel)
@@ -589,31 +622,30 @@ void MIDI_PORTS_Control::setTimerDrivenByHand (bool byHand)
     if (byHand == timerByHand)
         return;
 
-    const auto wasRunning = selectTimerRunningLocked();
+    const auto wasRunning = holdRunning;
     stopSelectTimerLocked();
+    stopTimer();
     timerByHand = byHand;
 
     if (wasRunning)
         startSelectTimerLocked();
+    else if (! byHand && outputOpen)
+        startTimer (selectPollMs);
 }
 
 void MIDI_PORTS_Control::startSelectTimerLocked()
 {
-    if (timerByHand)
-    {
-        handTimerRunning = true;
-        handTimerDueMs = clock.millisecondCounter() + selectHoldMs;
-    }
-    else
-    {
+    holdRunning = true;
+    holdDueMs = clock.millisecondCounter() + selectHoldMs;
+
+    // Elsewhere the poll takes the hold up.
+    if (! timerByHand && callerMayStartTimers())
         startTimer (selectHoldMs);
-    }
 }
 
 void MIDI_PORTS_Control::stopSelectTimerLocked()
 {
-    handTimerRunning = false;
-    stopTimer();
+    holdRunning = false;
 }
 
 bool MIDI_PORTS_Control::isSelectTimerRunning() const
@@ -624,13 +656,13 @@ bool MIDI_PORTS_Control::isSelectTimerRunning() const
 
 bool MIDI_PORTS_Control::selectTimerRunningLocked() const
 {
-    return timerByHand ? handTimerRunning : isTimerRunning();
+    return holdRunning;
 }
 
 double MIDI_PORTS_Control::getSelectTimerDueMs() const
 {
     const juce::ScopedLock sl (portsLock);
-    return handTimerRunning ? handTimerDueMs : 0.0;
+    return holdRunning ? holdDueMs : 0.0;
 }
 
 MIDI_PORTS_Control::HeldSelect MIDI_PORTS_Control::getHeldSelect (int channel) const

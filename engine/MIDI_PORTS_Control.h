@@ -33,14 +33,21 @@
 
     Held program selects: the first select of a channel goes out at once and
     marks the channel; a select for a marked channel goes out at once and
-    starts the 100 ms timer when it is stopped, and is held (restarting the
-    timer) while it runs; when the timer fires, the latest value of every
-    marked channel goes out and the marks are cleared. */
+    starts the 100 ms hold when none runs, and is held (restarting the hold)
+    while one runs; when the hold ends, the latest value of every marked
+    channel goes out and the marks are cleared.
+
+    The hold is a due time kept under portsLock; the juce::Timer only wakes
+    the message thread to end it. Starting or stopping a juce::Timer takes
+    JUCE's timer lock, so a thread under NonBlockingSends (the audio thread)
+    never does: while the output is open the timer polls every selectPollMs,
+    and the poll takes up a hold begun there and ends it when it is due. */
 class MIDI_PORTS_Control : public juce::Timer
 {
 public:
     static constexpr int numChannels = 16;
     static constexpr int selectHoldMs = 100;
+    static constexpr int selectPollMs = 25;
     static constexpr int sendQueueCapacity = 1024;
 
     /** The backend and the clock must outlive this object. */
@@ -138,17 +145,20 @@ public:
     //==============================================================================
     // Held program selects.
 
-    /** Sends the latest value of every marked channel and clears the marks.
-        The timer calls it; with setTimerDrivenByHand a test calls it. */
+    /** The juce::Timer's wake-up (message thread): ends the hold when it is
+        due, sending the latest value of every marked channel and clearing
+        the marks, and polls on while the output is open. Driven by hand
+        (setTimerDrivenByHand), each call ends the hold at once. */
     void timerCallback() override;
 
-    /** Replaces the juce::Timer by a flag and a due time that the caller reads,
-        calling timerCallback() itself. */
+    /** Leaves the juce::Timer stopped: the caller reads the hold's due time
+        and calls timerCallback() itself. */
     void setTimerDrivenByHand (bool byHand);
 
+    /** Whether a hold runs. */
     bool isSelectTimerRunning() const;
 
-    /** When a timer driven by hand would fire (clock milliseconds). */
+    /** When the running hold ends (clock milliseconds); 0 when none runs. */
     double getSelectTimerDueMs() const;
 
     struct HeldSelect
@@ -176,6 +186,7 @@ private:
     class LockHolder;
 
     static bool callerMayWait() noexcept;
+    static bool callerMayStartTimers() noexcept;
 
     void submit (const QueuedSend& item);
     bool sendOversized (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond);
@@ -189,6 +200,7 @@ private:
     bool selectTimerRunningLocked() const;
     void startSelectTimerLocked();
     void stopSelectTimerLocked();
+    void endHoldLocked();
 
     void closeOutputLocked();
     void closeInput();
@@ -218,8 +230,8 @@ private:
     std::atomic<uint64_t> droppedSends { 0 };
 
     bool timerByHand = false;
-    bool handTimerRunning = false;
-    double handTimerDueMs = 0.0;
+    bool holdRunning = false;
+    double holdDueMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
 };

@@ -269,9 +269,10 @@ public:
     void receiveController (int channel, int controller, int value);
 
     // The queues towards the editor and the host (see EngineQueues): any
-    // thread, each under engineLock.
+    // thread, each under engineLock; the one "without waiting" only tries it.
     void pushStatusEvent (int word) { queues.pushStatusEvent (word); }
     void pushParameterEvent (int id, int value) { queues.pushParameterEvent (id, value); }
+    void pushParameterEventWithoutWaiting (int id, int value) { queues.pushParameterEventWithoutWaiting (id, value); }
     void queueHostParameterChange (int id, int value) { queues.queueHostParameterChange (id, value); }
     void echoModWheelToHost (int channel, int value) { queues.echoModWheelToHost (channel, value); }
     void echoPitchBendToHost (int channel, int value) { queues.echoPitchBendToHost (channel, value); }

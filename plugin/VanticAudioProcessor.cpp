@@ -40,8 +40,6 @@ VanticAudioProcessor::VanticAudioProcessor (const EngineOptions& options)
     , arrangementSender ([this]
                          { sendCurrentArrangementNow(); })
 {
-    engine.getHandlerComp().addChangeListener (this);
-
     setLatencySamples (0);
 
     const auto rows = engine.parameterTable.size();
@@ -55,10 +53,19 @@ VanticAudioProcessor::VanticAudioProcessor (const EngineOptions& options)
     // The arrangements of the last session, or the factory ones. Nothing is
     // applied or sent: the values are those the engine started with.
     ArrangementFiles::loadBank (engine.plugBank, engine.getDataFolder());
+
+    // Last: the saved input is open already and the changes it brought may
+    // be waiting for the listener, which reads everything built above.
+    MessageThreadHold hold;
+    hold.acquire();
+    engine.getHandlerComp().addChangeListener (this);
 }
 
 VanticAudioProcessor::~VanticAudioProcessor()
 {
+    // Released when the last member is gone: until then no timer, update or
+    // change message of the processor or its engine runs.
+    lifetimeHold.acquire();
     arrangementSender.cancelPendingUpdate();
     engine.getHandlerComp().removeChangeListener (this);
 
@@ -342,6 +349,11 @@ void VanticAudioProcessor::setParameter (int row, float x)
     if (! isParameterRow (row))
         return;
 
+    // JUCE's VST3 and LV2 wrappers call this inside the audio callback:
+    // sends and events only try the locks, and what a busy lock refuses is
+    // kept for its holder or the next taker.
+    const MIDI_PORTS_Control::NonBlockingSends noWaiting;
+
     auto& table = engine.parameterTable;
     const auto v = valueForNormalised (row, x);
     const auto type = table.sendType (row);
@@ -355,7 +367,7 @@ void VanticAudioProcessor::setParameter (int row, float x)
         engine.storeParameterValue (row, v);
         const auto program = table.value (row - 1) * 128 + v;
         sendParameterToInstrument (row - 4, program);
-        engine.pushParameterEvent (row - 4, program);
+        engine.pushParameterEventWithoutWaiting (row - 4, program);
         return;
     }
 
@@ -383,7 +395,7 @@ void VanticAudioProcessor::setParameter (int row, float x)
             const auto numberRow = ParameterTable::globalRowOf (GlobalRow::multiNumber);
             const auto multi = table.value (bankRow) * 128 + table.value (numberRow);
             sendParameterToInstrument (multiRow, multi);
-            engine.pushParameterEvent (multiRow, multi);
+            engine.pushParameterEventWithoutWaiting (multiRow, multi);
             return;
         }
 
@@ -397,7 +409,7 @@ void VanticAudioProcessor::storeAndSend (int row, int value)
 {
     engine.storeParameterValue (row, value);
     sendParameterToInstrument (row, value);
-    engine.pushParameterEvent (row, value);
+    engine.pushParameterEventWithoutWaiting (row, value);
 }
 
 const juce::String VanticAudioProcessor::getInputChannelName (int channelIndex) const { return juce::String (channelIndex + 1); }

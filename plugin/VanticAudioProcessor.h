@@ -6,6 +6,7 @@
 #include "plugin/BridgeOutput.h"
 #include "plugin/HostMidiForwarder.h"
 #include "plugin/HostMidiMirror.h"
+#include "plugin/MessageThreadHold.h"
 #include "plugin/MidiClockState.h"
 #include "plugin/StatusEventSink.h"
 
@@ -26,7 +27,9 @@ class MidiBackend;
 
     Host calls may come on any thread. What has to happen on the message
     thread (notifying the host of the engine's changes, sending the current
-    arrangement, starting timers) is done there or posted there. */
+    arrangement, starting timers) is done there or posted there. It may be
+    created and destroyed on any thread (JUCE's LV2 wrapper uses the host's):
+    no message-thread callback sees it half built or half destroyed. */
 class VanticAudioProcessor : public juce::AudioProcessor,
                              public juce::ChangeListener
 {
@@ -127,6 +130,12 @@ public:
     /** The rows whose host gesture is open, in the order they were begun. */
     const std::vector<int>& getTouchedRows() const noexcept { return touchedRows; }
 
+private:
+    /** Declared first, so destroyed last: the destructor holds the message
+        thread from its start until the engine is gone. */
+    MessageThreadHold lifetimeHold;
+
+public:
     /** Size for the next editor window; the editor keeps it up to date. Kept
         for the processor's lifetime only. */
     int editorWidth = 1028;

@@ -25,7 +25,8 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asa
 echo "== ThreadSanitizer build (the tests that run several threads)"
 THREADED_TESTS=(ModelThreadsTest RecordBankTest ChannelControllersTest EngineQueuesStressTest InputMuteTest
                 FIFO_ClassTest MidiInputTest ReceiveRunTest PlugBankTest VanticAudioProcessorRoadsTest
-                ProcessBlockSoakTest JuceMidiBackendTest ProcessBlockTest)
+                ProcessBlockSoakTest JuceMidiBackendTest ProcessBlockTest AudioThreadAutomationTest
+                ProgramSelectHoldTest ProcessorLifetimeTest)
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_TSAN=ON -DTAMRO_BUILD_BENCH=OFF
 cmake --build "$ROOT/build-tsan" --parallel "$JOBS" --target "${THREADED_TESTS[@]}"
 # Only these executables are built here, so they run directly rather than

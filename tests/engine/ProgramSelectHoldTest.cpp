@@ -180,3 +180,42 @@ TEST (ProgramSelectHold, WorksWithTheRealTimer)
     pumpMessages (150);
     EXPECT_EQ (instrument.getProgramSelects().size(), 3u);
 }
+
+TEST (ProgramSelectHold, AHoldBegunWhereNothingMayWaitIsEndedByTheMessageThread)
+{
+    VirtualMidiBackend backend;
+    backend.addOutput ("Tamro", "tamro-out");
+    backend.addInput ("Tamro", "tamro-in");
+    MIDI_PORTS_Control ports (backend);
+    ports.updateDeviceList (false);
+    ports.openOutput (0);
+    InstrumentEmulator instrument (backend, "tamro-out", "tamro-in");
+
+    // Starting a juce::Timer takes JUCE's timer lock: the audio thread must
+    // leave the timer as it found it.
+    int intervalBefore = -1, intervalAfter = -1;
+    double thirdSentAt = 0.0;
+    std::thread audioThread ([&]
+                             {
+                                 const MIDI_PORTS_Control::NonBlockingSends noWaiting;
+                                 ports.sendProgramSelect (2, 100);
+                                 intervalBefore = ports.getTimerInterval();
+                                 ports.sendProgramSelect (2, 200); // begins the hold
+                                 thirdSentAt = juce::Time::getMillisecondCounterHiRes();
+                                 ports.sendProgramSelect (2, 300); // held
+                                 intervalAfter = ports.getTimerInterval(); });
+    audioThread.join();
+
+    EXPECT_EQ (intervalAfter, intervalBefore);
+    EXPECT_TRUE (ports.isSelectTimerRunning());
+
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return instrument.getProgramSelects().size() >= 3; },
+                                    5000));
+    EXPECT_FALSE (ports.isSelectTimerRunning());
+
+    const auto received = instrument.getReceived();
+    ASSERT_EQ (received.size(), 3u);
+    EXPECT_EQ (instrument.getProgramSelects()[2].program, 300);
+    EXPECT_GE (received[2].atMs - thirdSentAt, MIDI_PORTS_Control::selectHoldMs - 5);
+}

@@ -1,0 +1,179 @@
+#include "engine/VirtualMidiBackend.h"
+#include "plugin/VanticAudioProcessor.h"
+#include "tests/support/InstrumentEmulator.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+// JUCE's LV2 wrapper creates and deletes the processor on the host's thread
+// while JUCE's message thread runs the processor's callbacks.
+namespace
+{
+constexpr int levelRow (int channel) { return channel * 16 + MixerRow::level; }
+
+/** Ends the process if the test has not finished in time: a deadlock must
+    fail the run, not stall it. */
+class Watchdog
+{
+public:
+    explicit Watchdog (int seconds)
+        : thread ([this, seconds]
+                  {
+                      std::unique_lock<std::mutex> lock (mutex);
+                      if (! cv.wait_for (lock, std::chrono::seconds (seconds), [this] { return finished; }))
+                      {
+                          std::fprintf (stderr, "ProcessorLifetime: not finished after %d s, taken as a deadlock\n", seconds);
+                          std::fflush (stderr);
+                          std::abort();
+                      } })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            finished = true;
+        }
+
+        cv.notify_all();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool finished = false;
+    std::thread thread;
+};
+
+/** A host that takes its time over each value it is told of, on the
+    message thread, inside the processor's change callback. */
+struct SlowHost : public juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        ++values;
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::atomic<int> values { 0 };
+};
+
+struct ProcessorLifetime : public ::testing::Test
+{
+    ProcessorLifetime()
+    {
+        backend.addOutput ("Tamro MIDI", "tamro-out");
+        backend.addInput ("Tamro MIDI", "tamro-in");
+
+        // Saved ports: every processor opens them while it is being built.
+        const auto first = create();
+        first->engine.portNames.setName (0, "Tamro MIDI");
+        first->engine.portNames.setName (1, "Tamro MIDI");
+        first->engine.writePortNames();
+    }
+
+    std::unique_ptr<VanticAudioProcessor> create()
+    {
+        VanticAudioProcessor::EngineOptions options;
+        options.dataFolder = folder.getFolder();
+        options.midiBackend = &backend;
+        return std::make_unique<VanticAudioProcessor> (options);
+    }
+
+    VirtualMidiBackend backend; // outlives every processor
+    TemporaryFolder folder;
+    InstrumentEmulator instrument { backend, "tamro-out", "tamro-in" };
+};
+} // namespace
+
+TEST_F (ProcessorLifetime, BuiltAndDestroyedOffTheMessageThreadWhileItsCallbacksRun)
+{
+    const Watchdog watchdog (600);
+    SlowHost host;
+    std::atomic<bool> stop { false }, done { false };
+    std::atomic<int> cycles { 0 }, opened { 0 };
+
+    // Controllers with changing values: each one is a host change for the
+    // message thread to hand on.
+    std::thread floodThread ([&]
+                             {
+                                 for (int i = 0; ! stop; ++i)
+                                 {
+                                     instrument.sendToPlugin ({ (uint8_t) (0xB0 | (i % 16)), (uint8_t) (1 + i % 8), (uint8_t) (i % 128) });
+
+                                     if (i % 4 == 0)
+                                         std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                                 } });
+
+    std::thread hostThread ([&]
+                            {
+                                for (int i = 0; i < 200; ++i)
+                                {
+                                    auto processor = create();
+                                    processor->addListener (&host);
+                                    opened += processor->engine.ports->isInputOpen() ? 1 : 0;
+
+                                    // Posts the arrangement's sending to the message thread.
+                                    processor->setCurrentProgram (i % 3);
+                                    processor->setParameter (levelRow (i % 16), (float) (i % 7) / 7.0f);
+                                    std::this_thread::sleep_for (std::chrono::milliseconds (i % 4));
+
+                                    processor->removeListener (&host);
+                                    processor.reset();
+                                    ++cycles;
+                                }
+
+                                done = true; });
+
+    while (! done)
+        pumpMessages (1);
+
+    hostThread.join();
+    stop = true;
+    floodThread.join();
+    pumpMessages (50);
+
+    EXPECT_EQ (cycles.load(), 200);
+    EXPECT_EQ (opened.load(), 200);
+    EXPECT_GT (host.values.load(), 0) << "the message thread ran the change callback meanwhile";
+}
+
+TEST_F (ProcessorLifetime, DestroyingWhileTheMessageThreadWaitsForTheHostsLockFinishes)
+{
+    const Watchdog watchdog (60);
+
+    // The host's thread holds a lock of the host's while it deletes the
+    // processor; the message thread waits for that lock meanwhile.
+    auto processor = create();
+    std::mutex hostLock;
+    std::atomic<bool> locked { false };
+
+    std::thread hostThread ([&]
+                            {
+                                const std::lock_guard<std::mutex> hold (hostLock);
+                                locked = true;
+                                processor.reset(); });
+
+    while (! locked)
+        std::this_thread::yield();
+
+    {
+        const std::lock_guard<std::mutex> wait (hostLock);
+    }
+
+    hostThread.join();
+    EXPECT_EQ (processor, nullptr);
+}
