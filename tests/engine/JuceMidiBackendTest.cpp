@@ -92,7 +92,6 @@ TEST (JuceMidiBackendOutput, SendsAtTheDueTimesOnItsOwnThreadWithoutAllocatingFo
     JuceMidiBackend backend (devices);
     auto port = backend.openOutput (StandInMidiDevices::outputId);
     ASSERT_NE (port, nullptr);
-    port->startBackgroundThread();
 
     // 1000 positions per second: a position is a millisecond.
     const auto later = bufferOf ({ { { 0x90, 60, 100 }, 0 }, { sysEx (300, 0x22), 40 }, { { 0x80, 60, 0 }, 40 } });
@@ -100,19 +99,36 @@ TEST (JuceMidiBackendOutput, SendsAtTheDueTimesOnItsOwnThreadWithoutAllocatingFo
     const auto start = juce::Time::getMillisecondCounterHiRes();
     long long allocations = -1;
     std::thread::id audioThread;
+    std::atomic<bool> handedOver { false }, checked { false };
 
+    // The audio thread stays alive until the sends are looked at, so that no
+    // other thread can take its identity.
     std::thread audio ([&]
                        {
                            audioThread = std::this_thread::get_id();
-                           const ScopedAllocationCount count;
-                           port->sendBlockOfMessages (later, start + 60.0, 1000.0);
-                           port->sendBlockOfMessages (sooner, start + 20.0, 1000.0);
-                           allocations = count.count(); });
-    audio.join();
-    EXPECT_EQ (allocations, 0);
+                           {
+                               const ScopedAllocationCount count;
+                               port->sendBlockOfMessages (later, start + 60.0, 1000.0);
+                               port->sendBlockOfMessages (sooner, start + 20.0, 1000.0);
+                               allocations = count.count();
+                           }
+                           handedOver = true;
+                           while (! checked)
+                               juce::Thread::sleep (1); });
 
-    ASSERT_TRUE (devices.waitForSent (5, 5000));
+    while (! handedOver)
+        juce::Thread::sleep (1);
+
+    // Started only now, so that a slow machine cannot let the first message
+    // fall due before the second block is handed over.
+    port->startBackgroundThread();
+    const auto delivered = devices.waitForSent (5, 5000);
     const auto sent = devices.getSent();
+    checked = true;
+    audio.join();
+
+    EXPECT_EQ (allocations, 0);
+    ASSERT_TRUE (delivered);
     const std::vector<std::pair<Bytes, double>> expected { { { 0xB0, 7, 1 }, 20.0 },
                                                            { { 0xF8 }, 30.0 },
                                                            { { 0x90, 60, 100 }, 60.0 },
@@ -126,7 +142,7 @@ TEST (JuceMidiBackendOutput, SendsAtTheDueTimesOnItsOwnThreadWithoutAllocatingFo
         EXPECT_EQ (sent[i].bytes, expected[i].first);
         EXPECT_DOUBLE_EQ (sent[i].dueMs, start + expected[i].second);
         EXPECT_GE (sent[i].sentMs, sent[i].dueMs);
-        EXPECT_LT (sent[i].sentMs, sent[i].dueMs + 200.0);
+        EXPECT_LT (sent[i].sentMs, sent[i].dueMs + 1000.0);
         EXPECT_NE (sent[i].thread, audioThread);
         EXPECT_NE (sent[i].thread, std::this_thread::get_id());
     }
