@@ -5,6 +5,10 @@
 // configuration folder (the plug-in's files missing, as on a first start),
 // which loads eight instances from a description scanned once beforehand,
 // as a host does from its plug-in list.
+//
+// To profile one child:
+//     tamro_host_tests --host-bench-scan DIR
+//     perf record -g tamro_host_tests --host-bench-child DIR/Tessarin_VST3.xml BUNDLE_PARENT
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -71,6 +75,11 @@ std::unique_ptr<juce::PluginDescription> scan (const Subject& subject)
             return std::make_unique<juce::PluginDescription> (*description);
 
     return nullptr;
+}
+
+juce::File descriptionFileOf (const juce::File& folder, const Subject& subject)
+{
+    return folder.getChildFile (juce::File::createLegalFileName (subject.name) + ".xml");
 }
 
 double msSince (std::chrono::steady_clock::time_point start)
@@ -193,35 +202,43 @@ void hostLoad (benchmark::State& state, const Subject* subject, juce::File descr
     state.SetLabel (subject->name);
 }
 
+/** Scans every subject and writes its description into the folder; the
+    files' names are the subjects' names. False when one was not found. */
+bool writeDescriptions (const juce::File& folder)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    folder.createDirectory();
+
+    for (const auto& subject : subjects)
+    {
+        const auto description = scan (subject);
+        if (description == nullptr)
+        {
+            std::fprintf (stderr, "%s: not found by a scan of %s\n", subject.name, bundleOf (subject).getFullPathName().toRawUTF8());
+            return false;
+        }
+
+        description->createXml()->writeTo (descriptionFileOf (folder, subject));
+    }
+
+    return true;
+}
+
 int runBenchmarks (int argc, char** argv)
 {
     juce::TemporaryFile folder;
     const auto descriptions = folder.getFile();
-    descriptions.createDirectory();
 
-    {
-        const juce::ScopedJuceInitialiser_GUI juce;
+    if (! writeDescriptions (descriptions))
+        return 1;
 
-        for (const auto& subject : subjects)
-        {
-            const auto description = scan (subject);
-            if (description == nullptr)
-            {
-                std::fprintf (stderr, "%s: not found by a scan of %s\n", subject.name, bundleOf (subject).getFullPathName().toRawUTF8());
-                return 1;
-            }
-
-            const auto file = descriptions.getChildFile (juce::File::createLegalFileName (subject.name) + ".xml");
-            description->createXml()->writeTo (file);
-
-            // Each sample is one first start: the figures of one child.
-            benchmark::RegisterBenchmark ((juce::String ("HostLoad/") + subject.name).toRawUTF8(), hostLoad, &subject, file)
-                ->Iterations (1)
-                ->Repetitions (5)
-                ->UseManualTime()
-                ->Unit (benchmark::kMillisecond);
-        }
-    }
+    // Each sample is one first start: the figures of one child.
+    for (const auto& subject : subjects)
+        benchmark::RegisterBenchmark ((juce::String ("HostLoad/") + subject.name).toRawUTF8(), hostLoad, &subject, descriptionFileOf (descriptions, subject))
+            ->Iterations (1)
+            ->Repetitions (5)
+            ->UseManualTime()
+            ->Unit (benchmark::kMillisecond);
 
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -236,6 +253,10 @@ int runHostBenchMode (int argc, char** argv)
 {
     if (argc >= 4 && juce::String (argv[1]) == "--host-bench-child")
         return runChild (argv[2], argv[3]);
+
+    // For a profiler: the descriptions once, then one child by hand.
+    if (argc >= 3 && juce::String (argv[1]) == "--host-bench-scan")
+        return writeDescriptions (juce::File (argv[2])) ? 0 : 1;
 
     if (argc >= 2 && juce::String (argv[1]) == "--host-bench")
     {
