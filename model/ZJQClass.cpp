@@ -6,6 +6,7 @@
 #include "model/Factory_Multi_B_Tamro.h"
 #include "model/ModelLock.h"
 
+#include <limits>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -83,6 +84,36 @@ std::string fileVersion (const juce::File& file)
     return std::to_string (info.st_dev) + ":" + std::to_string (info.st_ino) + ":" + std::to_string (info.st_size)
            + ":" + std::to_string (info.st_mtim.tv_sec) + "." + std::to_string (info.st_mtim.tv_nsec)
            + ":" + std::to_string (info.st_ctim.tv_sec) + "." + std::to_string (info.st_ctim.tv_nsec);
+}
+
+/** The whole file in one read into a block of its size: reading through a
+    growing stream copied a bank of megabytes over and over. False when the
+    file could not be read whole. */
+bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    juce::FileInputStream in (file);
+    const auto size = in.openedOk() ? in.getTotalLength() : -1;
+
+    if (size < 0)
+        return false;
+
+    if (size > std::numeric_limits<int>::max())
+        return file.loadFileAsData (bytes);
+
+    bytes.setSize ((size_t) size, false);
+    auto* out = static_cast<char*> (bytes.getData());
+
+    for (juce::int64 done = 0; done < size;)
+    {
+        const auto got = in.read (out + done, (int) (size - done));
+
+        if (got <= 0)
+            return false;
+
+        done += got;
+    }
+
+    return true;
 }
 
 /** The inflated factory bank of a type. */
@@ -278,7 +309,7 @@ void ZJQClass::loadBank (int objectType)
                             {
                                 juce::MemoryBlock bytes;
 
-                                if (! file.loadFileAsData (bytes) || bytes.isEmpty())
+                                if (! readWholeFile (file, bytes) || bytes.isEmpty())
                                     return nullptr;
 
                                 readHere = RecordBank::makeImage (objectType, std::move (bytes), numRecords);
