@@ -13,8 +13,12 @@ struct FileWriter
 {
     /** Replaces the target by exactly these bytes (zero bytes give an empty
         file). Fails, leaving the target untouched, when the target is a
-        directory, its folder cannot be created, or any byte cannot be written. */
+        directory, its folder cannot be created, or any byte cannot be written.
+        A target that already holds exactly these bytes is left as it is. */
     static bool writeWhole (const juce::File& target, const void* data, size_t numBytes);
 
     static bool writeWhole (const juce::File& target, const juce::MemoryBlock& data);
+
+    /** True when the file holds exactly these bytes. */
+    static bool holdsExactly (const juce::File& file, const void* data, size_t numBytes);
 };

@@ -472,8 +472,10 @@ void MidiCntrState::writeBankFile (const RecordBank& bank, juce::uint64 countAtL
     if (! changedHere && file.existsAsFile() && file.getSize() > 0)
         return;
 
-    // Whole or not at all: a failed write leaves the previous file.
-    FileWriter::writeWhole (file, bank.getData());
+    // Whole or not at all: a failed write leaves the previous file. The
+    // bytes of the moment, without a copy of the bank.
+    const auto bytes = bank.getSharedData();
+    FileWriter::writeWhole (file, bytes->getData(), bytes->getSize());
 }
 
 juce::String MidiCntrState::getModelName() const

@@ -113,6 +113,25 @@ void RecordBank::build (int objectTypeCode, juce::MemoryBlock&& bytes, int numRe
 
 void RecordBank::buildUnlocked (int objectTypeCode, juce::MemoryBlock& bytes, int numRecords)
 {
+    const auto* markers = setUpUnlocked (objectTypeCode, numRecords);
+
+    if (markers == nullptr)
+        return;
+
+    // Taken over, not copied: a setup bank runs to megabytes. The caller is
+    // left with an empty block.
+    auto taken = std::make_shared<juce::MemoryBlock>();
+    taken->swapWith (bytes);
+    data = std::move (taken);
+    ownsData = true;
+
+    indexRecords ((int) recordStarts.size() - 1);
+}
+
+/** Empties the bank and sets everything but the bytes and the index for a
+    type; nullptr for a type without a bank (which stays empty). */
+const BankMarkers* RecordBank::setUpUnlocked (int objectTypeCode, int numRecords)
+{
     // The record after the last one is searched too, and every number must
     // fit in four digits.
     const int n = juce::jlimit (0, BankMarkers::highestRecordNumber - 1, numRecords);
@@ -126,7 +145,7 @@ void RecordBank::buildUnlocked (int objectTypeCode, juce::MemoryBlock& bytes, in
     if (markers == nullptr)
     {
         categoryOffset = subtypeOffset = gap = skip = 0;
-        return;
+        return nullptr;
     }
 
     categoryOffset = markers->categoryOffset;
@@ -134,13 +153,56 @@ void RecordBank::buildUnlocked (int objectTypeCode, juce::MemoryBlock& bytes, in
     gap = markers->gap;
     skip = markers->skip;
 
-    // Taken over, not copied: a setup bank runs to megabytes. The caller is
-    // left with the empty block clearUnlocked() made.
-    data.swapWith (bytes);
     markerTemplate.replaceAll (markers->numberedOpen, (size_t) BankMarkers::markerLength);
     markerTemplate.append ("0000", (size_t) BankMarkers::numberDigits);
+    return markers;
+}
 
-    indexRecords (n);
+std::shared_ptr<const RecordBank::Image> RecordBank::makeImage (int objectTypeCode, juce::MemoryBlock&& bytes, int numRecords)
+{
+    RecordBank bank;
+    bank.build (objectTypeCode, std::move (bytes), numRecords);
+
+    auto image = std::make_shared<Image>();
+    image->objectType = objectTypeCode;
+    image->numRecords = numRecords;
+    image->recordStarts = std::move (bank.recordStarts);
+
+    // The bank made these bytes and no one else holds them.
+    if (bank.data != nullptr)
+        image->bytes.swapWith (const_cast<juce::MemoryBlock&> (*bank.data));
+
+    return image;
+}
+
+void RecordBank::build (std::shared_ptr<const Image> image)
+{
+    const ScopedModelLock scope (lock);
+
+    if (image == nullptr)
+    {
+        clearUnlocked();
+        return;
+    }
+
+    if (setUpUnlocked (image->objectType, image->numRecords) == nullptr)
+        return;
+
+    // The bytes keep the whole image alive, so that a cache of images can
+    // find it for as long as a bank reads it.
+    data = std::shared_ptr<const juce::MemoryBlock> (image, &image->bytes);
+    recordStarts = image->recordStarts;
+    writeRecordNumber (markerTemplate, (int) recordStarts.size() - 1);
+}
+
+const juce::uint8* RecordBank::bytes() const noexcept
+{
+    return data != nullptr ? static_cast<const juce::uint8*> (data->getData()) : nullptr;
+}
+
+size_t RecordBank::dataSize() const noexcept
+{
+    return data != nullptr ? data->getSize() : 0;
 }
 
 /*  One pass over the bytes finds every numbered marker with its number; the
@@ -156,12 +218,12 @@ void RecordBank::indexRecords (int n)
     recordStarts.resize ((size_t) lastNumber + 1, 0);
     writeRecordNumber (markerTemplate, lastNumber);
 
-    const auto size = data.getSize();
+    const auto size = dataSize();
 
     if (size < (size_t) BankMarkers::templateLength || (juce::int64) size > maxDataSize)
         return;
 
-    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    const auto* bytes = this->bytes();
     const auto* text = static_cast<const char*> (markerTemplate.getData());
     const auto first = (int) (juce::uint8) text[0];
     const size_t lastPos = size - (size_t) BankMarkers::templateLength;
@@ -232,6 +294,7 @@ void RecordBank::clearUnlocked()
     ++modificationCount;
     std::vector<int>().swap (recordStarts);
     data.reset();
+    ownsData = false;
     markerTemplate.reset();
 }
 
@@ -263,10 +326,10 @@ int RecordBank::byteAt (int k, int position) const noexcept
 
     const auto at = (juce::int64) startOf (k) + position;
 
-    if (at < 0 || at >= (juce::int64) data.getSize())
+    if (at < 0 || at >= (juce::int64) dataSize())
         return 0;
 
-    return static_cast<const juce::uint8*> (data.getData())[at];
+    return bytes()[at];
 }
 
 int RecordBank::getRecordStart (int k) const
@@ -295,10 +358,10 @@ juce::MemoryBlock RecordBank::getRecord (int k) const
     // With an index built from these bytes the payload always lies inside
     // them; whatever does not reads as zero.
     const auto from = juce::jmax ((juce::int64) 0, start);
-    const auto to = juce::jmin ((juce::int64) data.getSize(), start + length);
+    const auto to = juce::jmin ((juce::int64) dataSize(), start + length);
 
     if (from < to)
-        result.copyFrom (static_cast<const char*> (data.getData()) + from, (int) (from - start), (size_t) (to - from));
+        result.copyFrom (bytes() + from, (int) (from - start), (size_t) (to - from));
 
     return result;
 }
@@ -312,10 +375,10 @@ juce::MemoryBlock RecordBank::readRecordBytes (int k, int offset, int size) cons
 
     const auto from = (juce::int64) startOf (k) + offset;
 
-    if (from < 0 || from + size > (juce::int64) data.getSize())
+    if (from < 0 || from + size > (juce::int64) dataSize())
         return {};
 
-    return { static_cast<const char*> (data.getData()) + from, (size_t) size };
+    return { bytes() + from, (size_t) size };
 }
 
 juce::String RecordBank::getRecordName (int k) const
@@ -327,16 +390,16 @@ juce::String RecordBank::getRecordName (int k) const
 
     const auto start = (juce::int64) startOf (k);
 
-    if (start < 0 || (juce::int64) data.getSize() < start + nameLength)
+    if (start < 0 || (juce::int64) dataSize() < start + nameLength)
         return {};
 
-    const auto* bytes = static_cast<const juce::uint8*> (data.getData()) + start;
+    const auto* nameBytes = bytes() + start;
     char name[nameLength + 1];
     int numChars = 0;
 
     for (int i = 0; i < nameLength; ++i)
-        if (bytes[i] >= 1 && bytes[i] <= 127)
-            name[numChars++] = (char) bytes[i];
+        if (nameBytes[i] >= 1 && nameBytes[i] <= 127)
+            name[numChars++] = (char) nameBytes[i];
 
     return juce::String (name, (size_t) numChars);
 }
@@ -390,7 +453,7 @@ bool RecordBank::replaceRecord (int k, const juce::MemoryBlock& objectBytes, con
     if (payloadHoldsRecordMarker (payload))
         return false;
 
-    const auto oldSize = (juce::int64) data.getSize();
+    const auto oldSize = (juce::int64) dataSize();
     const auto start = (juce::int64) startOf (k);
     const auto removed = juce::jmax ((juce::int64) 0, lengthOf (k));
     const auto added = (juce::int64) payload.getSize();
@@ -410,24 +473,49 @@ bool RecordBank::replaceRecord (int k, const juce::MemoryBlock& objectBytes, con
     if (newSize > maxDataSize)
         return false;
 
-    // The old payload goes and the new one comes in with one move of the
-    // tail; growing first means a failed allocation leaves the bank as it was.
     const auto tailFrom = start + removed;
     const auto tailLength = oldSize - tailFrom;
 
-    if (newSize > oldSize)
-        data.setSize ((size_t) newSize, false);
+    if (! ownsData || data.use_count() > 1)
+    {
+        // Bytes that others read (an image other banks are built from, a
+        // writer's snapshot) stay as they are: the change goes into a copy,
+        // made in one pass.
+        auto changed = std::make_shared<juce::MemoryBlock> ((size_t) newSize, false);
+        auto* out = static_cast<char*> (changed->getData());
+        const auto* in = bytes();
 
-    auto* bytes = static_cast<char*> (data.getData());
+        std::memcpy (out, in, (size_t) start);
+        if (added > 0)
+            std::memcpy (out + start, payload.getData(), (size_t) added);
+        if (tailLength > 0)
+            std::memcpy (out + start + added, in + tailFrom, (size_t) tailLength);
 
-    if (tailLength > 0 && removed != added)
-        std::memmove (bytes + start + added, bytes + tailFrom, (size_t) tailLength);
+        data = std::move (changed);
+        ownsData = true;
+    }
+    else
+    {
+        // The bank made these bytes and no one else holds them: changed in
+        // place. The old payload goes and the new one
+        // comes in with one move of the tail; growing first means a failed
+        // allocation leaves the bank as it was.
+        auto& own = const_cast<juce::MemoryBlock&> (*data);
 
-    if (added > 0)
-        std::memcpy (bytes + start, payload.getData(), (size_t) added);
+        if (newSize > oldSize)
+            own.setSize ((size_t) newSize, false);
 
-    if (newSize < oldSize)
-        data.setSize ((size_t) newSize, false);
+        auto* out = static_cast<char*> (own.getData());
+
+        if (tailLength > 0 && removed != added)
+            std::memmove (out + start + added, out + tailFrom, (size_t) tailLength);
+
+        if (added > 0)
+            std::memcpy (out + start, payload.getData(), (size_t) added);
+
+        if (newSize < oldSize)
+            own.setSize ((size_t) newSize, false);
+    }
 
     shiftOffsetsUnlocked (k + 1, added - removed);
     ++modificationCount;
@@ -483,23 +571,29 @@ int RecordBank::getSubtypeOffset() const
 juce::MemoryBlock RecordBank::getData() const
 {
     const ScopedModelLock scope (lock);
-    return data;
+    return data != nullptr ? juce::MemoryBlock (*data) : juce::MemoryBlock();
+}
+
+std::shared_ptr<const juce::MemoryBlock> RecordBank::getSharedData() const
+{
+    const ScopedModelLock scope (lock);
+    return data != nullptr ? data : std::make_shared<const juce::MemoryBlock>();
 }
 
 size_t RecordBank::getDataSize() const
 {
     const ScopedModelLock scope (lock);
-    return data.getSize();
+    return dataSize();
 }
 
 bool RecordBank::writeTo (juce::OutputStream& stream) const
 {
     const ScopedModelLock scope (lock);
 
-    if (data.isEmpty())
+    if (dataSize() == 0)
         return true;
 
-    return stream.write (data.getData(), data.getSize());
+    return stream.write (bytes(), dataSize());
 }
 
 juce::uint64 RecordBank::getModificationCount() const

@@ -4,7 +4,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
 #include <vector>
+
+struct BankMarkers;
 
 /** One bank of instrument records (programs, setups, effect chains, ...) in
     the text-tagged bank format, with the index of where each record's
@@ -19,6 +22,12 @@
 
     Every read returns a copy; nothing hands out a pointer into the bank's
     bytes, because a replacement on another thread may move them.
+
+    The bytes themselves are held read-only and may be shared: banks built
+    from one Image (the same factory bank or bank file in several plug-in
+    instances) share its bytes and index, and a bank copies the bytes only
+    when it first changes them. getSharedData() hands out the bytes of the
+    moment, which no later change touches.
 
     Locking: the owner may hand over a (recursive) lock with setLock(); every
     public operation then holds it for its whole run. Without one, nothing
@@ -44,6 +53,22 @@ public:
     /** As above, but takes the bytes over instead of copying them. */
     void build (int objectTypeCode, juce::MemoryBlock&& bytes, int numRecords);
     void build (ObjectType type, juce::MemoryBlock&& bytes, int numRecords);
+
+    /** Bytes with their index, never changed once made. */
+    struct Image
+    {
+        int objectType = 0;
+        int numRecords = 0;
+        juce::MemoryBlock bytes;
+        std::vector<int> recordStarts;
+    };
+
+    /** Indexes the bytes (taken over) as build() does, for banks to share. */
+    static std::shared_ptr<const Image> makeImage (int objectTypeCode, juce::MemoryBlock&& bytes, int numRecords);
+
+    /** As build(), from an image: the bank reads the image's bytes until it
+        first changes them. A null image clears the bank. */
+    void build (std::shared_ptr<const Image> image);
 
     /** Releases the bytes and the index. */
     void clear();
@@ -111,6 +136,10 @@ public:
 
     /** A copy of the bank's bytes. */
     juce::MemoryBlock getData() const;
+
+    /** The bank's bytes as they are now, without a copy; later changes to the
+        bank leave them as they are. Never null. */
+    std::shared_ptr<const juce::MemoryBlock> getSharedData() const;
     size_t getDataSize() const;
 
     /** Writes the bank's bytes, unchanged and whole, to the stream. Returns
@@ -127,7 +156,10 @@ public:
 private:
     void buildUnlocked (int objectTypeCode, juce::MemoryBlock& bytes, int numRecords);
     void clearUnlocked();
+    const BankMarkers* setUpUnlocked (int objectTypeCode, int numRecords);
     void indexRecords (int numRecords);
+    const juce::uint8* bytes() const noexcept;
+    size_t dataSize() const noexcept;
     int startOf (int k) const noexcept;
     bool isReadable (int k) const noexcept;
     juce::int64 spanOf (int k) const noexcept;
@@ -136,7 +168,10 @@ private:
     void shiftOffsetsUnlocked (int firstSlot, juce::int64 delta) noexcept;
     bool payloadHoldsRecordMarker (const juce::MemoryBlock& payload) const;
 
-    juce::MemoryBlock data;
+    // Null when empty. Shared read-only: a change to bytes that anyone else
+    // holds, or that belong to an image, is made to a copy.
+    std::shared_ptr<const juce::MemoryBlock> data;
+    bool ownsData = false;
     int objectType = 0;
     std::vector<int> recordStarts;
     juce::MemoryBlock markerTemplate;

@@ -6,6 +6,10 @@
 #include "model/Factory_Multi_B_Tamro.h"
 #include "model/ModelLock.h"
 
+#include <limits>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
 #include <utility>
 
 namespace
@@ -24,6 +28,122 @@ constexpr BankFileEntry bankFiles[] = {
 
 constexpr int factoryHolderWidth = 600;
 constexpr int factoryHolderHeight = 400;
+
+using BankImage = std::shared_ptr<const RecordBank::Image>;
+
+/** The bank images of this process, held by the banks built from them: a
+    second plug-in instance shares the first's factory banks, or the bytes
+    of a bank file that has not changed since, instead of inflating or
+    reading and indexing them again. An image goes with its last bank. */
+class BankImageCache
+{
+public:
+    static BankImageCache& instance()
+    {
+        static BankImageCache cache;
+        return cache;
+    }
+
+    /** The image kept under key, or the one make() gives (kept unless null).
+        make() runs under the cache's lock, so that instances started at
+        once make an image once. */
+    template <typename Make>
+    BankImage find (const std::string& key, Make&& make)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+
+        if (auto found = images[key].lock())
+            return found;
+
+        auto made = make();
+
+        for (auto i = images.begin(); i != images.end();)
+            i = i->second.expired() ? images.erase (i) : std::next (i);
+
+        if (made != nullptr)
+            images[key] = made;
+
+        return made;
+    }
+
+private:
+    std::mutex lock;
+    std::map<std::string, std::weak_ptr<const RecordBank::Image>> images;
+};
+
+/** What tells one version of a file from another: a rewrite (which the
+    plug-in makes by renaming a new file into place) gives a new inode and
+    change time. Empty for anything but a non-empty regular file. */
+std::string fileVersion (const juce::File& file)
+{
+    struct stat info;
+
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size <= 0)
+        return {};
+
+    return std::to_string (info.st_dev) + ":" + std::to_string (info.st_ino) + ":" + std::to_string (info.st_size)
+           + ":" + std::to_string (info.st_mtim.tv_sec) + "." + std::to_string (info.st_mtim.tv_nsec)
+           + ":" + std::to_string (info.st_ctim.tv_sec) + "." + std::to_string (info.st_ctim.tv_nsec);
+}
+
+/** The whole file in one read into a block of its size: reading through a
+    growing stream copied a bank of megabytes over and over. False when the
+    file could not be read whole. */
+bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    juce::FileInputStream in (file);
+    const auto size = in.openedOk() ? in.getTotalLength() : -1;
+
+    if (size < 0)
+        return false;
+
+    if (size > std::numeric_limits<int>::max())
+        return file.loadFileAsData (bytes);
+
+    bytes.setSize ((size_t) size, false);
+    auto* out = static_cast<char*> (bytes.getData());
+
+    for (juce::int64 done = 0; done < size;)
+    {
+        const auto got = in.read (out + done, (int) (size - done));
+
+        if (got <= 0)
+            return false;
+
+        done += got;
+    }
+
+    return true;
+}
+
+/** The inflated factory bank of a type. */
+juce::MemoryBlock factoryBytes (int objectType)
+{
+    Factory_Banks_Tamro factoryBanks;
+    Factory_Multi_A_Tamro factorySetupsA;
+    Factory_Multi_B_Tamro factorySetupsB;
+
+    for (auto* holder : std::initializer_list<juce::Component*> { &factoryBanks, &factorySetupsA, &factorySetupsB })
+        holder->setSize (factoryHolderWidth, factoryHolderHeight);
+
+    juce::MemoryBlock bytes;
+
+    switch (objectType)
+    {
+        case toInt (ObjectType::Program):
+            factoryBanks.appendProgramBank (bytes);
+            break;
+        case toInt (ObjectType::Setup):
+            factorySetupsA.appendPiece (bytes);
+            factorySetupsB.appendPiece (bytes);
+            break;
+        default:
+            factoryBanks.appendFxChainBank (bytes);
+            break;
+    }
+
+    return bytes;
+}
 } // namespace
 
 ZJQClass::ZJQClass()
@@ -150,13 +270,6 @@ const RecordBank* ZJQClass::bankForType (int objectType) const noexcept
 
 void ZJQClass::loadBank (int objectType)
 {
-    Factory_Banks_Tamro factoryBanks;
-    Factory_Multi_A_Tamro factorySetupsA;
-    Factory_Multi_B_Tamro factorySetupsB;
-
-    for (auto* holder : std::initializer_list<juce::Component*> { &factoryBanks, &factorySetupsA, &factorySetupsB })
-        holder->setSize (factoryHolderWidth, factoryHolderHeight);
-
     RecordBank* target = nullptr;
     int numRecords = 0;
 
@@ -180,32 +293,35 @@ void ZJQClass::loadBank (int objectType)
 
     // The file is read, and the factory bytes inflated, without the model
     // lock; only the build of the index holds it.
-    juce::MemoryBlock bytes;
+    auto& cache = BankImageCache::instance();
+    const auto typeKey = std::to_string (objectType) + ":" + std::to_string (numRecords);
     const auto file = bankFileFor (getBankFolder(), objectType);
-
-    if (file.existsAsFile() && ! file.loadFileAsData (bytes))
-        bytes.reset();
+    BankImage image;
 
     // A non-empty file is taken as it is, bank or not; only a missing, empty
     // or unreadable one (or a folder in its place) gives the factory bank.
-    if (bytes.isEmpty())
+    if (const auto version = fileVersion (file); ! version.empty())
     {
-        bytes.reset();
+        BankImage readHere;
 
-        switch (objectType)
-        {
-            case toInt (ObjectType::Program):
-                factoryBanks.appendProgramBank (bytes);
-                break;
-            case toInt (ObjectType::Setup):
-                factorySetupsA.appendPiece (bytes);
-                factorySetupsB.appendPiece (bytes);
-                break;
-            default:
-                factoryBanks.appendFxChainBank (bytes);
-                break;
-        }
+        // Kept for the others only when the file did not change while it was read.
+        image = cache.find ("file:" + file.getFullPathName().toStdString() + ":" + typeKey + ":" + version, [&]() -> BankImage
+                            {
+                                juce::MemoryBlock bytes;
+
+                                if (! readWholeFile (file, bytes) || bytes.isEmpty())
+                                    return nullptr;
+
+                                readHere = RecordBank::makeImage (objectType, std::move (bytes), numRecords);
+                                return fileVersion (file) == version ? readHere : nullptr; });
+
+        if (image == nullptr)
+            image = std::move (readHere);
     }
 
-    target->build (objectType, std::move (bytes), numRecords);
+    if (image == nullptr)
+        image = cache.find ("factory:" + typeKey, [&]
+                            { return RecordBank::makeImage (objectType, factoryBytes (objectType), numRecords); });
+
+    target->build (std::move (image));
 }

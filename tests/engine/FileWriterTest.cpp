@@ -109,3 +109,38 @@ TEST_F (FileWriterTest, AFailedWriteKeepsTheOldFile)
         EXPECT_EQ (namesIn (folder), juce::StringArray ("O_ProgramData.dat"));
     }
 }
+
+TEST_F (FileWriterTest, ATargetHoldingExactlyTheBytesIsNotWrittenAgain)
+{
+    // Each instance saves its files when it goes, most often unchanged.
+    const auto target = folder.getChildFile ("settings.dat");
+    const juce::Time longAgo (2001, 0, 1, 12, 0);
+    const auto data = patternOf (70000);
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+        bool rewritten;
+    };
+
+    auto lastByteChanged = data;
+    lastByteChanged[69999] = (char) (lastByteChanged[69999] + 1);
+
+    const Case cases[] = {
+        { "the same bytes", data, false },
+        { "one byte changed", lastByteChanged, true },
+        { "one byte fewer", juce::MemoryBlock (data.getData(), 69999), true },
+        { "nothing", {}, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (FileWriter::writeWhole (target, data));
+        ASSERT_TRUE (target.setLastModificationTime (longAgo));
+
+        EXPECT_TRUE (FileWriter::writeWhole (target, c.bytes)) << c.what;
+        EXPECT_EQ (contentOf (target), c.bytes) << c.what;
+        EXPECT_EQ (target.getLastModificationTime() != longAgo, c.rewritten) << c.what;
+    }
+}

@@ -886,6 +886,57 @@ TEST (RecordBankReplace, ShiftOffsetsMovesOnlyPresentRecordsFromTheFirstSlotOn)
 }
 
 //==============================================================================
+TEST (RecordBankSharing, BanksBuiltFromOneImageShareItsBytesUntilEachFirstChangesThem)
+{
+    const std::map<int, juce::MemoryBlock> records { { 1, letters (30) }, { 2, letters (50) }, { 3, letters (30) } };
+    const auto bytes = makeBank (ObjectType::Program, records);
+    const auto image = RecordBank::makeImage (toInt (ObjectType::Program), juce::MemoryBlock (bytes), 2);
+
+    RecordBank own, a, b;
+    own.build (ObjectType::Program, bytes, 2);
+    a.build (image);
+    b.build (image);
+
+    // The same reads as a bank built from the bytes, from one copy of them.
+    EXPECT_EQ (startsOf (a), startsOf (own));
+    EXPECT_BYTES_EQ (a.getData(), bytes);
+    EXPECT_EQ (a.getSharedData().get(), b.getSharedData().get());
+    EXPECT_EQ (a.getSharedData().get(), &image->bytes);
+
+    // A change (a received object, a removed payload) goes into a's own copy.
+    const auto object = letters (70);
+    const auto writersSnapshot = a.getSharedData();
+    ASSERT_TRUE (a.replaceRecord (2, object, nullptr, 0));
+    EXPECT_NE (a.getSharedData().get(), b.getSharedData().get());
+    EXPECT_BYTES_EQ (a.getRecord (2), object);
+    EXPECT_BYTES_EQ (b.getRecord (2), records.at (2));
+    EXPECT_BYTES_EQ (*writersSnapshot, bytes);
+    EXPECT_BYTES_EQ (image->bytes, bytes);
+    ASSERT_TRUE (b.removeRecordPayload (2));
+    EXPECT_BYTES_EQ (image->bytes, bytes);
+    EXPECT_EQ (b.getRecordLength (2), 0);
+    EXPECT_BYTES_EQ (a.getRecord (2), object);
+}
+
+TEST (RecordBankSharing, AChangeLeavesBytesHandedOutBeforeAsTheyWere)
+{
+    // A bank changes its own bytes in place, but never those a writer holds.
+    const std::map<int, juce::MemoryBlock> records { { 1, letters (30) }, { 2, letters (50) }, { 3, letters (30) } };
+    const auto bytes = makeBank (ObjectType::Setup, records);
+    RecordBank bank;
+    bank.build (ObjectType::Setup, bytes, 2);
+
+    const auto snapshot = bank.getSharedData();
+    ASSERT_TRUE (bank.replaceRecord (1, letters (40), nullptr, 0));
+    EXPECT_BYTES_EQ (*snapshot, bytes);
+
+    const auto changed = bank.getData();
+    ASSERT_TRUE (bank.replaceRecord (1, letters (40), nullptr, 0));
+    EXPECT_BYTES_EQ (*bank.getSharedData(), changed);
+    EXPECT_BYTES_EQ (*snapshot, bytes);
+}
+
+//==============================================================================
 TEST (RecordBankLocking, OperationsWaitForTheOwnersLock)
 {
     juce::CriticalSection lock;

@@ -1,0 +1,269 @@
+// What a host pays to load the plug-in, measured through JUCE's own hosting
+// classes beside a do-nothing plug-in of the same shape. Run as
+//     tamro_host_tests --host-bench [Google Benchmark flags]
+// Each repetition runs one child process of this program, in its own fresh
+// configuration folder (the plug-in's files missing, as on a first start),
+// which loads eight instances from a description scanned once beforehand,
+// as a host does from its plug-in list.
+//
+// To profile one child:
+//     tamro_host_tests --host-bench-scan DIR
+//     perf record -g tamro_host_tests --host-bench-child DIR/Tessarin_VST3.xml BUNDLE_PARENT
+#include <benchmark/benchmark.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int numInstances = 8;
+
+struct Subject
+{
+    const char* name;
+    bool isVst3;
+    const char* binary;
+};
+
+const Subject subjects[] = {
+    { "Tessarin/VST3", true, TAMRO_VST3_BINARY },
+    { "Tessarin/LV2", false, TAMRO_LV2_BINARY },
+    { "Null/VST3", true, TAMRO_NULL_VST3_BINARY },
+    { "Null/LV2", false, TAMRO_NULL_LV2_BINARY },
+};
+
+std::unique_ptr<juce::AudioPluginFormat> formatFor (bool isVst3)
+{
+    if (isVst3)
+        return std::make_unique<juce::VST3PluginFormat>();
+
+    return std::make_unique<juce::LV2PluginFormat>();
+}
+
+/** .../X.vst3/Contents/x86_64-linux/X.so, or .../X.lv2/X.so. */
+juce::File bundleOf (const Subject& subject)
+{
+    const juce::File binary (subject.binary);
+    return subject.isVst3 ? binary.getParentDirectory().getParentDirectory().getParentDirectory()
+                          : binary.getParentDirectory();
+}
+
+/** The plug-in's description as a host's scan finds it, or none. */
+std::unique_ptr<juce::PluginDescription> scan (const Subject& subject)
+{
+    auto format = formatFor (subject.isVst3);
+    const auto bundle = bundleOf (subject);
+    juce::OwnedArray<juce::PluginDescription> found;
+
+    if (subject.isVst3)
+        format->findAllTypesForFile (found, bundle.getFullPathName());
+    else
+        for (const auto& id : format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), true, false))
+            if (id.isNotEmpty())
+                format->findAllTypesForFile (found, id);
+
+    // Other LV2 bundles may sit in the same folder.
+    for (auto* description : found)
+        if (description->fileOrIdentifier.isNotEmpty()
+            && (subject.isVst3 || description->name == (juce::String (subject.name).startsWith ("Null") ? "Tessarin Null" : "Tessarin VST")))
+            return std::make_unique<juce::PluginDescription> (*description);
+
+    return nullptr;
+}
+
+juce::File descriptionFileOf (const juce::File& folder, const Subject& subject)
+{
+    return folder.getChildFile (juce::File::createLegalFileName (subject.name) + ".xml");
+}
+
+double msSince (std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+/** Resident memory of this process in bytes. */
+double residentBytes()
+{
+    std::ifstream statm ("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (double) juce::SystemStats::getPageSize();
+}
+
+/** The child: loads numInstances instances, then destroys them, and prints
+    what each step took. */
+int runChild (const juce::String& descriptionFile, const juce::String& searchFolder)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    auto xml = juce::parseXML (juce::File (descriptionFile));
+    juce::PluginDescription description;
+    if (xml == nullptr || ! description.loadFromXml (*xml))
+        return 2;
+
+    auto format = formatFor (description.pluginFormatName == "VST3");
+
+    // An LV2 host reads the installed bundles once, at its own start.
+    if (description.pluginFormatName != "VST3")
+        format->searchPathsForPlugins (juce::FileSearchPath (searchFolder), true, false);
+
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+    std::vector<double> readyMs;
+    double residentAfterFirst = 0.0;
+
+    for (int i = 0; i < numInstances; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        juce::String error;
+        auto instance = format->createInstanceFromDescription (description, 48000.0, 512, error);
+        if (instance == nullptr)
+            return 3;
+
+        instance->prepareToPlay (48000.0, 512);
+        readyMs.push_back (msSince (start));
+        instances.push_back (std::move (instance));
+
+        if (i == 0)
+            residentAfterFirst = residentBytes();
+    }
+
+    const auto growthPerInstance = (residentBytes() - residentAfterFirst) / (numInstances - 1);
+
+    // The first to go writes the files that were missing; the second finds
+    // them written and its banks unchanged.
+    std::vector<double> destroyMs;
+    for (auto& instance : instances)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        instance->releaseResources();
+        instance.reset();
+        destroyMs.push_back (msSince (start));
+    }
+
+    std::printf ("first=%f second=%f destroyFirst=%f destroySecond=%f growthMB=%f\n",
+                 readyMs[0],
+                 readyMs[1],
+                 destroyMs[0],
+                 destroyMs[1],
+                 growthPerInstance / (1024.0 * 1024.0));
+    return 0;
+}
+
+std::map<juce::String, double> parseFigures (const juce::String& line)
+{
+    std::map<juce::String, double> figures;
+
+    for (const auto& item : juce::StringArray::fromTokens (line.trim(), " ", {}))
+        figures[item.upToFirstOccurrenceOf ("=", false, false)] = item.fromFirstOccurrenceOf ("=", false, false).getDoubleValue();
+
+    return figures;
+}
+
+void hostLoad (benchmark::State& state, const Subject* subject, juce::File descriptionFile)
+{
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    std::map<juce::String, double> sums;
+    int runs = 0;
+
+    for (auto _ : state)
+    {
+        juce::ChildProcess child;
+        if (! child.start (juce::StringArray { self.getFullPathName(), "--host-bench-child", descriptionFile.getFullPathName(), bundleOf (*subject).getParentDirectory().getFullPathName() }, juce::ChildProcess::wantStdOut))
+        {
+            state.SkipWithError ("the child did not start");
+            return;
+        }
+
+        const auto output = child.readAllProcessOutput();
+        const auto figures = parseFigures (output.fromFirstOccurrenceOf ("first=", true, false).upToFirstOccurrenceOf ("\n", false, false));
+
+        if (child.getExitCode() != 0 || figures.size() != 5)
+        {
+            state.SkipWithError (("the child failed: " + output).toRawUTF8());
+            return;
+        }
+
+        state.SetIterationTime (figures.at ("first") / 1000.0);
+
+        for (const auto& [key, value] : figures)
+            sums[key] += value;
+        ++runs;
+    }
+
+    for (const auto& [key, value] : sums)
+        state.counters[(key + (key == "growthMB" ? "" : "_ms")).toStdString()] = value / runs;
+
+    state.SetLabel (subject->name);
+}
+
+/** Scans every subject and writes its description into the folder; the
+    files' names are the subjects' names. False when one was not found. */
+bool writeDescriptions (const juce::File& folder)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    folder.createDirectory();
+
+    for (const auto& subject : subjects)
+    {
+        const auto description = scan (subject);
+        if (description == nullptr)
+        {
+            std::fprintf (stderr, "%s: not found by a scan of %s\n", subject.name, bundleOf (subject).getFullPathName().toRawUTF8());
+            return false;
+        }
+
+        description->createXml()->writeTo (descriptionFileOf (folder, subject));
+    }
+
+    return true;
+}
+
+int runBenchmarks (int argc, char** argv)
+{
+    juce::TemporaryFile folder;
+    const auto descriptions = folder.getFile();
+
+    if (! writeDescriptions (descriptions))
+        return 1;
+
+    // Each sample is one first start: the figures of one child.
+    for (const auto& subject : subjects)
+        benchmark::RegisterBenchmark ((juce::String ("HostLoad/") + subject.name).toRawUTF8(), hostLoad, &subject, descriptionFileOf (descriptions, subject))
+            ->Iterations (1)
+            ->Repetitions (5)
+            ->UseManualTime()
+            ->Unit (benchmark::kMillisecond);
+
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    descriptions.deleteRecursively();
+    return 0;
+}
+} // namespace
+
+/** The host test program's benchmark modes; -1 when argv asks for neither. */
+int runHostBenchMode (int argc, char** argv)
+{
+    if (argc >= 4 && juce::String (argv[1]) == "--host-bench-child")
+        return runChild (argv[2], argv[3]);
+
+    // For a profiler: the descriptions once, then one child by hand.
+    if (argc >= 3 && juce::String (argv[1]) == "--host-bench-scan")
+        return writeDescriptions (juce::File (argv[2])) ? 0 : 1;
+
+    if (argc >= 2 && juce::String (argv[1]) == "--host-bench")
+    {
+        // Google Benchmark reads its own flags; ours goes first.
+        argv[1] = argv[0];
+        return runBenchmarks (argc - 1, argv + 1);
+    }
+
+    return -1;
+}
