@@ -465,7 +465,7 @@ bool RecordBank::replaceRecord (int k, const juce::MemoryBlock& objectBytes, con
     // are no change: counting them would have this instance write its bank
     // file over one that another instance has updated since.
     if (removed == added
-        && (added == 0 || std::memcmp (static_cast<const char*> (data.getData()) + start, payload.getData(), (size_t) added) == 0))
+        && (added == 0 || std::memcmp (bytes() + start, payload.getData(), (size_t) added) == 0))
         return true;
 
     const auto newSize = oldSize - removed + added;
