@@ -139,6 +139,10 @@ sleep 1 # the answers to the last ticks
 stopAll
 
 [ -n "$frame" ] && [ "$frame" -gt 0 ] || fail "could not read the transport's frame"
+if grep -qE "runtime error|Sanitizer" "$work/jalv.log"; then
+    grep -A 30 -E "runtime error|Sanitizer" "$work/jalv.log" | head -n 60
+    fail "a sanitizer reported an error in jalv"
+fi
 
 ticks=$(grep -ci '^ *[0-9]*: 9f 7f 01' "$work/dump.log")
 continues=$(grep -ci '^ *[0-9]*: 9f 7f 03' "$work/dump.log")
