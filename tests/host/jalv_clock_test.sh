@@ -78,7 +78,7 @@ waitForPort()
 {
     local tries
     for ((tries = 0; tries < 300; ++tries)); do
-        timeout 5 jack_lsp 2> /dev/null | grep -qx "$1" && return 0
+        timeout -k 2 5 jack_lsp 2> /dev/null | grep -qx "$1" && return 0
         kill -0 "$2" 2> /dev/null || return 1
         sleep 0.1
     done
@@ -88,21 +88,29 @@ waitForPort()
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# The whole run is bounded whatever hangs. Stopped early, the watchdog takes
-# its sleep with it.
+# The whole run is bounded whatever hangs: every client call has a time
+# limit, and past the run's limit the watchdog stops the script and, should it
+# not end, what the script started. Stopped early, it takes its sleep along.
 (
     trap 'kill $nap 2> /dev/null; exit 0' TERM
-    sleep $((seconds + 90)) &
+    sleep $((seconds + 60)) &
     nap=$!
     wait $nap
     echo "FAIL: timed out"
     kill -TERM $$
+    sleep 15 &
+    nap=$!
+    wait $nap
+    for pid in $(ps -o pid= --ppid $$); do
+        [ "$pid" != "$BASHPID" ] && kill -KILL "$pid" 2> /dev/null
+    done
+    kill -KILL $$ 2> /dev/null
 ) &
 pids+=($!)
 
 jackd --no-realtime -n "$server" -d dummy -r $rate -p $period > "$work/jackd.log" 2>&1 &
 pids+=($!)
-timeout 15 jack_wait -s "$server" -w -t 10 > /dev/null 2>&1 || fail "the JACK server did not start"
+timeout -k 2 15 jack_wait -s "$server" -w -t 10 > /dev/null 2>&1 || fail "the JACK server did not start"
 
 # jalv's console reads commands from its input: a pipe held open until the end.
 mkfifo "$work/jalv.in"
@@ -114,7 +122,7 @@ waitForPort "tamro:out" $! || fail "jalv did not load the plug-in"
 jack_midi_dump -a tamro-dump > "$work/dump.log" 2> "$work/dump-errors.log" &
 pids+=($!)
 waitForPort "tamro-dump:input" $! || fail "jack_midi_dump did not start"
-timeout 10 jack_connect tamro:out tamro-dump:input || fail "jack_connect failed"
+timeout -k 2 10 jack_connect tamro:out tamro-dump:input || fail "jack_connect failed"
 
 # jack_transport takes the timebase, so that jalv also sends the tempo.
 mkfifo "$work/transport.in"
@@ -132,13 +140,17 @@ echo "stop" >&4
 sleep 0.5
 
 # The frame the transport stopped at is the number of frames it rolled.
-frame=$(timeout 2 jack_showtime 2> /dev/null | grep -o 'frame = *[0-9]*' | head -n 1 | grep -o '[0-9]*$')
+frame=$(timeout -k 2 5 jack_showtime 2> /dev/null | grep -o 'frame = *[0-9]*' | head -n 1 | grep -o '[0-9]*$')
 echo "quit" >&4
 exec 4>&-
 sleep 1 # the answers to the last ticks
 stopAll
 
 [ -n "$frame" ] && [ "$frame" -gt 0 ] || fail "could not read the transport's frame"
+if grep -qE "runtime error|Sanitizer" "$work/jalv.log"; then
+    grep -A 30 -E "runtime error|Sanitizer" "$work/jalv.log" | head -n 60
+    fail "a sanitizer reported an error in jalv"
+fi
 
 ticks=$(grep -ci '^ *[0-9]*: 9f 7f 01' "$work/dump.log")
 continues=$(grep -ci '^ *[0-9]*: 9f 7f 03' "$work/dump.log")
