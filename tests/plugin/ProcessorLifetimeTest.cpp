@@ -123,15 +123,19 @@ TEST_F (ProcessorLifetime, BuiltAndDestroyedOffTheMessageThreadWhileItsCallbacks
                                 for (int i = 0; i < 200; ++i)
                                 {
                                     auto processor = create();
-                                    processor->addListener (&host);
                                     opened += processor->engine.ports->isInputOpen() ? 1 : 0;
+
+                                    {
+                                        // JUCE reads its listener list unlocked while it notifies.
+                                        const juce::MessageManagerLock whileAdding;
+                                        processor->addListener (&host);
+                                    }
 
                                     // Posts the arrangement's sending to the message thread.
                                     processor->setCurrentProgram (i % 3);
                                     processor->setParameter (levelRow (i % 16), (float) (i % 7) / 7.0f);
                                     std::this_thread::sleep_for (std::chrono::milliseconds (i % 4));
 
-                                    processor->removeListener (&host);
                                     processor.reset();
                                     ++cycles;
                                 }
