@@ -1,6 +1,6 @@
-#include "engine/FIFO_Class.h"
 #include "engine/ObjectReceiver.h"
 #include "engine/SevenBitPacking.h"
+#include "model/FIFO_Class.h"
 #include "model/ZJQClass.h"
 #include "tests/support/EmulatorObjectStore.h"
 #include "tests/support/TemporaryFolder.h"

@@ -6,15 +6,15 @@
 #include "engine/MIDI_OUTListener.h"
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/MidiBackend.h"
+#include "engine/PlugBank.h"
 #include "engine/PortNamesFile.h"
 #include "engine/SettingsFile.h"
 #include "engine/SysExAssembler.h"
 #include "engine/TransferEngine.h"
-#include "engine/UserDataFolder.h"
+#include "model/UserDataFolder.h"
 #include "model/ZJQClass.h"
 #include "params/ChannelControllerLists.h"
 #include "params/ParameterTable.h"
-#include "plugin/PlugBank.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/TransferRequestSender.h"
-#include "engine/TransferRunState.h"
+#include "model/TransferRunState.h"
 
 #include <juce_core/juce_core.h>
 

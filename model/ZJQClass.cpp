@@ -1,10 +1,10 @@
 #include "model/ZJQClass.h"
 
-#include "engine/UserDataFolder.h"
 #include "model/Factory_Banks_Tamro.h"
 #include "model/Factory_Multi_A_Tamro.h"
 #include "model/Factory_Multi_B_Tamro.h"
 #include "model/ModelLock.h"
+#include "model/UserDataFolder.h"
 
 #include <limits>
 #include <map>

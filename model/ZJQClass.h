@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FIFO_Class.h"
+#include "model/FIFO_Class.h"
 #include "model/ObjAlgClass.h"
 #include "model/ObjArpClass.h"
 #include "model/ObjFXChainClass.h"
@@ -20,7 +20,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 /** The root of the instrument's object model: the program, setup and
@@ -91,10 +90,6 @@ public:
     //==============================================================================
     /** The display text of a value in a display format (value formatting). */
     juce::String formatValue (int formatCode, int value) const;
-
-    /** Offers every value of a format between minValue and maxValue in a pop-up
-        list and calls onChosen with the value the user picks. */
-    void pickValue (int formatCode, int minValue, int maxValue, std::function<void (int chosenValue)> onChosen) const;
 
 private:
     // Declared first: it outlives every object that holds a pointer to it.

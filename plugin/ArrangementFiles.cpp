@@ -1,8 +1,8 @@
 #include "plugin/ArrangementFiles.h"
 
+#include "engine/ArrangementBankChunk.h"
 #include "engine/FileWriter.h"
-#include "plugin/ArrangementBankChunk.h"
-#include "plugin/PlugBank.h"
+#include "engine/PlugBank.h"
 
 juce::File ArrangementFiles::bankFile (const juce::File& folder)
 {

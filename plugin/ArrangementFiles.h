@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/UserDataFolder.h"
+#include "model/UserDataFolder.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,12 +1,11 @@
 #include "plugin/VanticAudioProcessor.h"
 
+#include "engine/ArrangementBank.h"
 #include "engine/LatencySettings.h"
 #include "params/ParameterNames.h"
-#include "plugin/ArrangementBank.h"
 #include "plugin/ArrangementFiles.h"
 #include "plugin/Rounding.h"
 #include "plugin/ToHostSpreader.h"
-#include "plugin/VanticAudioProcessorEditor.h"
 
 namespace
 {
@@ -198,12 +197,23 @@ bool VanticAudioProcessor::acceptsMidi() const { return true; }
 bool VanticAudioProcessor::producesMidi() const { return true; }
 bool VanticAudioProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* VanticAudioProcessor::createEditor()
+namespace
 {
-    return new VanticAudioProcessorEditor (*this);
+std::atomic<VanticAudioProcessor::EditorMaker> editorMaker { nullptr };
+} // namespace
+
+void VanticAudioProcessor::setEditorMaker (EditorMaker maker) noexcept
+{
+    editorMaker.store (maker);
 }
 
-bool VanticAudioProcessor::hasEditor() const { return true; }
+juce::AudioProcessorEditor* VanticAudioProcessor::createEditor()
+{
+    const auto maker = editorMaker.load();
+    return maker != nullptr ? maker (*this) : nullptr;
+}
+
+bool VanticAudioProcessor::hasEditor() const { return editorMaker.load() != nullptr; }
 
 //==============================================================================
 int VanticAudioProcessor::getNumPrograms() { return ArrangementBank::numRecords; }

@@ -2,7 +2,7 @@
 
 #include "engine/MidiCntrState.h"
 #include "engine/ToHostMidiBuffer.h"
-#include "engine/UserDataFolder.h"
+#include "model/UserDataFolder.h"
 #include "plugin/BridgeOutput.h"
 #include "plugin/HostMidiForwarder.h"
 #include "plugin/HostMidiMirror.h"
@@ -12,6 +12,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -63,6 +64,13 @@ public:
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
+
+    /** Makes the editor window of a processor. The windows are built in a
+        layer above the processor's, so the plug-in's entry point hands their
+        maker over before it builds the first processor; until then no
+        processor has an editor. */
+    using EditorMaker = juce::AudioProcessorEditor* (*) (VanticAudioProcessor&);
+    static void setEditorMaker (EditorMaker maker) noexcept;
 
     //==============================================================================
     int getNumPrograms() override;

@@ -1,6 +1,6 @@
-#include "engine/FIFO_Class.h"
 #include "engine/MidiCntrState.h"
 #include "engine/VirtualMidiBackend.h"
+#include "model/FIFO_Class.h"
 #include "support/FactoryModel.h"
 #include "support/InstrumentEmulator.h"
 

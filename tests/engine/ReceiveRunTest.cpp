@@ -1,11 +1,11 @@
-#include "engine/FIFO_Class.h"
 #include "engine/MidiCntrState.h"
-#include "engine/ProgBar.h"
 #include "engine/VirtualMidiBackend.h"
+#include "model/FIFO_Class.h"
 #include "support/FactoryModel.h"
 #include "support/InstrumentEmulator.h"
 #include "support/MessagePump.h"
 #include "support/TransferFixture.h"
+#include "widgets/ProgBar.h"
 
 #include "support/EnginePorts.h"
 

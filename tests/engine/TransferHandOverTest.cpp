@@ -1,5 +1,5 @@
-#include "engine/FIFO_Class.h"
 #include "engine/MidiCntrState.h"
+#include "model/FIFO_Class.h"
 #include "tests/support/FactoryModel.h"
 
 #include <gtest/gtest.h>

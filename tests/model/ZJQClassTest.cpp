@@ -1,8 +1,8 @@
 #include "model/ZJQClass.h"
-#include "engine/UserDataFolder.h"
 #include "model/Factory_Banks_Tamro.h"
 #include "model/Factory_Multi_A_Tamro.h"
 #include "model/Factory_Multi_B_Tamro.h"
+#include "model/UserDataFolder.h"
 #include "tests/support/BankBuilder.h"
 #include "tests/support/FactoryModel.h"
 

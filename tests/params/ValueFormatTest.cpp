@@ -2,6 +2,7 @@
 #include "model/ZJQClass.h"
 #include "support/BankBuilder.h"
 #include "support/MessagePump.h"
+#include "widgets/ValuePickList.h"
 
 #include <gtest/gtest.h>
 
@@ -234,8 +235,8 @@ TEST_F (ValueFormatModel, AnEmptyPickListReportsADismissalLater)
 {
     int chosen = 0;
     int calls = 0;
-    model.pickValue (778, 1, 0, [&] (int value)
-                     { chosen = value, ++calls; });
+    pickValue (model, 778, 1, 0, [&] (int value)
+               { chosen = value, ++calls; });
 
     EXPECT_EQ (calls, 0); // never from inside the call
     ASSERT_TRUE (pumpMessagesUntil ([&]
@@ -253,8 +254,8 @@ TEST_F (ValueFormatModel, PickListOpensWithItsLookAndReportsADismissal)
 
     int chosen = 0;
     int calls = 0;
-    model.pickValue (778, 0, 1, [&] (int value)
-                     { chosen = value, ++calls; });
+    pickValue (model, 778, 0, 1, [&] (int value)
+               { chosen = value, ++calls; });
     EXPECT_EQ (calls, 0);
 
     juce::Component* window = nullptr;
@@ -287,8 +288,8 @@ TEST_F (ValueFormatModel, PickListReportsTheChosenValue)
 
     int chosen = 0;
     int calls = 0;
-    model.pickValue (2100, 1, 3, [&] (int value)
-                     { chosen = value, ++calls; });
+    pickValue (model, 2100, 1, 3, [&] (int value)
+               { chosen = value, ++calls; });
 
     juce::Component* window = nullptr;
     ASSERT_TRUE (pumpMessagesUntil ([&]

@@ -1,7 +1,7 @@
 #include "plugin/ArrangementFiles.h"
+#include "engine/ArrangementBank.h"
+#include "engine/PlugBank.h"
 #include "params/ParameterTable.h"
-#include "plugin/ArrangementBank.h"
-#include "plugin/PlugBank.h"
 #include "tests/support/ArrangementBytes.h"
 
 #include "support/FileSizeLimit.h"

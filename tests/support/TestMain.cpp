@@ -1,3 +1,5 @@
+#include "editor/VanticAudioProcessorEditor.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -7,5 +9,7 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
+    // Processors open the plug-in's own editor, as in the plug-in.
+    VanticAudioProcessorEditor::install();
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,4 @@
+#include "editor/VanticAudioProcessorEditor.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "variant/EchoingInstrument.h"
 
@@ -40,5 +41,6 @@ public:
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    VanticAudioProcessorEditor::install();
     return new TestVariantProcessor();
 }

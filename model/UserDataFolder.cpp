@@ -1,4 +1,4 @@
-#include "engine/UserDataFolder.h"
+#include "model/UserDataFolder.h"
 
 juce::File UserDataFolder::applicationData()
 {

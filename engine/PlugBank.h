@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/ArrangementBank.h"
+#include "engine/ArrangementBank.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
-#include "plugin/ArrangementChunk.h"
+#include "engine/ArrangementChunk.h"
+#include "engine/ArrangementBankChunk.h"
+#include "engine/PlugBank.h"
 #include "params/ParameterTable.h"
-#include "plugin/ArrangementBankChunk.h"
-#include "plugin/PlugBank.h"
 #include "tests/support/ArrangementBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "plugin/PlugBank.h"
+#include "engine/PlugBank.h"
 #include "params/ParameterTable.h"
 #include "tests/support/ArrangementBytes.h"
 

@@ -1,4 +1,4 @@
-#include "plugin/VanticAudioProcessorEditor.h"
+#include "editor/VanticAudioProcessorEditor.h"
 
 #include "editor/MainComp.h"
 #include "plugin/VanticAudioProcessor.h"
@@ -43,4 +43,10 @@ void VanticAudioProcessorEditor::resized()
 
     owner.editorWidth = width;
     owner.editorHeight = height;
+}
+
+void VanticAudioProcessorEditor::install()
+{
+    VanticAudioProcessor::setEditorMaker ([] (VanticAudioProcessor& processor) -> juce::AudioProcessorEditor*
+                                          { return new VanticAudioProcessorEditor (processor); });
 }

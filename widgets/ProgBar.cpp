@@ -1,7 +1,7 @@
-#include "engine/ProgBar.h"
+#include "widgets/ProgBar.h"
 
-#include "engine/FIFO_Class.h"
 #include "engine/ObjectTypeName.h"
+#include "model/FIFO_Class.h"
 #include "model/ZJQClass.h"
 #include "widgets/FontResolver.h"
 

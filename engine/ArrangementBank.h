@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/ArrangementRecord.h"
+#include "engine/ArrangementRecord.h"
 
 #include <juce_core/juce_core.h>
 

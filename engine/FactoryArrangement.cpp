@@ -1,6 +1,6 @@
-#include "plugin/FactoryArrangement.h"
+#include "engine/FactoryArrangement.h"
 
-#include "plugin/ArrangementRecord.h"
+#include "engine/ArrangementRecord.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "plugin/ArrangementBank.h"
+#include "engine/ArrangementBank.h"
 
-#include "plugin/FactoryArrangement.h"
+#include "engine/FactoryArrangement.h"
 
 juce::MemoryBlock ArrangementBank::factoryFill()
 {

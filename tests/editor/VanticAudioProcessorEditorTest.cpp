@@ -1,4 +1,4 @@
-#include "plugin/VanticAudioProcessorEditor.h"
+#include "editor/VanticAudioProcessorEditor.h"
 #include "editor/MainComp.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/ProcessorHarness.h"

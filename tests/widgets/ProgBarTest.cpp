@@ -1,5 +1,5 @@
-#include "engine/ProgBar.h"
-#include "engine/FIFO_Class.h"
+#include "widgets/ProgBar.h"
+#include "model/FIFO_Class.h"
 #include "tests/support/TransferFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "plugin/PlugBank.h"
+#include "engine/PlugBank.h"
 
+#include "engine/ArrangementBankChunk.h"
+#include "engine/ArrangementChunk.h"
 #include "params/ParameterTable.h"
-#include "plugin/ArrangementBankChunk.h"
-#include "plugin/ArrangementChunk.h"
 
 #include <algorithm>
 #include <cstring>

@@ -24,6 +24,10 @@ public:
     explicit VanticAudioProcessorEditor (VanticAudioProcessor&);
     ~VanticAudioProcessorEditor() override;
 
+    /** Makes this the window every processor opens (see
+        VanticAudioProcessor::setEditorMaker). */
+    static void install();
+
     void paint (juce::Graphics&) override;
     void resized() override;
 

@@ -1,4 +1,4 @@
-#include "plugin/ArrangementRecord.h"
+#include "engine/ArrangementRecord.h"
 
 #include "params/ParameterTable.h"
 

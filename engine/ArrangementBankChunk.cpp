@@ -1,4 +1,4 @@
-#include "plugin/ArrangementBankChunk.h"
+#include "engine/ArrangementBankChunk.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TransferRunState.h"
+#include "model/TransferRunState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "engine/FIFO_Class.h"
+#include "model/FIFO_Class.h"
 
 FIFO_Class::FIFO_Class() = default;
 

@@ -1,6 +1,6 @@
-#include "plugin/FactoryArrangement.h"
-#include "plugin/ArrangementBank.h"
-#include "plugin/PlugBank.h"
+#include "engine/FactoryArrangement.h"
+#include "engine/ArrangementBank.h"
+#include "engine/PlugBank.h"
 #include "tests/support/ArrangementBytes.h"
 
 #include <gtest/gtest.h>

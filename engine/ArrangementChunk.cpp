@@ -1,4 +1,4 @@
-#include "plugin/ArrangementChunk.h"
+#include "engine/ArrangementChunk.h"
 
 #include <cstring>
 
