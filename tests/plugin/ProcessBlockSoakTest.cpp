@@ -4,6 +4,7 @@
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -62,42 +63,6 @@ struct PlayingHead : public juce::AudioPlayHead
     void advance (int samples) { ppq += samples / rate * 120.0 / 60.0; }
 
     double ppq = 0.0;
-};
-
-/** Ends the process if the test has not finished in time: a deadlock must
-    fail the run, not stall it. */
-class Watchdog
-{
-public:
-    explicit Watchdog (int seconds)
-        : thread ([this, seconds]
-                  {
-                      std::unique_lock<std::mutex> lock (mutex);
-                      if (! cv.wait_for (lock, std::chrono::seconds (seconds), [this] { return finished; }))
-                      {
-                          std::fprintf (stderr, "ProcessBlockSoak: not finished after %d s, taken as a deadlock\n", seconds);
-                          std::fflush (stderr);
-                          std::abort();
-                      } })
-    {
-    }
-
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            finished = true;
-        }
-
-        cv.notify_all();
-        thread.join();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool finished = false;
-    std::thread thread;
 };
 
 /** An instrument data message: header, slot, sub-type, part, 1, septets, F7. */
@@ -200,7 +165,7 @@ protected:
 
 TEST_F (ProcessBlockSoak, BlocksAutomationAndAnInputFloodTogetherStayBoundedAndFinish)
 {
-    const Watchdog watchdog (watchdogSeconds);
+    const Watchdog watchdog ("ProcessBlockSoak", watchdogSeconds);
 
     auto& engine = processor().engine;
     engine.sendClock = true;

@@ -3,6 +3,7 @@
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -19,42 +20,6 @@
 namespace
 {
 constexpr int levelRow (int channel) { return channel * 16 + MixerRow::level; }
-
-/** Ends the process if the test has not finished in time: a deadlock must
-    fail the run, not stall it. */
-class Watchdog
-{
-public:
-    explicit Watchdog (int seconds)
-        : thread ([this, seconds]
-                  {
-                      std::unique_lock<std::mutex> lock (mutex);
-                      if (! cv.wait_for (lock, std::chrono::seconds (seconds), [this] { return finished; }))
-                      {
-                          std::fprintf (stderr, "ProcessorLifetime: not finished after %d s, taken as a deadlock\n", seconds);
-                          std::fflush (stderr);
-                          std::abort();
-                      } })
-    {
-    }
-
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            finished = true;
-        }
-
-        cv.notify_all();
-        thread.join();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool finished = false;
-    std::thread thread;
-};
 
 /** A host that takes its time over each value it is told of, on the
     message thread, inside the processor's change callback. */
@@ -101,7 +66,7 @@ struct ProcessorLifetime : public ::testing::Test
 
 TEST_F (ProcessorLifetime, BuiltAndDestroyedOffTheMessageThreadWhileItsCallbacksRun)
 {
-    const Watchdog watchdog (600);
+    const Watchdog watchdog ("ProcessorLifetime", 600);
     SlowHost host;
     std::atomic<bool> stop { false }, done { false };
     std::atomic<int> cycles { 0 }, opened { 0 };
@@ -157,7 +122,7 @@ TEST_F (ProcessorLifetime, BuiltAndDestroyedOffTheMessageThreadWhileItsCallbacks
 
 TEST_F (ProcessorLifetime, DestroyingWhileTheMessageThreadWaitsForTheHostsLockFinishes)
 {
-    const Watchdog watchdog (60);
+    const Watchdog watchdog ("ProcessorLifetime", 60);
 
     // The host's thread holds a lock of the host's while it deletes the
     // processor; the message thread waits for that lock meanwhile.
