@@ -472,6 +472,12 @@ void MidiCntrState::writeBankFile (const RecordBank& bank, juce::uint64 countAtL
     if (! changedHere && file.existsAsFile() && file.getSize() > 0)
         return;
 
+    // A missing file is written by the last instance holding the same bytes
+    // unchanged: a host re-creating an instance would otherwise sync the
+    // whole bank to the disk while the new one starts.
+    if (! changedHere && model.leaveMissingBankFileToAnother (bank.getObjectType()))
+        return;
+
     // Whole or not at all: a failed write leaves the previous file. The
     // bytes of the moment, without a copy of the bank.
     const auto bytes = bank.getSharedData();

@@ -191,8 +191,18 @@ void RecordBank::build (std::shared_ptr<const Image> image)
     // The bytes keep the whole image alive, so that a cache of images can
     // find it for as long as a bank reads it.
     data = std::shared_ptr<const juce::MemoryBlock> (image, &image->bytes);
+    sourceImage = image;
     recordStarts = image->recordStarts;
     writeRecordNumber (markerTemplate, (int) recordStarts.size() - 1);
+}
+
+std::shared_ptr<const RecordBank::Image> RecordBank::getSharedImage() const
+{
+    const ScopedModelLock scope (lock);
+
+    // A change reads from a copy of the image's bytes from then on.
+    auto image = sourceImage.lock();
+    return image != nullptr && data.get() == &image->bytes ? image : nullptr;
 }
 
 const juce::uint8* RecordBank::bytes() const noexcept

@@ -70,6 +70,10 @@ public:
         first changes them. A null image clears the bank. */
     void build (std::shared_ptr<const Image> image);
 
+    /** The image the bank reads, while it reads it unchanged; null once the
+        bank changed its bytes, and for a bank built from bytes. */
+    std::shared_ptr<const Image> getSharedImage() const;
+
     /** Releases the bytes and the index. */
     void clear();
 
@@ -171,6 +175,7 @@ private:
     // Null when empty. Shared read-only: a change to bytes that anyone else
     // holds, or that belong to an image, is made to a copy.
     std::shared_ptr<const juce::MemoryBlock> data;
+    std::weak_ptr<const Image> sourceImage;
     bool ownsData = false;
     int objectType = 0;
     std::vector<int> recordStarts;

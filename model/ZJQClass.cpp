@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <utility>
 
@@ -69,6 +70,21 @@ public:
 private:
     std::mutex lock;
     std::map<std::string, std::weak_ptr<const RecordBank::Image>> images;
+};
+
+/** The models of the process, each with the bank types whose missing file
+    it has left to the others. */
+struct LiveModels
+{
+    static LiveModels& instance()
+    {
+        // Never destroyed: models may outlive the statics of this library.
+        static auto* models = new LiveModels();
+        return *models;
+    }
+
+    std::mutex lock;
+    std::map<const ZJQClass*, std::set<int>> typesLeft;
 };
 
 /** What tells one version of a file from another: a rewrite (which the
@@ -149,6 +165,12 @@ juce::MemoryBlock factoryBytes (int objectType)
 ZJQClass::ZJQClass()
     : bankFolder (UserDataFolder::tamro())
 {
+    {
+        auto& live = LiveModels::instance();
+        const std::lock_guard<std::mutex> hold (live.lock);
+        live.typesLeft[this];
+    }
+
     const auto* lock = &modelLock;
 
     for (auto* store : { &keymaps.bank, &arpPatterns.bank, &intonationTables.bank, &shiftPatterns.bank,
@@ -187,6 +209,13 @@ ZJQClass::ZJQClass()
 
 ZJQClass::~ZJQClass()
 {
+    // First, while every bank is still whole for anyone looking.
+    {
+        auto& live = LiveModels::instance();
+        const std::lock_guard<std::mutex> hold (live.lock);
+        live.typesLeft.erase (this);
+    }
+
     while (! programEdits.isEmpty())
         programEdits.remove (programEdits.size() - 1);
 
@@ -266,6 +295,28 @@ RecordBank* ZJQClass::bankForType (int objectType) noexcept
 const RecordBank* ZJQClass::bankForType (int objectType) const noexcept
 {
     return const_cast<ZJQClass*> (this)->bankForType (objectType);
+}
+
+bool ZJQClass::leaveMissingBankFileToAnother (int objectType) const
+{
+    const auto* bank = bankForType (objectType);
+    const auto file = bankFileFor (getBankFolder(), objectType);
+    const auto image = bank != nullptr ? bank->getSharedImage() : nullptr;
+
+    // Other models' locks are taken under this one, never the other way.
+    auto& live = LiveModels::instance();
+    const std::lock_guard<std::mutex> hold (live.lock);
+    live.typesLeft[this].insert (objectType);
+
+    if (image == nullptr || file == juce::File())
+        return false;
+
+    for (const auto& [other, left] : live.typesLeft)
+        if (other != this && left.count (objectType) == 0 && other->bankForType (objectType)->getSharedImage() == image
+            && bankFileFor (other->getBankFolder(), objectType) == file)
+            return true;
+
+    return false;
 }
 
 void ZJQClass::loadBank (int objectType)

@@ -135,8 +135,8 @@ int runChild (const juce::String& descriptionFile, const juce::String& searchFol
 
     const auto growthPerInstance = (residentBytes() - residentAfterFirst) / (numInstances - 1);
 
-    // The first to go writes the files that were missing; the second finds
-    // them written and its banks unchanged.
+    // None changed a bank; the files were missing. The last to go writes
+    // them, the others leave them to it.
     std::vector<double> destroyMs;
     for (auto& instance : instances)
     {
@@ -146,11 +146,12 @@ int runChild (const juce::String& descriptionFile, const juce::String& searchFol
         destroyMs.push_back (msSince (start));
     }
 
-    std::printf ("first=%f second=%f destroyFirst=%f destroySecond=%f growthMB=%f\n",
+    std::printf ("first=%f second=%f destroyFirst=%f destroySecond=%f destroyLast=%f growthMB=%f\n",
                  readyMs[0],
                  readyMs[1],
                  destroyMs[0],
                  destroyMs[1],
+                 destroyMs.back(),
                  growthPerInstance / (1024.0 * 1024.0));
     return 0;
 }
@@ -183,7 +184,7 @@ void hostLoad (benchmark::State& state, const Subject* subject, juce::File descr
         const auto output = child.readAllProcessOutput();
         const auto figures = parseFigures (output.fromFirstOccurrenceOf ("first=", true, false).upToFirstOccurrenceOf ("\n", false, false));
 
-        if (child.getExitCode() != 0 || figures.size() != 5)
+        if (child.getExitCode() != 0 || figures.size() != 6)
         {
             state.SkipWithError (("the child failed: " + output).toRawUTF8());
             return;

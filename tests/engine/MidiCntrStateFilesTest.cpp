@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 // The engine's files over whole lives of the engine: what a first start and
 // its shut-down leave behind, and which bank files a later shut-down writes.
 namespace
@@ -260,6 +262,26 @@ TEST_F (EngineFiles, AFailedBankWriteKeepsTheOldFile)
     EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::Program))) == oldPrograms);
     EXPECT_EQ (savedItems (folder)[9], "after");
     EXPECT_EQ (namesIn (folder).size(), 5);
+}
+
+// Each leaves a missing file to the other while that one still holds the
+// bytes: going at once, one of them must still write it.
+TEST_F (EngineFiles, TwoInstancesGoingAtOnceStillWriteTheMissingFiles)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        for (const auto& bank : bankFiles)
+            folder.getChildFile (bank.name).deleteFile();
+
+        auto a = start();
+        auto b = start();
+        std::thread other ([&a] { a.reset(); });
+        b.reset();
+        other.join();
+
+        for (const auto& bank : bankFiles)
+            EXPECT_GT (folder.getChildFile (bank.name).getSize(), 0) << "round " << round << ", " << bank.name;
+    }
 }
 
 TEST (RecordBankChanges, CountOnlyWhatChangesTheBytes)

@@ -108,3 +108,41 @@ TEST_F (ProcessorBankSharing, AnUnchangedBankFileIsHeldOnceAndAChangedOneIsReadA
     ASSERT_TRUE (ZJQClass::bankFileFor (folder, toInt (ObjectType::Program)).loadFileAsData (written));
     EXPECT_EQ (bytesOf (written), bytesOf (received));
 }
+
+
+TEST_F (ProcessorBankSharing, AMissingBankFileIsWrittenOnceByTheLastInstanceHoldingItsBytes)
+{
+    TemporaryFolder parent;
+    const auto folder = parent.getFolder().getChildFile ("Vantic Tamro");
+    const auto fileOf = [&folder] (ObjectType type)
+    { return ZJQClass::bankFileFor (folder, toInt (type)); };
+
+    // As a host re-creating an instance does: the new one starts before the
+    // old one goes.
+    ProcessorHarness old (folder), current (folder);
+    old.create();
+    current.create();
+    old.destroy();
+
+    for (auto type : { ObjectType::Program, ObjectType::Setup, ObjectType::FxChain })
+        EXPECT_FALSE (fileOf (type).exists()) << toInt (type);
+
+    // One that changed its bank writes it, whoever else holds the old bytes.
+    ProcessorHarness receiver (folder);
+    ASSERT_TRUE (programsOf (receiver.create()).replaceRecord (2, receivedObject, receivedPrefix, 20));
+    const auto received = programsOf (*receiver.processor).getData();
+    const auto factorySetups = current.processor->engine.model.setupBank->bank.getData();
+    receiver.destroy();
+    EXPECT_TRUE (fileOf (ObjectType::Program).existsAsFile());
+    EXPECT_FALSE (fileOf (ObjectType::Setup).exists());
+
+    // The last one writes what is still missing and leaves the rest.
+    current.destroy();
+    juce::MemoryBlock programs, setups;
+    ASSERT_TRUE (fileOf (ObjectType::Program).loadFileAsData (programs));
+    ASSERT_TRUE (fileOf (ObjectType::Setup).loadFileAsData (setups));
+    EXPECT_TRUE (fileOf (ObjectType::FxChain).existsAsFile());
+    EXPECT_EQ (bytesOf (programs), bytesOf (received));
+    EXPECT_EQ (bytesOf (setups), bytesOf (factorySetups));
+}
+

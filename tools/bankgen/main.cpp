@@ -1,8 +1,9 @@
 // tamro_bankgen <outdir>
 //
 // Builds the three factory banks, checks them, and writes
-// <outdir>/FactoryBankData.cpp (each bank zlib-compressed, as string literals,
-// which compile far faster than initializer lists), the manifests in
+// <outdir>/FactoryBankData.cpp (each bank zlib-compressed in independent
+// chunks, so that a plug-in inflates them on all cores at once, as string
+// literals, which compile far faster than initializer lists), the manifests in
 // <outdir>/manifest/ and, last, <outdir>/manifest/done.stamp. Outputs whose
 // content has not changed are left untouched.
 
@@ -25,6 +26,9 @@ namespace
 using bankgen::Bytes;
 
 constexpr std::size_t setupPieceASize = 9000000;
+
+// Small enough that the largest piece gives every core several chunks.
+constexpr std::size_t chunkSize = 1 << 20;
 
 Bytes compressBytes (const std::uint8_t* data, std::size_t size)
 {
@@ -87,7 +91,30 @@ struct Piece
     const char* name;
     std::size_t size;
     Bytes compressed;
+    std::vector<std::size_t> chunkEnds;
 };
+
+/** The bytes as independent zlib streams of chunkSize inflated bytes each
+    (the last one the rest). */
+Piece compressPiece (const char* name, const std::uint8_t* data, std::size_t size)
+{
+    Piece piece { name, size, {}, {} };
+
+    std::vector<std::future<Bytes>> jobs;
+
+    for (std::size_t start = 0; start < size; start += chunkSize)
+        jobs.push_back (std::async (std::launch::async, [data, start, size]
+                                    { return compressBytes (data + start, std::min (chunkSize, size - start)); }));
+
+    for (auto& job : jobs)
+    {
+        const auto chunk = job.get();
+        piece.compressed.insert (piece.compressed.end(), chunk.begin(), chunk.end());
+        piece.chunkEnds.push_back (piece.compressed.size());
+    }
+
+    return piece;
+}
 
 std::string sourceFile (const std::vector<Piece>& pieces)
 {
@@ -100,14 +127,20 @@ std::string sourceFile (const std::vector<Piece>& pieces)
     {
         out << "const unsigned char " << p.name << "Bytes[] =";
         writeLiteral (out, p.compressed);
-        out << ";\n\n";
+        out << ";\n\nconst std::size_t " << p.name << "ChunkEnds[] = {";
+
+        for (std::size_t i = 0; i < p.chunkEnds.size(); ++i)
+            out << (i % 8 == 0 ? "\n    " : " ") << p.chunkEnds[i] << ",";
+
+        out << (p.chunkEnds.empty() ? " 0 };\n\n" : "\n};\n\n");
     }
 
     out << "} // namespace\n\n";
 
     for (const auto& p : pieces)
         out << "const CompressedBank " << p.name << " { " << p.name << "Bytes, "
-            << p.compressed.size() << ", " << p.size << " };\n";
+            << p.compressed.size() << ", " << p.size << ", " << chunkSize << ", "
+            << p.name << "ChunkEnds, " << p.chunkEnds.size() << " };\n";
 
     out << "} // namespace tamro::factory\n";
     return out.str();
@@ -163,16 +196,10 @@ int main (int argc, char** argv)
             { "setupPieceB", setupBank.data() + splitAt, setupBank.size() - splitAt },
         };
 
-        std::vector<std::future<Bytes>> jobs;
-
-        for (const auto& s : sources)
-            jobs.push_back (std::async (std::launch::async, [s]
-                                        { return compressBytes (s.data, s.size); }));
-
         std::vector<Piece> pieces;
 
-        for (std::size_t i = 0; i < jobs.size(); ++i)
-            pieces.push_back ({ sources[i].name, sources[i].size, jobs[i].get() });
+        for (const auto& s : sources)
+            pieces.push_back (compressPiece (s.name, s.data, s.size));
 
         bankgen::writeFileIfChanged (out / "FactoryBankData.cpp", sourceFile (pieces));
         std::ofstream (manifest / "done.stamp", std::ios::trunc) << "ok\n";
