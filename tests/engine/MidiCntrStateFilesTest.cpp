@@ -275,7 +275,8 @@ TEST_F (EngineFiles, TwoInstancesGoingAtOnceStillWriteTheMissingFiles)
 
         auto a = start();
         auto b = start();
-        std::thread other ([&a] { a.reset(); });
+        std::thread other ([&a]
+                           { a.reset(); });
         b.reset();
         other.join();
 

@@ -109,7 +109,6 @@ TEST_F (ProcessorBankSharing, AnUnchangedBankFileIsHeldOnceAndAChangedOneIsReadA
     EXPECT_EQ (bytesOf (written), bytesOf (received));
 }
 
-
 TEST_F (ProcessorBankSharing, AMissingBankFileIsWrittenOnceByTheLastInstanceHoldingItsBytes)
 {
     TemporaryFolder parent;
@@ -145,4 +144,3 @@ TEST_F (ProcessorBankSharing, AMissingBankFileIsWrittenOnceByTheLastInstanceHold
     EXPECT_EQ (bytesOf (programs), bytesOf (received));
     EXPECT_EQ (bytesOf (setups), bytesOf (factorySetups));
 }
-
