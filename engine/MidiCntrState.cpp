@@ -221,9 +221,7 @@ void MidiCntrState::initialise()
 
     buildParameterTable();
 
-    model.loadBank (toInt (ObjectType::Program));
-    model.loadBank (toInt (ObjectType::Setup));
-    model.loadBank (toInt (ObjectType::FxChain));
+    model.loadBanks();
 
     bankCountsAtLoad = { model.programBank->bank.getModificationCount(),
                          model.setupBank->bank.getModificationCount(),

@@ -6,12 +6,16 @@
 #include "model/ModelLock.h"
 #include "model/UserDataFolder.h"
 
+#include <condition_variable>
+#include <future>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -46,17 +50,50 @@ public:
     }
 
     /** The image kept under key, or the one make() gives (kept unless null).
-        make() runs under the cache's lock, so that instances started at
-        once make an image once. */
+        One key is made once at a time: instances started at once wait for
+        the first one's image rather than making their own, while other keys
+        are made side by side. */
     template <typename Make>
     BankImage find (const std::string& key, Make&& make)
     {
+        std::unique_lock<std::mutex> hold (lock);
+
+        for (;;)
+        {
+            if (const auto found = images.find (key); found != images.end())
+                if (auto image = found->second.lock())
+                    return image;
+
+            if (making.count (key) == 0)
+                break;
+
+            madeOne.wait (hold);
+        }
+
+        making.insert (key);
+        hold.unlock();
+
+        BankImage made;
+
+        try
+        {
+            made = make();
+        }
+        catch (...)
+        {
+            finishMaking (key, nullptr);
+            throw;
+        }
+
+        finishMaking (key, made);
+        return made;
+    }
+
+private:
+    void finishMaking (const std::string& key, const BankImage& made)
+    {
         const std::lock_guard<std::mutex> hold (lock);
-
-        if (auto found = images[key].lock())
-            return found;
-
-        auto made = make();
+        making.erase (key);
 
         for (auto i = images.begin(); i != images.end();)
             i = i->second.expired() ? images.erase (i) : std::next (i);
@@ -64,11 +101,12 @@ public:
         if (made != nullptr)
             images[key] = made;
 
-        return made;
+        madeOne.notify_all();
     }
 
-private:
     std::mutex lock;
+    std::condition_variable madeOne;
+    std::set<std::string> making;
     std::map<std::string, std::weak_ptr<const RecordBank::Image>> images;
 };
 
@@ -295,6 +333,30 @@ RecordBank* ZJQClass::bankForType (int objectType) noexcept
 const RecordBank* ZJQClass::bankForType (int objectType) const noexcept
 {
     return const_cast<ZJQClass*> (this)->bankForType (objectType);
+}
+
+void ZJQClass::loadBanks()
+{
+    // The first instance of a process inflates, or reads, all three at once.
+    std::vector<std::future<void>> others;
+
+    for (const auto type : { toInt (ObjectType::Setup), toInt (ObjectType::FxChain) })
+    {
+        try
+        {
+            others.push_back (std::async (std::launch::async, [this, type]
+                                          { loadBank (type); }));
+        }
+        catch (const std::system_error&)
+        {
+            loadBank (type);
+        }
+    }
+
+    loadBank (toInt (ObjectType::Program));
+
+    for (auto& other : others)
+        other.get();
 }
 
 bool ZJQClass::leaveMissingBankFileToAnother (int objectType) const

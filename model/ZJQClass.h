@@ -69,6 +69,10 @@ public:
         A second call for a type reloads it whole. */
     void loadBank (int objectType);
 
+    /** Loads the programs, setups and effect chains as loadBank() does, side
+        by side. */
+    void loadBanks();
+
     /** Whether the missing bank file of a type may be left to another model
         of the process: one whose bank of the type reads the same bytes,
         unchanged, for the same file, and whose owner writes them when it

@@ -109,9 +109,14 @@ int runChild (const juce::String& descriptionFile, const juce::String& searchFol
 
     auto format = formatFor (description.pluginFormatName == "VST3");
 
-    // An LV2 host reads the installed bundles once, at its own start.
+    // An LV2 host reads the installed bundles, and the data of the plug-ins
+    // in them, once, at its own start (a scan of its plug-in list).
     if (description.pluginFormatName != "VST3")
+    {
         format->searchPathsForPlugins (juce::FileSearchPath (searchFolder), true, false);
+        juce::OwnedArray<juce::PluginDescription> found;
+        format->findAllTypesForFile (found, description.fileOrIdentifier);
+    }
 
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
     std::vector<double> readyMs;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 // One thread stores what the instrument and the editor send (records, zones,
 // common bytes, master blocks, programs, setups) while another reads names,
@@ -145,4 +147,34 @@ TEST (ModelThreads, StoresAndReadsOnTwoThreadsShareTheModelLock)
     EXPECT_EQ (badNames.load(), 0);
     EXPECT_EQ (model.programBank->getProgramName (1).trimEnd(), "Program B 1");
     EXPECT_EQ (model.setupBank->bank.getRecordName (8).trimEnd(), "Setup B 8");
+}
+
+// Models started at once, as a host restoring a project with the plug-in on
+// several tracks may start them, make each bank once and share it.
+TEST (ModelThreads, ModelsLoadingAtOnceShareOneCopyOfEachBank)
+{
+    const auto emptyFolder = juce::File::createTempFile ("tamro-no-banks");
+    std::vector<std::unique_ptr<ZJQClass>> models;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        models.push_back (std::make_unique<ZJQClass>());
+        models.back()->setBankFolder (emptyFolder);
+    }
+
+    std::vector<std::thread> starts;
+
+    for (auto& model : models)
+        starts.emplace_back ([&model]
+                             { model->loadBanks(); });
+
+    for (auto& start : starts)
+        start.join();
+
+    for (auto& model : models)
+    {
+        EXPECT_EQ (model->programBank->bank.getSharedData().get(), models[0]->programBank->bank.getSharedData().get());
+        EXPECT_EQ (model->setupBank->bank.getSharedData().get(), models[0]->setupBank->bank.getSharedData().get());
+        EXPECT_EQ (model->fxChainBank->bank.getSharedData().get(), models[0]->fxChainBank->bank.getSharedData().get());
+    }
 }
