@@ -194,6 +194,7 @@ MidiCntrState::MidiCntrState (const juce::File& folder, MidiBackend* midiDevices
 
     parameterTable.setLock (&model.getLock());
     model.setBankFolder (dataFolder);
+    model.writesBankFilesWhenItGoes();
 
     initialise();
 }

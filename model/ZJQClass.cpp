@@ -110,8 +110,9 @@ private:
     std::map<std::string, std::weak_ptr<const RecordBank::Image>> images;
 };
 
-/** The models of the process, each with the bank types whose missing file
-    it has left to the others. */
+/** The models of the process whose owners write their bank files when they
+    go, each with the bank types whose missing file it has left to the
+    others. */
 struct LiveModels
 {
     static LiveModels& instance()
@@ -203,12 +204,6 @@ juce::MemoryBlock factoryBytes (int objectType)
 ZJQClass::ZJQClass()
     : bankFolder (UserDataFolder::tamro())
 {
-    {
-        auto& live = LiveModels::instance();
-        const std::lock_guard<std::mutex> hold (live.lock);
-        live.typesLeft[this];
-    }
-
     const auto* lock = &modelLock;
 
     for (auto* store : { &keymaps.bank, &arpPatterns.bank, &intonationTables.bank, &shiftPatterns.bank,
@@ -359,6 +354,13 @@ void ZJQClass::loadBanks()
         other.get();
 }
 
+void ZJQClass::writesBankFilesWhenItGoes()
+{
+    auto& live = LiveModels::instance();
+    const std::lock_guard<std::mutex> hold (live.lock);
+    live.typesLeft[this];
+}
+
 bool ZJQClass::leaveMissingBankFileToAnother (int objectType) const
 {
     const auto* bank = bankForType (objectType);
@@ -368,7 +370,12 @@ bool ZJQClass::leaveMissingBankFileToAnother (int objectType) const
     // Other models' locks are taken under this one, never the other way.
     auto& live = LiveModels::instance();
     const std::lock_guard<std::mutex> hold (live.lock);
-    live.typesLeft[this].insert (objectType);
+    const auto self = live.typesLeft.find (this);
+
+    if (self == live.typesLeft.end())
+        return false;
+
+    self->second.insert (objectType);
 
     if (image == nullptr || file == juce::File())
         return false;
