@@ -13,6 +13,21 @@ set(TAMRO_JUCE_DEFINITIONS
     JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
+# JUCE gives every format's wrapper target the wrapper files of all formats,
+# of which all but its own compile to nothing (after parsing JUCE's headers
+# each time): each keeps only its own.
+function(tamro_trim_plugin_wrappers)
+    foreach(format VST3 LV2 Standalone Unity VST AAX)
+        if(TARGET juce_audio_plugin_client_${format})
+            get_target_property(sources juce_audio_plugin_client_${format} INTERFACE_SOURCES)
+            list(FILTER sources INCLUDE REGEX "juce_audio_plugin_client_${format}\\.cpp")
+            if(sources)
+                set_target_properties(juce_audio_plugin_client_${format} PROPERTIES INTERFACE_SOURCES "${sources}")
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
 # Adds a plug-in whose shared-code target is the one place JUCE is compiled.
 # tamro_add_plugin_target(<target> PRODUCT_NAME <name> PLUGIN_CODE <code> LV2URI <urn> FORMATS ...)
 function(tamro_add_plugin_target target)
