@@ -77,11 +77,15 @@ static void ProcessorMemory (benchmark::State& state)
 }
 BENCHMARK (ProcessorMemory)->Unit (benchmark::kMillisecond)->Iterations (3);
 
-// Eight instances at once, as in a song with the plug-in on eight tracks.
+// Eight instances at once, as in a song with the plug-in on eight tracks;
+// with 1, each has received an object into the largest bank (the setups),
+// which it then holds a copy of.
 static void EightProcessors (benchmark::State& state)
 {
     TemporaryFolder bench { "processor-bench-" };
     const auto options = optionsIn (bench.getFolder());
+    const bool changeTheSetups = state.range (0) != 0;
+    int round = 0;
     double held = 0;
 
     for (auto _ : state)
@@ -90,12 +94,22 @@ static void EightProcessors (benchmark::State& state)
         std::array<std::unique_ptr<VanticAudioProcessor>, 8> processors;
 
         for (auto& processor : processors)
+        {
             processor = std::make_unique<VanticAudioProcessor> (options);
+
+            // Bytes no bank holds yet: the same bytes again would change nothing.
+            const auto text = juce::String ("received setup ") + juce::String (++round).paddedLeft ('0', 25);
+            const juce::MemoryBlock received (text.toRawUTF8(), 40);
+
+            if (changeTheSetups && ! processor->engine.model.setupBank->bank.replaceRecord (2, received, "Received Setup      ", 20))
+                state.SkipWithError ("the setup bank refused the record");
+        }
 
         held = (double) (heapInUse() - before);
         benchmark::DoNotOptimize (processors.data());
     }
 
     state.counters["heldMB"] = held / (1024.0 * 1024.0);
+    state.counters["perInstanceMB"] = held / 8 / (1024.0 * 1024.0);
 }
-BENCHMARK (EightProcessors)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (EightProcessors)->Unit (benchmark::kMillisecond)->Iterations (3)->Arg (0)->Arg (1);
