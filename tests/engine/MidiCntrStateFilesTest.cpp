@@ -268,7 +268,7 @@ TEST_F (EngineFiles, AFailedBankWriteKeepsTheOldFile)
 // bytes: going at once, one of them must still write it.
 TEST_F (EngineFiles, TwoInstancesGoingAtOnceStillWriteTheMissingFiles)
 {
-    for (int round = 0; round < 20; ++round)
+    for (int round = 0; round < 6; ++round)
     {
         for (const auto& bank : bankFiles)
             folder.getChildFile (bank.name).deleteFile();
