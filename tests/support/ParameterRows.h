@@ -12,7 +12,7 @@ constexpr int modeRow = 2305;
 constexpr int multiBankRow = 2312;
 constexpr int multiNumberRow = 2313;
 
-/** The parameter table, built once per process. */
+/** One parameter table for the process, built before it is handed out. */
 inline ParameterTable& builtTable()
 {
     static ParameterTable table;
