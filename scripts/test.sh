@@ -23,15 +23,8 @@ configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_SANITIZ
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
 
 echo "== ThreadSanitizer build (the tests that run several threads)"
-THREADED_TESTS=(ModelThreadsTest RecordBankTest ChannelControllersTest EngineQueuesStressTest InputMuteTest
-                FIFO_ClassTest MidiInputTest ReceiveRunTest PlugBankTest VanticAudioProcessorRoadsTest
-                ProcessBlockSoakTest JuceMidiBackendTest ProcessBlockTest AudioThreadAutomationTest
-                ProgramSelectHoldTest ProcessorLifetimeTest)
+# tests/CMakeLists.txt lists the test files that run several threads; only
+# their program is built here, so it runs directly rather than through ctest.
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_TSAN=ON -DTAMRO_BUILD_BENCH=OFF
-cmake --build "$ROOT/build-tsan" --parallel "$JOBS" --target "${THREADED_TESTS[@]}"
-# Only these executables are built here, so they run directly rather than
-# through ctest.
-for t in "${THREADED_TESTS[@]}"; do
-    echo "-- $t"
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" xvfb-run -a "$ROOT/build-tsan/tests/$t" --gtest_brief=1
-done
+cmake --build "$ROOT/build-tsan" --parallel "$JOBS" --target tamro_threaded_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" xvfb-run -a "$ROOT/build-tsan/tests/tamro_threaded_tests" --gtest_brief=1

@@ -1,49 +1,16 @@
 #include "engine/EngineQueues.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts the allocations the current thread makes while it is watched.
 namespace
 {
-thread_local bool watching = false;
-std::atomic<int> allocations { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (watching)
-        allocations.fetch_add (1);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-struct Watch
-{
-    Watch()
-    {
-        allocations = 0;
-        watching = true;
-    }
-    ~Watch() { watching = false; }
-};
-
 struct QuietListener : public stateListener
 {
     void stateChanged() override { ++calls; }
     int calls = 0;
 };
 } // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 // The audio and MIDI threads push and drain these; none of it may allocate,
 // not even when the queues are full.
@@ -57,7 +24,7 @@ TEST (EngineQueuesAllocation, PushesAndTheAudioThreadsDrainNeverAllocate)
     queues->addStateListener (&editor);
 
     {
-        Watch watch;
+        const ScopedAllocationCount count;
         for (int i = 0; i < 3 * EngineQueues::QueueLimit; ++i)
         {
             queues->pushStatusEvent (i);
@@ -70,7 +37,7 @@ TEST (EngineQueuesAllocation, PushesAndTheAudioThreadsDrainNeverAllocate)
             if (i % 64 == 0)
                 queues->takeToHostMessages (*block);
         }
-        EXPECT_EQ (allocations.load(), 0);
+        EXPECT_EQ (count.count(), 0);
     }
 
     EXPECT_EQ (editor.calls, 6 * EngineQueues::QueueLimit);

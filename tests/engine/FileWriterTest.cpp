@@ -7,7 +7,7 @@
 
 namespace
 {
-juce::MemoryBlock bytesOf (const juce::String& text)
+juce::MemoryBlock utf8BytesOf (const juce::String& text)
 {
     return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
@@ -20,7 +20,7 @@ juce::MemoryBlock patternOf (size_t numBytes)
     return block;
 }
 
-juce::MemoryBlock contentOf (const juce::File& file)
+juce::MemoryBlock writtenBytes (const juce::File& file)
 {
     juce::MemoryBlock block;
     file.loadFileAsData (block);
@@ -42,17 +42,17 @@ TEST_F (FileWriterTest, CreatesMissingFoldersAndWritesTheExactBytes)
     const auto data = patternOf (70000);
 
     ASSERT_TRUE (FileWriter::writeWhole (target, data));
-    EXPECT_EQ (contentOf (target), data);
+    EXPECT_EQ (writtenBytes (target), data);
     EXPECT_EQ (namesIn (target.getParentDirectory()), juce::StringArray ("settings.dat"));
 }
 
 TEST_F (FileWriterTest, ReplacesOldContentAndEmptyDataLeavesAnEmptyFile)
 {
     const auto target = folder.getChildFile ("bank.dat");
-    ASSERT_TRUE (FileWriter::writeWhole (target, bytesOf ("a much longer old content")));
+    ASSERT_TRUE (FileWriter::writeWhole (target, utf8BytesOf ("a much longer old content")));
 
-    ASSERT_TRUE (FileWriter::writeWhole (target, bytesOf ("new")));
-    EXPECT_EQ (contentOf (target), bytesOf ("new"));
+    ASSERT_TRUE (FileWriter::writeWhole (target, utf8BytesOf ("new")));
+    EXPECT_EQ (writtenBytes (target), utf8BytesOf ("new"));
 
     ASSERT_TRUE (FileWriter::writeWhole (target, nullptr, 0));
     EXPECT_TRUE (target.existsAsFile());
@@ -66,7 +66,7 @@ TEST_F (FileWriterTest, NeverWritesOverADirectory)
     ASSERT_TRUE (target.createDirectory().wasOk());
     ASSERT_TRUE (target.getChildFile ("inside.txt").replaceWithText ("keep"));
 
-    EXPECT_FALSE (FileWriter::writeWhole (target, bytesOf ("NONE")));
+    EXPECT_FALSE (FileWriter::writeWhole (target, utf8BytesOf ("NONE")));
     EXPECT_TRUE (target.isDirectory());
     EXPECT_EQ (target.getChildFile ("inside.txt").loadFileAsString(), "keep");
     EXPECT_EQ (namesIn (folder), juce::StringArray ("tamroports.dat"));
@@ -79,10 +79,10 @@ TEST_F (FileWriterTest, FailsQuietlyWhenTheFolderCannotBeCreated)
     const auto notAFolder = folder.getChildFile ("plain");
     ASSERT_TRUE (notAFolder.replaceWithText ("I am a file"));
 
-    EXPECT_FALSE (FileWriter::writeWhole (notAFolder.getChildFile ("x.dat"), bytesOf ("data")));
-    EXPECT_FALSE (FileWriter::writeWhole (notAFolder.getChildFile ("deeper/x.dat"), bytesOf ("data")));
+    EXPECT_FALSE (FileWriter::writeWhole (notAFolder.getChildFile ("x.dat"), utf8BytesOf ("data")));
+    EXPECT_FALSE (FileWriter::writeWhole (notAFolder.getChildFile ("deeper/x.dat"), utf8BytesOf ("data")));
     EXPECT_EQ (notAFolder.loadFileAsString(), "I am a file");
-    EXPECT_FALSE (FileWriter::writeWhole (juce::File(), bytesOf ("data")));
+    EXPECT_FALSE (FileWriter::writeWhole (juce::File(), utf8BytesOf ("data")));
 }
 
 // A write that runs out of space (here: the process's file-size limit) must
@@ -105,7 +105,7 @@ TEST_F (FileWriterTest, AFailedWriteKeepsTheOldFile)
         }
 
         EXPECT_FALSE (written);
-        EXPECT_EQ (contentOf (target), oldContent);
+        EXPECT_EQ (writtenBytes (target), oldContent);
         EXPECT_EQ (namesIn (folder), juce::StringArray ("O_ProgramData.dat"));
     }
 }
@@ -140,7 +140,7 @@ TEST_F (FileWriterTest, ATargetHoldingExactlyTheBytesIsNotWrittenAgain)
         ASSERT_TRUE (target.setLastModificationTime (longAgo));
 
         EXPECT_TRUE (FileWriter::writeWhole (target, c.bytes)) << c.what;
-        EXPECT_EQ (contentOf (target), c.bytes) << c.what;
+        EXPECT_EQ (writtenBytes (target), c.bytes) << c.what;
         EXPECT_EQ (target.getLastModificationTime() != longAgo, c.rewritten) << c.what;
     }
 }

@@ -9,7 +9,7 @@
 
 namespace
 {
-struct ManualClock
+struct ManualMuteClock
 {
     juce::uint32 now = 0;
     InputMute::Clock function()
@@ -26,7 +26,7 @@ TEST (InputMute, EndsOnePeriodAfterItsLatestStart)
     for (juce::uint32 origin : { 1000u, 0xFFFFFF00u })
     {
         SCOPED_TRACE (origin);
-        ManualClock clock;
+        ManualMuteClock clock;
         clock.now = origin;
         InputMute mute (clock.function());
         EXPECT_FALSE (mute.isMuted());
@@ -56,7 +56,7 @@ TEST (InputMute, EndsOnePeriodAfterItsLatestStart)
 
 TEST (InputMute, OtherPeriodsAndANonsensePeriod)
 {
-    ManualClock clock;
+    ManualMuteClock clock;
     InputMute mute (clock.function());
 
     mute.start (250);

@@ -1,5 +1,6 @@
 #include "engine/InstrumentProtocol.h"
 #include "params/ParameterTable.h"
+#include "support/ParameterRows.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,6 @@ Bytes framed (const std::array<uint8_t, N>& payload)
     MidiBlock block;
     EXPECT_TRUE (InstrumentProtocol::addSysExFrame (block, payload.data(), (int) N, 0));
     return block.getNumEvents() == 1 ? eventBytes (block, 0) : Bytes {};
-}
-
-ParameterTable& builtTable()
-{
-    static ParameterTable table;
-    table.build();
-    return table;
 }
 
 MidiBlock parameterBlock (int row, int value)

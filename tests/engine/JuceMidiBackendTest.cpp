@@ -10,8 +10,6 @@
 #include <mutex>
 #include <thread>
 
-TAMRO_COUNT_HEAP_ALLOCATIONS()
-
 // The plug-in's own backend, on a machine without a sound system: it starts,
 // finds no device, opens nothing and drops every send quietly.
 TEST (JuceMidiBackend, StartsWithEmptyDeviceListsWithoutASoundSystem)

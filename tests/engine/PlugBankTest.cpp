@@ -1,6 +1,7 @@
 #include "engine/PlugBank.h"
 #include "params/ParameterTable.h"
 #include "tests/support/ArrangementBytes.h"
+#include "tests/support/ParameterRows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@ using namespace ArrangementBytes;
 
 namespace
 {
-constexpr int programRow (int channel) { return channel * 16 + 11; }
-
 struct PlugBankTest : ::testing::Test
 {
     PlugBankTest()

@@ -15,12 +15,12 @@ juce::MemoryBlock bytes (std::initializer_list<int> values)
 
 // All the bytes of a literal, zero bytes included, without its terminator.
 template <size_t N>
-juce::MemoryBlock bytesOf (const char (&text)[N])
+juce::MemoryBlock literalBytes (const char (&text)[N])
 {
     return juce::MemoryBlock (text, N - 1);
 }
 
-const juce::MemoryBlock defaultContent = bytesOf ("NONE\x0fNONE\x10NONE\x11");
+const juce::MemoryBlock defaultContent = literalBytes ("NONE\x0fNONE\x10NONE\x11");
 } // namespace
 
 class PortNamesFileTest : public ::testing::Test
@@ -69,30 +69,30 @@ TEST_F (PortNamesFileTest, ReadsTheNamesBeforeTheLastSeparators)
         bool rewritten;
     };
     const Case cases[] = {
-        { "plain", bytesOf ("USB MIDI In\x0fUSB MIDI Out\x10third\x11"), "USB MIDI In", "USB MIDI Out", false },
-        { "empty output name", bytesOf ("Port A\x0f\x10\x11"), "Port A", "", false },
-        { "only separator first", bytesOf ("\x0f"
-                                           "abc\x10\x11"),
+        { "plain", literalBytes ("USB MIDI In\x0fUSB MIDI Out\x10third\x11"), "USB MIDI In", "USB MIDI Out", false },
+        { "empty output name", literalBytes ("Port A\x0f\x10\x11"), "Port A", "", false },
+        { "only separator first", literalBytes ("\x0f"
+                                                "abc\x10\x11"),
           "NONE", "NONE", false },
-        { "no output separator", bytesOf ("Port A\x0fPort B"), "NONE", "NONE", false },
-        { "no input separator", bytesOf ("Port A\x10Port B\x11"), "NONE", "NONE", false },
-        { "output separator before input separator", bytesOf ("A\x10"
-                                                              "B\x0f"
-                                                              "C\x11"),
+        { "no output separator", literalBytes ("Port A\x0fPort B"), "NONE", "NONE", false },
+        { "no input separator", literalBytes ("Port A\x10Port B\x11"), "NONE", "NONE", false },
+        { "output separator before input separator", literalBytes ("A\x10"
+                                                                   "B\x0f"
+                                                                   "C\x11"),
           "NONE", "NONE", false },
-        { "last separators count", bytesOf ("A\x0f"
-                                            "B\x0f"
-                                            "C\x10"
-                                            "D\x10\x11"),
+        { "last separators count", literalBytes ("A\x0f"
+                                                 "B\x0f"
+                                                 "C\x10"
+                                                 "D\x10\x11"),
           "A\x0f"
           "B",
           "C\x10"
           "D",
           false },
-        { "name starting with a zero byte", bytesOf ("\0abc\x0fOut\x10\x11"), "", "Out", false },
+        { "name starting with a zero byte", literalBytes ("\0abc\x0fOut\x10\x11"), "", "Out", false },
         { "latin-1 byte", bytes ({ 'C', 'a', 'f', 0xE9, 0x0F, 'X', 'Y', 'Z', 0x10, 0x11 }), juce::String::fromUTF8 ("Caf\xc3\xa9"), "XYZ", false },
         { "utf-8 name", bytes ({ 'M', 0xC3, 0xBC, 0x0F, 'Z', 0x10, 0x11 }), juce::String::fromUTF8 ("M\xc3\xbc"), "Z", false },
-        { "two bytes", bytesOf ("A\x0f"), "NONE", "NONE", true },
+        { "two bytes", literalBytes ("A\x0f"), "NONE", "NONE", true },
         { "empty", juce::MemoryBlock(), "NONE", "NONE", true },
     };
 
@@ -133,7 +133,7 @@ TEST_F (PortNamesFileTest, AsciiNamesAreOneBytePerCharacter)
     ports.setName (1, "Out");
     ASSERT_TRUE (ports.save (file));
 
-    EXPECT_EQ (fileContent(), bytesOf ("In 1\x0fOut\x10NONE\x11"));
+    EXPECT_EQ (fileContent(), literalBytes ("In 1\x0fOut\x10NONE\x11"));
 }
 
 TEST_F (PortNamesFileTest, NamesBeyondLatin1SurviveARoundTrip)

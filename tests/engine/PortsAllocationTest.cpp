@@ -7,8 +7,6 @@
 #include <atomic>
 #include <thread>
 
-TAMRO_COUNT_HEAP_ALLOCATIONS()
-
 namespace
 {
 /** An output that only counts what it is handed, allocating nothing, so that

@@ -13,10 +13,10 @@
 
 namespace
 {
-constexpr int programs = 138;
-constexpr int setups = 155;
+constexpr int programObjects = 138;
+constexpr int setupObjects = 155;
 
-struct ClickCounter : public stsbutListener
+struct DialogClickCounter : public stsbutListener
 {
     void stsbutClicked (StsBut*, int) override { ++clicks; }
     int clicks = 0;
@@ -128,7 +128,7 @@ struct ReceiveRunTest : public ::testing::Test
     EmulatorObjectStore store;
     TransferBanks banks;
     TransferEngine& transfer { engine };
-    ClickCounter panel;
+    DialogClickCounter panel;
     std::unique_ptr<ProgBar> dialog;
     std::map<int, juce::MemoryBlock> expectedAfterRun;
 };
@@ -136,18 +136,18 @@ struct ReceiveRunTest : public ::testing::Test
 
 TEST_F (ReceiveRunTest, ObjectsComeInChunksOfAtMost2048Bytes)
 {
-    giveObject (programs, 4096, 2048);
-    giveObject (programs, 4097, 2049);
-    giveObject (programs, 4098, 5000);
+    giveObject (programObjects, 4096, 2048);
+    giveObject (programObjects, 4097, 2049);
+    giveObject (programObjects, 4098, 5000);
 
-    startRun (programs, 4096, 4098);
+    startRun (programObjects, 4096, 4098);
     ASSERT_TRUE (runEnds());
 
     EXPECT_EQ (objectRequests(), (std::vector<int> { 4096, 4097, 4098 }));
     EXPECT_EQ (chunkRequests (4096), (std::vector<std::pair<int, int>> { { 0, 2048 } }));
     EXPECT_EQ (chunkRequests (4097), (std::vector<std::pair<int, int>> { { 0, 2048 }, { 2048, 1 } }));
     EXPECT_EQ (chunkRequests (4098), (std::vector<std::pair<int, int>> { { 0, 2048 }, { 2048, 2048 }, { 4096, 904 } }));
-    EXPECT_TRUE (bankIsAsExpected (programs));
+    EXPECT_TRUE (bankIsAsExpected (programObjects));
 
     dialog.reset();
     EXPECT_FALSE (engine.bulkMode.load());
@@ -157,32 +157,32 @@ TEST_F (ReceiveRunTest, AnAbsentObjectIsEmptiedAndTheRunGoesOn)
 {
     for (int id = 4096; id <= 4100; ++id)
         if (id != 4098)
-            giveObject (programs, id, 100 + id % 7);
+            giveObject (programObjects, id, 100 + id % 7);
 
-    startRun (programs, 4096, 4100);
+    startRun (programObjects, 4096, 4100);
     ASSERT_TRUE (runEnds());
 
     EXPECT_EQ (objectRequests(), (std::vector<int> { 4096, 4097, 4098, 4099, 4100 }));
     expectedAfterRun[4098] = {};
-    EXPECT_TRUE (bankIsAsExpected (programs));
+    EXPECT_TRUE (bankIsAsExpected (programObjects));
     EXPECT_EQ (engine.model.programBank->bank.getRecordLength (4098), 0);
 }
 
 TEST_F (ReceiveRunTest, AnObjectGoneAbsentAfterItsInformationIsEmptiedAndTheRunGoesOn)
 {
-    store.setObject (programs, 4096, objectBytes (3, 3000), "Going");
+    store.setObject (programObjects, 4096, objectBytes (3, 3000), "Going");
     EmulatorObjectStore::Faults gone;
     gone.chunkReplyCode = 3;
     store.setFaults (4096, gone);
-    giveObject (programs, 4097, 2500);
+    giveObject (programObjects, 4097, 2500);
 
-    startRun (programs, 4096, 4097);
+    startRun (programObjects, 4096, 4097);
     ASSERT_TRUE (runEnds());
 
     EXPECT_EQ (objectRequests(), (std::vector<int> { 4096, 4097 }));
     EXPECT_EQ (chunkRequests (4096), (std::vector<std::pair<int, int>> { { 0, 2048 } }));
     expectedAfterRun[4096] = {};
-    EXPECT_TRUE (bankIsAsExpected (programs));
+    EXPECT_TRUE (bankIsAsExpected (programObjects));
 }
 
 TEST_F (ReceiveRunTest, RepliesInPiecesAndAcrossTheInputsPartialMessages)
@@ -194,13 +194,13 @@ TEST_F (ReceiveRunTest, RepliesInPiecesAndAcrossTheInputsPartialMessages)
     split.splitInto = 3;
     store.setFaultsForEveryId (split);
 
-    giveObject (setups, 8180, 3000);
-    giveObject (setups, 8181, 17);
+    giveObject (setupObjects, 8180, 3000);
+    giveObject (setupObjects, 8181, 17);
 
-    startRun (setups, 8180, 8181);
+    startRun (setupObjects, 8180, 8181);
     ASSERT_TRUE (runEnds());
     EXPECT_EQ (objectRequests(), (std::vector<int> { 8180, 8181 }));
-    EXPECT_TRUE (bankIsAsExpected (setups));
+    EXPECT_TRUE (bankIsAsExpected (setupObjects));
 }
 
 TEST_F (ReceiveRunTest, FaultsLeaveTheBankIntactAndCancelRecovers)
@@ -229,20 +229,20 @@ TEST_F (ReceiveRunTest, FaultsLeaveTheBankIntactAndCancelRecovers)
         expectedAfterRun.clear();
         banks.buildInto (engine.model);
 
-        giveObject (programs, 4096, 3000);
-        store.setObject (programs, 4097, objectBytes (7, 2500), "Faulty");
+        giveObject (programObjects, 4096, 3000);
+        store.setObject (programObjects, 4097, objectBytes (7, 2500), "Faulty");
         store.setFaults (4097, c.faults);
 
-        startRun (programs, 4096, 4098);
+        startRun (programObjects, 4096, 4098);
 
         if (c.faults.unsolicitedAfterReply)
         {
             // Master data in transfer mode is the transfer's, not the model's:
             // the run is not disturbed.
-            giveObject (programs, 4097, 2500);
-            giveObject (programs, 4098, 10);
+            giveObject (programObjects, 4097, 2500);
+            giveObject (programObjects, 4098, 10);
             ASSERT_TRUE (runEnds());
-            EXPECT_TRUE (bankIsAsExpected (programs));
+            EXPECT_TRUE (bankIsAsExpected (programObjects));
             dialog.reset();
             continue;
         }
@@ -254,18 +254,18 @@ TEST_F (ReceiveRunTest, FaultsLeaveTheBankIntactAndCancelRecovers)
         pumpMessages (200);
         EXPECT_EQ (panel.clicks, 0);
         EXPECT_EQ (objectRequests(), (std::vector<int> { 4096, 4097 }));
-        EXPECT_TRUE (bankIsAsExpected (programs));
+        EXPECT_TRUE (bankIsAsExpected (programObjects));
 
         cancel();
 
         // A new run for the same ids, the instrument healthy again, works.
         store.clearFaults();
         store.clearRequests();
-        giveObject (programs, 4097, 2500);
-        startRun (programs, 4097, 4097);
+        giveObject (programObjects, 4097, 2500);
+        startRun (programObjects, 4097, 4097);
         ASSERT_TRUE (runEnds());
         EXPECT_EQ (objectRequests(), (std::vector<int> { 4097 }));
-        EXPECT_TRUE (bankIsAsExpected (programs));
+        EXPECT_TRUE (bankIsAsExpected (programObjects));
         dialog.reset();
     }
 }

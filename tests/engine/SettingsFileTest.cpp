@@ -14,7 +14,7 @@ juce::String itemsText (int numItems, const juce::String& prefix = "v")
     return SettingsFile::joinSettings (items);
 }
 
-juce::MemoryBlock contentOf (const juce::File& file)
+juce::MemoryBlock savedBytes (const juce::File& file)
 {
     juce::MemoryBlock block;
     file.loadFileAsData (block);
@@ -218,7 +218,7 @@ TEST_F (SettingsFileTest, SavesUtf8WithCrLfAndReadsItBack)
     settings.setFlag (SettingsFile::sendClockItem, true);
     ASSERT_TRUE (settings.save (file));
 
-    const auto bytes = contentOf (file);
+    const auto bytes = savedBytes (file);
     const auto raw = juce::String::fromUTF8 ((const char*) bytes.getData(), (int) bytes.getSize());
     EXPECT_TRUE (raw.contains ("^|first\r\nsecond\r\nthird|^"));
     EXPECT_NE ((juce::uint8) bytes[0], 0xEF) << "no byte-order mark";

@@ -28,7 +28,7 @@ ProgramSpec specWith (int layers, int definitions, int assignments)
 
 /** A program bank with the given payloads as records 1, 2, ...; one more
     empty record ends the last. */
-void buildBank (RecordBank& bank, const std::vector<juce::MemoryBlock>& payloads)
+void buildProgramBank (RecordBank& bank, const std::vector<juce::MemoryBlock>& payloads)
 {
     std::map<int, juce::MemoryBlock> records;
 
@@ -57,7 +57,7 @@ TEST (ObjProgramBankClass, SizeIsTheOffsetOfTheAssignmentBlock)
     }
 
     ObjProgramBankClass programs;
-    buildBank (programs.bank, payloads);
+    buildProgramBank (programs.bank, payloads);
 
     for (size_t i = 0; i < specs.size(); ++i)
     {
@@ -107,7 +107,7 @@ TEST (ObjProgramBankClass, NameSkipsNulAndHighBytes)
     program[7] = 0;
 
     ObjProgramBankClass programs;
-    buildBank (programs.bank, { program });
+    buildProgramBank (programs.bank, { program });
 
     const auto name = programs.getProgramName (1);
     EXPECT_EQ (name, "TestPrgram        ");
@@ -122,7 +122,7 @@ TEST (ObjProgramBankClass, ALayerByteAboveThirtyTwoNeverGivesAPositionBeforeTheL
     const auto program = makeProgram (spec);
 
     ObjProgramBankClass programs;
-    buildBank (programs.bank, { program.bytes });
+    buildProgramBank (programs.bank, { program.bytes });
 
     const auto farEffectBlock = 250 + 318 * 200;
     EXPECT_EQ (programs.getProgramSize (1), farEffectBlock + 4);

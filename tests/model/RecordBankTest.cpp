@@ -20,14 +20,14 @@ namespace
 {
 /** The bytes as a string, so that comparing empty blocks is safe and a
     failure shows the marker texts. */
-std::string bytesOf (const juce::MemoryBlock& block)
+std::string recordBytesOf (const juce::MemoryBlock& block)
 {
     return block.isEmpty() ? std::string() : std::string (static_cast<const char*> (block.getData()), block.getSize());
 }
 } // namespace
 
-#define EXPECT_BYTES_EQ(a, b) EXPECT_EQ (bytesOf (a), bytesOf (b))
-#define ASSERT_BYTES_EQ(a, b) ASSERT_EQ (bytesOf (a), bytesOf (b))
+#define EXPECT_BYTES_EQ(a, b) EXPECT_EQ (recordBytesOf (a), recordBytesOf (b))
+#define ASSERT_BYTES_EQ(a, b) ASSERT_EQ (recordBytesOf (a), recordBytesOf (b))
 
 namespace
 {

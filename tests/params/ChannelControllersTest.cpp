@@ -80,7 +80,7 @@ struct ProgramPlan
     juce::MemoryBlock effectBlockOverride; // used whole when not empty
 };
 
-juce::MemoryBlock makeProgram (const ProgramPlan& plan)
+juce::MemoryBlock programPayload (const ProgramPlan& plan)
 {
     const auto effectBlock = plan.layers == 32 ? 10425 : 250 + 318 * plan.layers;
     auto b = BankBuilder::makePayload (plan.name, effectBlock);
@@ -108,7 +108,7 @@ juce::MemoryBlock makeProgram (const ProgramPlan& plan)
 
 /** A chain of one effect whose parameter-name block is nameBlock, which ends
     the record. */
-juce::MemoryBlock makeChain (const juce::String& name, const juce::MemoryBlock& nameBlock)
+juce::MemoryBlock chainPayload (const juce::String& name, const juce::MemoryBlock& nameBlock)
 {
     constexpr int marker = 30; // 26 + 4 x one effect
     auto b = BankBuilder::makePayload (name, marker + 350);
@@ -122,9 +122,9 @@ juce::MemoryBlock makeChain (const juce::String& name, const juce::MemoryBlock& 
     return b;
 }
 
-juce::MemoryBlock makeChain (const juce::String& name, const std::vector<Definition>& definitions)
+juce::MemoryBlock chainPayload (const juce::String& name, const std::vector<Definition>& definitions)
 {
-    return makeChain (name, definitionBlock (definitions));
+    return chainPayload (name, definitionBlock (definitions));
 }
 
 //==============================================================================
@@ -215,12 +215,12 @@ enum Chain
 std::map<int, juce::MemoryBlock> standardChains()
 {
     return {
-        { insertA, makeChain ("Insert A", { { 20, "Drive" }, { 10, "InsertsOwnCutoff" } }) },
-        { aux1A, makeChain ("Aux1 A", { { 30, "Delay Time" } }) },
-        { aux2A, makeChain ("Aux2 A", { { 40, "Depth" }, { 41, "Rate" } }) },
-        { emptyBlock, makeChain ("No names", std::vector<Definition> {}) },
-        { shortBlock, makeChain ("Short", { { 30, "Mix" } }) },
-        { insertB, makeChain ("Insert B", { { 20, "Gain Boost" } }) },
+        { insertA, chainPayload ("Insert A", { { 20, "Drive" }, { 10, "InsertsOwnCutoff" } }) },
+        { aux1A, chainPayload ("Aux1 A", { { 30, "Delay Time" } }) },
+        { aux2A, chainPayload ("Aux2 A", { { 40, "Depth" }, { 41, "Rate" } }) },
+        { emptyBlock, chainPayload ("No names", std::vector<Definition> {}) },
+        { shortBlock, chainPayload ("Short", { { 30, "Mix" } }) },
+        { insertB, chainPayload ("Insert B", { { 20, "Gain Boost" } }) },
     };
 }
 
@@ -261,7 +261,7 @@ std::map<int, juce::MemoryBlock> standardPrograms()
     plain.definitions = { { 1, "Brightness" } };
     plain.assignments = { { 1, 1, 100, 20 }, { 1, 1, 100, 20 }, { 1, 1, 100, 20 }, { 1, 1, 100, 20 } };
 
-    return { { 1, makeProgram (plain) }, { 2, makeProgram (richProgram()) } };
+    return { { 1, programPayload (plain) }, { 2, programPayload (richProgram()) } };
 }
 } // namespace
 
@@ -314,9 +314,9 @@ TEST (ChannelControllers, LoadingAProgramSetsTheMixerRowsFromItsBytes)
     p.level = 0xF4; // -12
     p.pan = 0xE0; // -32
     auto programs = standardPrograms();
-    programs[300] = makeProgram (p);
+    programs[300] = programPayload (p);
     p.insertSwitches = 1;
-    programs[301] = makeProgram (p);
+    programs[301] = programPayload (p);
 
     Fixture f (programs, standardChains());
     const auto ch = 9;
@@ -374,7 +374,7 @@ TEST (ChannelControllers, ThePanByteIsReadSignedAndHeldToThePanRow)
     for (int i = 0; i < (int) std::size (cases); ++i)
     {
         p.pan = cases[i].first;
-        programs[300 + i] = makeProgram (p);
+        programs[300 + i] = programPayload (p);
     }
 
     Fixture f (programs, standardChains());
@@ -478,7 +478,7 @@ TEST (ChannelControllers, PartsThatCannotBeReadKeepWhatTheyHeld)
     {
         SCOPED_TRACE (c.what);
         auto programs = standardPrograms();
-        programs[3] = makeProgram (c.second);
+        programs[3] = programPayload (c.second);
         Fixture f (programs, standardChains());
 
         f->loadProgramToChannel (2, 7);
@@ -552,23 +552,23 @@ TEST (ChannelControllers, DamagedBlocksAreReadOnlyAsFarAsTheyGo)
     runawayChains.assignments = { { 4, 20, 1, 70 }, { 2, 30, 2, 71 }, { 3, 40, 3, 72 }, { 1, 10, 4, 73 } };
 
     auto programs = standardPrograms();
-    programs[3] = makeProgram (hugeCount);
-    programs[4] = makeProgram (longName);
-    programs[5] = makeProgram (runawayCount);
-    programs[6] = makeProgram (badLayers);
-    programs[7] = makeProgram (runawayChains);
+    programs[3] = programPayload (hugeCount);
+    programs[4] = programPayload (longName);
+    programs[5] = programPayload (runawayCount);
+    programs[6] = programPayload (badLayers);
+    programs[7] = programPayload (runawayChains);
     programs[8] = BankBuilder::makePayload ("Tiny", 22); // 21..23 bytes: the copy is empty
     programs[9] = BankBuilder::makePayload ("Only header", 70, 0xFF); // layer count byte 0xFF
 
     auto chains = standardChains();
-    chains[20] = makeChain ("Runaway count", definitionBlock ({ { 20, "Drive Level" } }, 0xFFFF));
+    chains[20] = chainPayload ("Runaway count", definitionBlock ({ { 20, "Drive Level" } }, 0xFFFF));
     {
         auto block = definitionBlock ({ { 30, "Delay Time" }, { 31, "Feedback" } });
         putWord (block, 4 + 6, 0xFFFF); // the first name runs past the record
-        chains[21] = makeChain ("Runaway name", block);
+        chains[21] = chainPayload ("Runaway name", block);
     }
     {
-        auto chain = makeChain ("Runaway effects", std::vector<Definition> { { 40, "Depth" } });
+        auto chain = chainPayload ("Runaway effects", std::vector<Definition> { { 40, "Depth" } });
         putByte (chain, 30 + 349, 0x7F); // 127 effects of runaway word counts
         putWord (chain, 30 + 350 + 6, 0xFFFF);
         chains[22] = chain;
@@ -616,7 +616,7 @@ TEST (ChannelControllers, AThirtyTwoLayerProgramHasItsEffectBlockAt10425)
     p.definitions = { { 10, "Cutoff" }, { 11, "Resonance" } };
     p.assignments = { { 1, 10, 1, 70 }, { 1, 11, 2, 71 }, { 1, 11, 2, 72 }, { 1, 11, 2, 73 } };
     auto programs = standardPrograms();
-    programs[3] = makeProgram (p);
+    programs[3] = programPayload (p);
     ASSERT_EQ (programs[3].getSize(), (size_t) (10425 + 4 + 15 + 18 + 4 + 16 + 4));
 
     Fixture f (programs, standardChains());

@@ -1,17 +1,11 @@
 #include "params/ParameterNames.h"
 #include "params/ParameterTable.h"
+#include "support/ParameterRows.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-ParameterTable& builtTable()
-{
-    static ParameterTable table;
-    table.build();
-    return table;
-}
-
 struct NamedRow
 {
     int row;

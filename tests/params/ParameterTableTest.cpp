@@ -1,4 +1,5 @@
 #include "params/ParameterTable.h"
+#include "support/ParameterRows.h"
 
 #include <gtest/gtest.h>
 
@@ -68,12 +69,6 @@ void expectRow (const ParameterTable& table, const ExpectedRow& e)
     EXPECT_EQ (table.nameCode (e.row), juce::String (e.nameCode));
 }
 
-ParameterTable& builtTable()
-{
-    static ParameterTable table;
-    table.build();
-    return table;
-}
 } // namespace
 
 TEST (ParameterTable, IsEmptyUntilBuiltAndHasEveryRowAfterwards)

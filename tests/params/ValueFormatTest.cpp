@@ -48,7 +48,7 @@ struct ValueFormatModel : public ::testing::Test
     ZJQClass model;
 };
 
-struct TextCase
+struct FormatTextCase
 {
     int code;
     int value;
@@ -81,7 +81,7 @@ TEST_F (ValueFormatModel, RecordCodesShowNumbersAndNames)
     const auto chain2 = recordName (ObjectType::FxChain, 2);
     const auto setup3 = recordName (ObjectType::Setup, 3);
 
-    const TextCase cases[] = {
+    const FormatTextCase cases[] = {
         { 2100, 0, "NONE" },
         { 2100, -3, "NONE" },
         { 2101, 0, "NONE" },

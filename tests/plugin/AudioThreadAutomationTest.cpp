@@ -2,6 +2,7 @@
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/ParameterRows.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,6 @@
 // wait for a lock another thread holds.
 namespace
 {
-constexpr int levelRow (int channel) { return channel * 16 + MixerRow::level; }
-constexpr int numberRow (int channel) { return channel * 16 + MixerRow::programNumber; }
-constexpr int programRow (int channel) { return channel * 16 + MixerRow::program; }
-
 using Events = std::vector<std::pair<int, int>>;
 
 class AudioThreadAutomation : public ::testing::Test

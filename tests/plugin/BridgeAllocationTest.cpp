@@ -12,8 +12,6 @@
 #include <random>
 #include <thread>
 
-TAMRO_COUNT_HEAP_ALLOCATIONS()
-
 namespace
 {
 /** An output that only counts: what a port's hand-over costs is not ours. */

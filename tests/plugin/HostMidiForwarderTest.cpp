@@ -5,7 +5,7 @@
 
 namespace
 {
-std::vector<uint8_t> sysEx (int totalSize, uint8_t fill)
+std::vector<uint8_t> sysExOfSize (int totalSize, uint8_t fill)
 {
     std::vector<uint8_t> bytes ((size_t) totalSize, fill);
     bytes.front() = 0xF0;
@@ -118,8 +118,8 @@ TEST (HostMidiForwarder, LargeBlocksGoOutInPiecesThePortTakesWithoutWaiting)
     juce::MidiBuffer host;
     juce::StringArray expected;
 
-    const auto longSysEx = sysEx (300, 0x11);
-    const auto shortSysEx = sysEx (200, 0x22);
+    const auto longSysEx = sysExOfSize (300, 0x11);
+    const auto shortSysEx = sysExOfSize (200, 0x22);
 
     for (int i = 0; i < 100; ++i)
     {

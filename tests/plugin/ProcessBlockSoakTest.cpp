@@ -26,8 +26,8 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-constexpr double rate = 48000.0;
-constexpr int blockSize = 512;
+constexpr double soakRate = 48000.0;
+constexpr int soakBlockSize = 512;
 constexpr int blockCount = 10000;
 constexpr int watchdogSeconds = 120;
 
@@ -60,13 +60,13 @@ struct PlayingHead : public juce::AudioPlayHead
         return info;
     }
 
-    void advance (int samples) { ppq += samples / rate * 120.0 / 60.0; }
+    void advance (int samples) { ppq += samples / soakRate * 120.0 / 60.0; }
 
     double ppq = 0.0;
 };
 
 /** An instrument data message: header, slot, sub-type, part, 1, septets, F7. */
-Bytes dataMessage (uint8_t command, uint8_t slot, uint8_t subType, uint8_t part, const Bytes& content)
+Bytes packedDataMessage (uint8_t command, uint8_t slot, uint8_t subType, uint8_t part, const Bytes& content)
 {
     const auto block = packSevenBit (content.data(), content.size());
     const auto* septets = static_cast<const uint8_t*> (block.getData());
@@ -95,21 +95,21 @@ std::vector<Bytes> floodMessages (std::mt19937& random)
     switch (random() % 5)
     {
         case 0:
-            burst.push_back (dataMessage (0x02, (uint8_t) (random() % 16), (uint8_t) (random() % 8), 0, Bytes ((size_t) (random() % 120), (uint8_t) byte7 (random))));
+            burst.push_back (packedDataMessage (0x02, (uint8_t) (random() % 16), (uint8_t) (random() % 8), 0, Bytes ((size_t) (random() % 120), (uint8_t) byte7 (random))));
             break;
         case 1:
         {
             Bytes programs (16 * 8, 0);
             for (size_t c = 0; c < 16; ++c)
                 programs[c * 8 + 3] = (uint8_t) byte7 (random);
-            burst.push_back (dataMessage (0x04, 0x00, 3, 0x00, programs));
+            burst.push_back (packedDataMessage (0x04, 0x00, 3, 0x00, programs));
             break;
         }
         case 2:
-            burst.push_back (dataMessage (0x04, 0x00, (uint8_t) (random() % 5), 0x00, Bytes ((size_t) (random() % 64), (uint8_t) byte7 (random))));
+            burst.push_back (packedDataMessage (0x04, 0x00, (uint8_t) (random() % 5), 0x00, Bytes ((size_t) (random() % 64), (uint8_t) byte7 (random))));
             break;
         case 3:
-            burst.push_back (dataMessage (0x0B, 0, (uint8_t) (random() % 3), (uint8_t) (random() % 4), Bytes ((size_t) (random() % 200), (uint8_t) byte7 (random))));
+            burst.push_back (packedDataMessage (0x0B, 0, (uint8_t) (random() % 3), (uint8_t) (random() % 4), Bytes ((size_t) (random() % 200), (uint8_t) byte7 (random))));
             break;
         default:
             burst.push_back (InstrumentEmulator::tamroIdentityReply());
@@ -138,8 +138,8 @@ protected:
         engine.openPort (false, 0);
         engine.openPort (true, 0);
 
-        processor().setRateAndBufferSizeDetails (rate, blockSize);
-        processor().prepareToPlay (rate, blockSize);
+        processor().setRateAndBufferSizeDetails (soakRate, soakBlockSize);
+        processor().prepareToPlay (soakRate, soakBlockSize);
         processor().setPlayHead (&playHead);
         processor().addListener (&host);
 
@@ -177,7 +177,7 @@ TEST_F (ProcessBlockSoak, BlocksAutomationAndAnInputFloodTogetherStayBoundedAndF
 
     std::thread audioThread ([&]
                              {
-                                 juce::AudioBuffer<float> audio (2, blockSize);
+                                 juce::AudioBuffer<float> audio (2, soakBlockSize);
                                  juce::MidiBuffer midi;
                                  midi.ensureSize (4096);
 
@@ -191,7 +191,7 @@ TEST_F (ProcessBlockSoak, BlocksAutomationAndAnInputFloodTogetherStayBoundedAndF
 
                                      processor().processBlock (audio, midi);
                                      largestHostBuffer = std::max (largestHostBuffer.load(), midi.getNumEvents());
-                                     playHead.advance (blockSize);
+                                     playHead.advance (soakBlockSize);
                                      blocksRun = block + 1;
 
                                      // A pause now and then, as between a real host's callbacks,

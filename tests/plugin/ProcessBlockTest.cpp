@@ -11,8 +11,6 @@
 #include <atomic>
 #include <thread>
 
-TAMRO_COUNT_HEAP_ALLOCATIONS()
-
 // The processor's block call as the MIDI bridge between the host and the
 // instrument: over virtual ports with the emulated instrument at the other end.
 namespace

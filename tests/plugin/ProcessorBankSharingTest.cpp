@@ -25,7 +25,7 @@ const SharedBank sharedBanks[] = {
 
 RecordBank& programsOf (VanticAudioProcessor& p) { return p.engine.model.programBank->bank; }
 
-std::string bytesOf (const juce::MemoryBlock& block)
+std::string stringOfBytes (const juce::MemoryBlock& block)
 {
     return block.isEmpty() ? std::string() : std::string (static_cast<const char*> (block.getData()), block.getSize());
 }
@@ -48,9 +48,9 @@ void expectSharingUntilAReceive (VanticAudioProcessor& first, VanticAudioProcess
     ASSERT_TRUE (programsOf (first).replaceRecord (2, receivedObject, receivedPrefix, 20));
 
     EXPECT_NE (programsOf (first).getSharedData().get(), programsOf (second).getSharedData().get());
-    EXPECT_EQ (bytesOf (programsOf (first).getRecord (2)).substr (20), bytesOf (receivedObject));
-    EXPECT_EQ (bytesOf (programsOf (second).getRecord (2)), bytesOf (recordBefore));
-    EXPECT_EQ (bytesOf (programsOf (second).getData()), bytesOf (before));
+    EXPECT_EQ (stringOfBytes (programsOf (first).getRecord (2)).substr (20), stringOfBytes (receivedObject));
+    EXPECT_EQ (stringOfBytes (programsOf (second).getRecord (2)), stringOfBytes (recordBefore));
+    EXPECT_EQ (stringOfBytes (programsOf (second).getData()), stringOfBytes (before));
 
     // The banks nobody changed are still one.
     for (const auto& bank : sharedBanks)
@@ -99,14 +99,14 @@ TEST_F (ProcessorBankSharing, AnUnchangedBankFileIsHeldOnceAndAChangedOneIsReadA
     // still holds the bytes of the file as it was.
     a.destroy();
     ProcessorHarness c (folder);
-    EXPECT_EQ (bytesOf (programsOf (c.create()).getData()), bytesOf (received));
-    EXPECT_EQ (bytesOf (programsOf (*b.processor).getData()), bytesOf (unchanged));
+    EXPECT_EQ (stringOfBytes (programsOf (c.create()).getData()), stringOfBytes (received));
+    EXPECT_EQ (stringOfBytes (programsOf (*b.processor).getData()), stringOfBytes (unchanged));
     b.destroy();
     c.destroy();
 
     juce::MemoryBlock written;
     ASSERT_TRUE (ZJQClass::bankFileFor (folder, toInt (ObjectType::Program)).loadFileAsData (written));
-    EXPECT_EQ (bytesOf (written), bytesOf (received));
+    EXPECT_EQ (stringOfBytes (written), stringOfBytes (received));
 }
 
 TEST_F (ProcessorBankSharing, AMissingBankFileIsWrittenOnceByTheLastInstanceHoldingItsBytes)
@@ -141,6 +141,6 @@ TEST_F (ProcessorBankSharing, AMissingBankFileIsWrittenOnceByTheLastInstanceHold
     ASSERT_TRUE (fileOf (ObjectType::Program).loadFileAsData (programs));
     ASSERT_TRUE (fileOf (ObjectType::Setup).loadFileAsData (setups));
     EXPECT_TRUE (fileOf (ObjectType::FxChain).existsAsFile());
-    EXPECT_EQ (bytesOf (programs), bytesOf (received));
-    EXPECT_EQ (bytesOf (setups), bytesOf (factorySetups));
+    EXPECT_EQ (stringOfBytes (programs), stringOfBytes (received));
+    EXPECT_EQ (stringOfBytes (setups), stringOfBytes (factorySetups));
 }

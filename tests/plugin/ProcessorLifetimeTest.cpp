@@ -2,6 +2,7 @@
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/ParameterRows.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Watchdog.h"
 
@@ -19,8 +20,6 @@
 // while JUCE's message thread runs the processor's callbacks.
 namespace
 {
-constexpr int levelRow (int channel) { return channel * 16 + MixerRow::level; }
-
 /** A host that takes its time over each value it is told of, on the
     message thread, inside the processor's change callback. */
 struct SlowHost : public juce::AudioProcessorListener

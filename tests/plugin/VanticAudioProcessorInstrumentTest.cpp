@@ -2,6 +2,7 @@
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/ParameterRows.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,6 @@
 // instrument at the other end.
 namespace
 {
-constexpr int programRow (int channel) { return channel * 16 + MixerRow::program; }
-constexpr int levelRow (int channel) { return channel * 16 + MixerRow::level; }
-constexpr int multiNumberRow = 2313;
-constexpr int multiBankRow = 2312;
-constexpr int modeRow = 2305;
-
 constexpr int edmPrograms[16] = { 42, 542, 631, 600, 521, 1373, 508, 507, 1267, 937, 1501, 1502, 1503, 1469, 1228, 1346 };
 
 class ProcessorInstrument : public ::testing::Test

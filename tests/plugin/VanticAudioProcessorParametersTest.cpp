@@ -1,4 +1,5 @@
 #include "plugin/VanticAudioProcessor.h"
+#include "tests/support/ParameterRows.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,8 @@
 
 namespace
 {
-constexpr int levelRow (int channel) { return channel * 16 + MixerRow::level; }
 constexpr int panRow (int channel) { return channel * 16 + MixerRow::pan; }
-constexpr int programRow (int channel) { return channel * 16 + MixerRow::program; }
-constexpr int bankRow (int channel) { return channel * 16 + MixerRow::programBank; }
-constexpr int numberRow (int channel) { return channel * 16 + MixerRow::programNumber; }
 constexpr int controllerRow (int channel, int cc) { return 256 + channel * 128 + cc; }
-constexpr int multiRow = 2304;
-constexpr int modeRow = 2305;
-constexpr int multiBankRow = 2312;
-constexpr int multiNumberRow = 2313;
 
 // One processor for the whole file: building one loads every bank.
 class ProcessorParameters : public ::testing::Test

@@ -1,5 +1,6 @@
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/ParameterRows.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -11,21 +12,13 @@
 
 namespace
 {
-constexpr int programRow (int channel) { return channel * 16 + MixerRow::program; }
-constexpr int bankRow (int channel) { return channel * 16 + MixerRow::programBank; }
-constexpr int numberRow (int channel) { return channel * 16 + MixerRow::programNumber; }
-constexpr int levelRow (int channel) { return channel * 16 + MixerRow::level; }
 constexpr int insertChainRow (int channel) { return channel * 16 + MixerRow::insertChain; }
-constexpr int multiRow = 2304;
-constexpr int modeRow = 2305;
-constexpr int multiBankRow = 2312;
-constexpr int multiNumberRow = 2313;
 
 using Events = std::vector<std::pair<int, int>>;
 using Kind = HostRecorder::Kind;
 
 // The EDM arrangement's programs of channels 1..16.
-constexpr int edmPrograms[16] = { 42, 542, 631, 600, 521, 1373, 508, 507, 1267, 937, 1501, 1502, 1503, 1469, 1228, 1346 };
+constexpr int edmArrangementPrograms[16] = { 42, 542, 631, 600, 521, 1373, 508, 507, 1267, 937, 1501, 1502, 1503, 1469, 1228, 1346 };
 
 class ProcessorRoads : public ::testing::Test
 {
@@ -236,7 +229,7 @@ TEST_F (ProcessorRoads, ChoosingAProgramSendsTheSixteenProgramsOfItsArrangement)
     EXPECT_EQ (processor().getCurrentProgram(), 0);
 
     for (int channel = 0; channel < 16; ++channel)
-        EXPECT_EQ (table().value (programRow (channel)), edmPrograms[channel]) << channel;
+        EXPECT_EQ (table().value (programRow (channel)), edmArrangementPrograms[channel]) << channel;
 
     pumpMessages (100);
 
@@ -245,15 +238,15 @@ TEST_F (ProcessorRoads, ChoosingAProgramSendsTheSixteenProgramsOfItsArrangement)
     // unchanged and not sent.
     Events expected;
     for (int channel = 0; channel < 16; ++channel)
-        expected.emplace_back (programRow (channel), edmPrograms[channel]);
+        expected.emplace_back (programRow (channel), edmArrangementPrograms[channel]);
     for (int channel = 0; channel < 16; ++channel)
-        expected.emplace_back (programRow (channel), edmPrograms[channel]);
+        expected.emplace_back (programRow (channel), edmArrangementPrograms[channel]);
 
     EXPECT_EQ (events(), expected);
     EXPECT_EQ (processor().engine.takeStatusEvents().back(), EngineQueues::refreshEvent);
 
     for (int channel = 0; channel < 16; ++channel)
-        EXPECT_EQ (table().value (bankRow (channel)) * 128 + table().value (numberRow (channel)), edmPrograms[channel]);
+        EXPECT_EQ (table().value (bankRow (channel)) * 128 + table().value (numberRow (channel)), edmArrangementPrograms[channel]);
 }
 
 TEST_F (ProcessorRoads, ABlankArrangementPutsTheInstrumentInProgramMode)

@@ -2,6 +2,7 @@
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/ArrangementBytes.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/ParameterRows.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@ using namespace ArrangementBytes;
 
 namespace
 {
-constexpr int programRow (int channel) { return channel * 16 + MixerRow::program; }
-
 /** A bank whose 64 records all differ from the factory ones and from each
     other, each named after its index. */
 Bytes patternedBank (int seed)

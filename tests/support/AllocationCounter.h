@@ -8,10 +8,10 @@
     ScopedAllocationCount lives on it.
 
     The counting needs the global operator new and delete of the test
-    executable to report here: exactly one source file of that executable
-    writes TAMRO_COUNT_HEAP_ALLOCATIONS() at namespace scope (operator new may
-    be replaced only once per program, so this cannot live in the shared test
-    support library). */
+    program to report here: CountingOperatorNew.cpp writes
+    TAMRO_COUNT_HEAP_ALLOCATIONS() at namespace scope, and only the programs
+    whose tests count allocations link it (operator new may be replaced only
+    once per program). */
 namespace AllocationCounter
 {
 struct ThreadState

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int programs = 138;
+constexpr int programObjectType = 138;
 
 class FakeEngine : public TransferEngine
 {
@@ -63,7 +63,7 @@ protected:
 
     void giveObject (int id, int size)
     {
-        engine.instrument.store.setObject (programs, id, objectBytes (id, size), "Program " + juce::String (id));
+        engine.instrument.store.setObject (programObjectType, id, objectBytes (id, size), "Program " + juce::String (id));
     }
 };
 } // namespace
@@ -109,7 +109,7 @@ TEST_F (ProgBarTest, SetUpShowsTheTypeAndTheDefaultRange)
 
 TEST_F (ProgBarTest, StartShowsTheClampedRangeAndAsksForItsFirstId)
 {
-    dialog->setup (programs, ProgBar::receiveDirection);
+    dialog->setup (programObjectType, ProgBar::receiveDirection);
     dialog->fromField->setText ("9000");
     dialog->toField->setText ("9000");
     dialog->startButton->triggerClick();
@@ -124,7 +124,7 @@ TEST_F (ProgBarTest, StartShowsTheClampedRangeAndAsksForItsFirstId)
 
     // In another direction START asks for nothing.
     ProgBar other (engine, 1028, 666);
-    other.setup (programs, 1);
+    other.setup (programObjectType, 1);
     other.startButton->triggerClick();
     EXPECT_EQ (engine.instrument.requests.size(), 1u);
 }
@@ -134,7 +134,7 @@ TEST_F (ProgBarTest, RunEndsByClickingCancelAndShowsItsLastObject)
     for (int id : { 4096, 4097, 4099, 4100 })
         giveObject (id, 100 + id % 4 * 1500);
 
-    dialog->setup (programs, ProgBar::receiveDirection);
+    dialog->setup (programObjectType, ProgBar::receiveDirection);
     dialog->fromField->setText ("4096");
     dialog->toField->setText ("4100");
     dialog->startButton->triggerClick();
@@ -152,7 +152,7 @@ TEST_F (ProgBarTest, RunEndsByClickingCancelAndShowsItsLastObject)
         engine.banks.programs[id] = storedPayload ("Program " + juce::String (id), objectBytes (id, 100 + id % 4 * 1500));
 
     engine.banks.programs[4098] = {};
-    EXPECT_TRUE (bankBytes (engine.model, programs) == engine.banks.expectedBank (programs));
+    EXPECT_TRUE (bankBytes (engine.model, programObjectType) == engine.banks.expectedBank (programObjectType));
 }
 
 TEST_F (ProgBarTest, MessagesArrivingTogetherAreEachHandled)
@@ -173,7 +173,7 @@ TEST_F (ProgBarTest, MessagesArrivingTogetherAreEachHandled)
 
     giveObject (4096, 5000);
     giveObject (4097, 10);
-    dialog->setup (programs, ProgBar::receiveDirection);
+    dialog->setup (programObjectType, ProgBar::receiveDirection);
     dialog->toField->setText ("4097");
     dialog->startButton->triggerClick();
     engine.deliverReplies();
@@ -181,13 +181,13 @@ TEST_F (ProgBarTest, MessagesArrivingTogetherAreEachHandled)
     EXPECT_EQ (panel.clicks, 1);
     engine.banks.programs[4096] = storedPayload ("Program 4096", objectBytes (4096, 5000));
     engine.banks.programs[4097] = storedPayload ("Program 4097", objectBytes (4097, 10));
-    EXPECT_TRUE (bankBytes (engine.model, programs) == engine.banks.expectedBank (programs));
+    EXPECT_TRUE (bankBytes (engine.model, programObjectType) == engine.banks.expectedBank (programObjectType));
 }
 
 TEST_F (ProgBarTest, CancelStopsTheRunAtOnce)
 {
     giveObject (4096, 3000);
-    dialog->setup (programs, ProgBar::receiveDirection);
+    dialog->setup (programObjectType, ProgBar::receiveDirection);
     dialog->startButton->triggerClick();
     ASSERT_EQ (engine.getTransferReceiver().getNumPending(), 1); // the information
 
@@ -197,13 +197,13 @@ TEST_F (ProgBarTest, CancelStopsTheRunAtOnce)
     EXPECT_EQ (engine.instrument.requests.size(), 1u);
     EXPECT_EQ (panel.clicks, 1);
     EXPECT_FALSE (dialog->getReceiver().isRunning());
-    EXPECT_TRUE (bankBytes (engine.model, programs) == engine.banks.expectedBank (programs));
+    EXPECT_TRUE (bankBytes (engine.model, programObjectType) == engine.banks.expectedBank (programObjectType));
 }
 
 TEST_F (ProgBarTest, GoingAwayLeavesBulkModeAndStopsListening)
 {
     giveObject (4096, 3000);
-    dialog->setup (programs, ProgBar::receiveDirection);
+    dialog->setup (programObjectType, ProgBar::receiveDirection);
     dialog->startButton->triggerClick();
 
     ASSERT_TRUE (engine.bulkMode);
@@ -214,21 +214,21 @@ TEST_F (ProgBarTest, GoingAwayLeavesBulkModeAndStopsListening)
     engine.getTransferReceiver().clearPending();
     EXPECT_EQ (engine.instrument.requests.size(), 1u);
     EXPECT_FALSE (engine.getTransferReceiver().run.active);
-    EXPECT_TRUE (bankBytes (engine.model, programs) == engine.banks.expectedBank (programs));
+    EXPECT_TRUE (bankBytes (engine.model, programObjectType) == engine.banks.expectedBank (programObjectType));
 
     // A new dialog starts from where the receiver is and runs normally.
     dialog = std::make_unique<ProgBar> (engine, 1028, 666);
-    dialog->setup (programs, ProgBar::receiveDirection);
+    dialog->setup (programObjectType, ProgBar::receiveDirection);
     dialog->toField->setText ("4096");
     dialog->startButton->triggerClick();
     engine.deliverReplies();
     engine.banks.programs[4096] = storedPayload ("Program 4096", objectBytes (4096, 3000));
-    EXPECT_TRUE (bankBytes (engine.model, programs) == engine.banks.expectedBank (programs));
+    EXPECT_TRUE (bankBytes (engine.model, programObjectType) == engine.banks.expectedBank (programObjectType));
 }
 
 TEST_F (ProgBarTest, PaintsAVeilAndThePlate)
 {
-    dialog->setup (programs, ProgBar::receiveDirection);
+    dialog->setup (programObjectType, ProgBar::receiveDirection);
     const auto image = dialog->createComponentSnapshot (dialog->getLocalBounds(), true, 1.0f);
 
     EXPECT_EQ (image.getPixelAt (100, 500).getARGB(), 0x88000000u);
