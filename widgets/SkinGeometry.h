@@ -1,0 +1,252 @@
+#pragma once
+
+// The skin's images and their layouts. The image generator (tools/skingen),
+// the widgets that draw them and the tests all read these numbers from here,
+// so a frame pitch or a cell size is written once. Plain C++: the generator
+// and the tests include it without the widgets.
+
+#include <cstddef>
+
+namespace SkinGeometry
+{
+enum class ImageId
+{
+    // The page skin: panel set
+    panelTexture,
+    panelShade,
+    panelEdgeTop,
+    panelEdgeBottom,
+    panelEdgeLeft,
+    panelEdgeRight,
+    panelCornerTopLeft,
+    panelCornerTopRight,
+    panelCornerBottomLeft,
+    panelCornerBottomRight,
+
+    // The page skin: border set
+    borderCornerTopLeft,
+    borderCornerTopRight,
+    borderCornerBottomRight,
+    borderCornerBottomLeft,
+    borderEdgeLeft,
+    borderEdgeRight,
+    borderEdgeTop,
+    borderEdgeBottom,
+
+    tabCapLeft,
+    tabCapRight,
+
+    // Framed box (the pages' large boxes)
+    framedBoxCornerTopLeft,
+    framedBoxCornerTopRight,
+    framedBoxCornerBottomLeft,
+    framedBoxCornerBottomRight,
+    framedBoxEdgeTop,
+    framedBoxEdgeBottom,
+    framedBoxEdgeLeft,
+    framedBoxEdgeRight,
+
+    // Knobs, fader and keys shared by the pages
+    knobStrip,
+    knobStripAlternate,
+    knobBase,
+    faderCap,
+    whiteKeyUp,
+    whiteKeyDown,
+    blackKeyUp,
+    blackKeyDown,
+    bigKnob,
+
+    // Buttons and lamps
+    libButBody,
+    libButEnd,
+    checkLampLit,
+    checkLampGrey,
+    checkLampPressed,
+
+    // Parameter controls and zone rows
+    dropDownBody,
+    dropDownEnd,
+    dropDownHighlight,
+    stepperBody,
+    stepperEnd,
+    toggleLampOff,
+    toggleLampOn,
+    displayBox,
+    cycleNormal,
+    cyclePressed,
+
+    // Delay slider and wheels
+    sliderPlain,
+    sliderLit,
+    wheelStrip,
+
+    // Grid, meter, zone strip, wood
+    gridBackground,
+    gridThumb,
+    meterBar,
+    zoneStrip,
+    wood,
+
+    // Program display
+    programAtlas,
+
+    count
+};
+
+struct ImageSpec
+{
+    ImageId id;
+    const char* fileName; // also the embedded resource, with '.' as '_'
+    int width;
+    int height;
+    bool opaque; // stored as RGB
+};
+
+inline constexpr ImageSpec imageSpecs[] = {
+    { ImageId::panelTexture, "panel_texture.png", 1009, 114, true },
+    { ImageId::panelShade, "panel_shade.png", 953, 253, false },
+    { ImageId::panelEdgeTop, "panel_edge_top.png", 50, 7, false },
+    { ImageId::panelEdgeBottom, "panel_edge_bottom.png", 50, 7, false },
+    { ImageId::panelEdgeLeft, "panel_edge_left.png", 7, 50, false },
+    { ImageId::panelEdgeRight, "panel_edge_right.png", 7, 50, false },
+    { ImageId::panelCornerTopLeft, "panel_corner_tl.png", 7, 7, false },
+    { ImageId::panelCornerTopRight, "panel_corner_tr.png", 7, 7, false },
+    { ImageId::panelCornerBottomLeft, "panel_corner_bl.png", 7, 7, false },
+    { ImageId::panelCornerBottomRight, "panel_corner_br.png", 7, 7, false },
+
+    { ImageId::borderCornerTopLeft, "border_corner_tl.png", 10, 10, false },
+    { ImageId::borderCornerTopRight, "border_corner_tr.png", 10, 10, false },
+    { ImageId::borderCornerBottomRight, "border_corner_br.png", 10, 10, false },
+    { ImageId::borderCornerBottomLeft, "border_corner_bl.png", 10, 10, false },
+    { ImageId::borderEdgeLeft, "border_edge_left.png", 4, 425, false },
+    { ImageId::borderEdgeRight, "border_edge_right.png", 4, 425, false },
+    { ImageId::borderEdgeTop, "border_edge_top.png", 267, 4, false },
+    { ImageId::borderEdgeBottom, "border_edge_bottom.png", 267, 4, false },
+
+    { ImageId::tabCapLeft, "tab_cap_left.png", 12, 26, false },
+    { ImageId::tabCapRight, "tab_cap_right.png", 12, 26, false },
+
+    { ImageId::framedBoxCornerTopLeft, "box_corner_tl.png", 16, 16, false },
+    { ImageId::framedBoxCornerTopRight, "box_corner_tr.png", 16, 16, false },
+    { ImageId::framedBoxCornerBottomLeft, "box_corner_bl.png", 16, 16, false },
+    { ImageId::framedBoxCornerBottomRight, "box_corner_br.png", 16, 16, false },
+    { ImageId::framedBoxEdgeTop, "box_edge_top.png", 64, 16, false },
+    { ImageId::framedBoxEdgeBottom, "box_edge_bottom.png", 64, 16, false },
+    { ImageId::framedBoxEdgeLeft, "box_edge_left.png", 16, 64, false },
+    { ImageId::framedBoxEdgeRight, "box_edge_right.png", 16, 64, false },
+
+    { ImageId::knobStrip, "knob_strip.png", 2584, 46, false },
+    { ImageId::knobStripAlternate, "knob_strip_alt.png", 2584, 46, false },
+    { ImageId::knobBase, "knob_base.png", 48, 48, false },
+    { ImageId::faderCap, "fader_cap.png", 36, 13, false },
+    { ImageId::whiteKeyUp, "key_white_up.png", 25, 152, false },
+    { ImageId::whiteKeyDown, "key_white_down.png", 25, 152, false },
+    { ImageId::blackKeyUp, "key_black_up.png", 16, 100, false },
+    { ImageId::blackKeyDown, "key_black_down.png", 16, 100, false },
+    { ImageId::bigKnob, "big_knob.png", 120, 120, false },
+
+    { ImageId::libButBody, "libbut_body.png", 200, 48, false },
+    { ImageId::libButEnd, "libbut_end.png", 10, 48, false },
+    { ImageId::checkLampLit, "check_lit.png", 20, 11, false },
+    { ImageId::checkLampGrey, "check_grey.png", 20, 11, false },
+    { ImageId::checkLampPressed, "check_pressed.png", 20, 11, false },
+
+    { ImageId::dropDownBody, "dropdown_body.png", 200, 22, false },
+    { ImageId::dropDownEnd, "dropdown_end.png", 14, 22, false },
+    { ImageId::dropDownHighlight, "dropdown_highlight.png", 113, 17, false },
+    { ImageId::stepperBody, "stepper_body.png", 200, 18, false },
+    { ImageId::stepperEnd, "stepper_end.png", 14, 18, false },
+    { ImageId::toggleLampOff, "lamp_off.png", 19, 12, false },
+    { ImageId::toggleLampOn, "lamp_on.png", 19, 12, false },
+    { ImageId::displayBox, "display_box.png", 54, 13, false },
+    { ImageId::cycleNormal, "cycle_normal.png", 34, 11, false },
+    { ImageId::cyclePressed, "cycle_pressed.png", 34, 11, false },
+
+    { ImageId::sliderPlain, "slider_plain.png", 200, 18, false },
+    { ImageId::sliderLit, "slider_lit.png", 200, 18, false },
+    { ImageId::wheelStrip, "wheel_strip.png", 2378, 260, false },
+
+    { ImageId::gridBackground, "grid_background.png", 246, 360, false },
+    { ImageId::gridThumb, "grid_thumb.png", 25, 43, false },
+    { ImageId::meterBar, "meter_bar.png", 3, 107, false },
+    { ImageId::zoneStrip, "zone_strip.png", 341, 14, false },
+    { ImageId::wood, "wood.png", 22, 768, false },
+
+    { ImageId::programAtlas, "program_atlas.png", 4453, 520, false },
+};
+
+inline constexpr std::size_t imageCount = static_cast<std::size_t> (ImageId::count);
+static_assert (sizeof (imageSpecs) / sizeof (imageSpecs[0]) == imageCount, "one spec per image");
+
+constexpr const ImageSpec& specOf (ImageId id)
+{
+    return imageSpecs[static_cast<std::size_t> (id)];
+}
+
+constexpr bool specsFollowTheirIds()
+{
+    for (std::size_t i = 0; i < imageCount; ++i)
+        if (static_cast<std::size_t> (imageSpecs[i].id) != i)
+            return false;
+    return true;
+}
+static_assert (specsFollowTheirIds(), "imageSpecs is indexed by ImageId");
+
+//==============================================================================
+// Panel: a texture row is 114 px high; the panel's frame is 7 px wide and the
+// texture is inset 5 px.
+inline constexpr int panelTextureRowHeight = 114;
+inline constexpr int panelFrame = 7;
+inline constexpr int panelInset = 5;
+
+// Knob strips: 55 frames of 46 x 46 at a 47-px pitch; the base's top-left
+// 47 x 47 is drawn 10 px right of the frame and 14 px below it.
+inline constexpr int knobFrames = 55;
+inline constexpr int knobFramePitch = 47;
+inline constexpr int knobFrameSize = 46;
+inline constexpr int knobBaseSource = 47;
+inline constexpr int knobBaseOffsetX = 10;
+inline constexpr int knobFrameRaise = 14;
+
+// BigKnob: one 120 x 120 face whose pointer turns 15 degrees per step.
+inline constexpr int bigKnobSize = 120;
+inline constexpr float bigKnobDegreesPerStep = 15.0f;
+
+// Wheel filmstrip: 35 frames of 65 x 260, frame k at x = 68 k + 1.
+inline constexpr int wheelFrames = 35;
+inline constexpr int wheelFramePitch = 68;
+inline constexpr int wheelFrameOffset = 1;
+inline constexpr int wheelFrameWidth = 65;
+inline constexpr int wheelFrameHeight = 260;
+
+// Delay slider: an 18-px "-" button, a wooden track from 18 to 182, an 18-px
+// "+" button.
+inline constexpr int sliderButton = 18;
+inline constexpr int sliderTrackStart = 18;
+inline constexpr int sliderTrackEnd = 182;
+
+// Zone strip: one octave every 35 px; a key starts at its semitone's offset.
+inline constexpr int zoneOctaveWidth = 35;
+inline constexpr int keyOffsetTable[12] = { 0, 4, 5, 9, 10, 15, 19, 20, 24, 25, 29, 30 };
+
+constexpr int zoneKeyX (int key)
+{
+    return zoneOctaveWidth * (key / 12) + keyOffsetTable[key % 12];
+}
+
+constexpr bool isBlackKey (int key)
+{
+    const int semitone = key % 12;
+    return semitone == 1 || semitone == 3 || semitone == 6 || semitone == 8 || semitone == 10;
+}
+
+// Program display atlas: 21 x 5 cells of 212 x 103 at (212 c, 103 r).
+inline constexpr int atlasColumns = 21;
+inline constexpr int atlasRows = 5;
+inline constexpr int atlasCellWidth = 212;
+inline constexpr int atlasCellHeight = 103;
+
+// Framed box: corner and edge thickness.
+inline constexpr int framedBoxCorner = 16;
+} // namespace SkinGeometry
