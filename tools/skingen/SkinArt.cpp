@@ -1,10 +1,47 @@
 #include "SkinArt.h"
 
+#include "ArtFamilies.h"
+#include "ArtHelpers.h"
+
+namespace
+{
+using Painter = void (*) (SkinGeometry::ImageId, juce::Image&);
+
+void paintAtlasImage (SkinGeometry::ImageId, juce::Image& image)
+{
+    juce::Graphics g (image);
+    paintProgramAtlas (g, 1.0f);
+}
+
+// The first id of each family, in the order of SkinGeometry::ImageId.
+struct FamilyStart
+{
+    SkinGeometry::ImageId first;
+    Painter painter;
+};
+
+constexpr FamilyStart families[] = {
+    { SkinGeometry::ImageId::panelTexture, paintPanelArt },
+    { SkinGeometry::ImageId::knobStrip, paintKnobArt },
+    { SkinGeometry::ImageId::libButBody, paintButtonArt },
+    { SkinGeometry::ImageId::sliderPlain, paintSliderArt },
+    { SkinGeometry::ImageId::gridBackground, paintMiscArt },
+    { SkinGeometry::ImageId::programAtlas, paintAtlasImage },
+};
+} // namespace
+
 juce::Image paintSkinImage (SkinGeometry::ImageId id)
 {
     const auto& spec = SkinGeometry::specOf (id);
-    juce::Image image (spec.opaque ? juce::Image::RGB : juce::Image::ARGB, spec.width, spec.height, true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    g.fillAll (juce::Colour (0xff303236));
+    auto image = Art::makeImage (spec.width, spec.height, spec.opaque);
+
+    Painter painter = nullptr;
+    for (const auto& family : families)
+        if (static_cast<int> (id) >= static_cast<int> (family.first))
+            painter = family.painter;
+
+    if (painter != nullptr)
+        painter (id, image);
+
     return image;
 }

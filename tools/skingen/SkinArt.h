@@ -8,3 +8,8 @@
     gradients, paths and noise of a fixed seed: no clock, locale or font
     enters, so every run gives the same pixels. */
 juce::Image paintSkinImage (SkinGeometry::ImageId id);
+
+/** The program display's picture atlas (21 x 5 cells of 212 x 103) drawn at
+    the given scale from (0, 0): scale 1 gives the 4453 x 520 image; a smaller
+    atlas (the librarian's) draws it scaled down. */
+void paintProgramAtlas (juce::Graphics& g, float scale);

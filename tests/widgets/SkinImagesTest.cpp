@@ -1,0 +1,82 @@
+#include "widgets/SkinImages.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using SkinGeometry::ImageId;
+
+bool skinTestIsFlat (const juce::Image& image)
+{
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    const auto first = data.getPixelColour (0, 0);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (data.getPixelColour (x, y) != first)
+                return false;
+    return true;
+}
+
+/** True when two same-sized areas of one image differ in at least one pixel. */
+bool skinTestAreasDiffer (const juce::Image& image, int xA, int xB, int width, int height)
+{
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (data.getPixelColour (xA + x, y) != data.getPixelColour (xB + x, y))
+                return true;
+    return false;
+}
+} // namespace
+
+TEST (SkinImages, EveryEmbeddedImageDecodesAtItsSizeAndIsDrawn)
+{
+    for (const auto& spec : SkinGeometry::imageSpecs)
+    {
+        SCOPED_TRACE (spec.fileName);
+        const auto image = SkinImages::embedded().get (spec.id);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), spec.width);
+        EXPECT_EQ (image.getHeight(), spec.height);
+        if (spec.opaque)
+        {
+            EXPECT_EQ (image.getFormat(), juce::Image::RGB);
+        }
+        EXPECT_FALSE (skinTestIsFlat (image));
+    }
+}
+
+TEST (SkinImages, AdjacentFilmstripFramesDiffer)
+{
+    using namespace SkinGeometry;
+    for (const auto id : { ImageId::knobStrip, ImageId::knobStripAlternate })
+    {
+        const auto strip = SkinImages::embedded().get (id);
+        ASSERT_TRUE (strip.isValid());
+        for (int k = 0; k + 1 < knobFrames; ++k)
+            EXPECT_TRUE (skinTestAreasDiffer (strip, knobFramePitch * k, knobFramePitch * (k + 1), knobFrameSize, knobFrameSize))
+                << specOf (id).fileName << " frames " << k << " and " << k + 1;
+    }
+
+    const auto wheel = SkinImages::embedded().get (ImageId::wheelStrip);
+    ASSERT_TRUE (wheel.isValid());
+    for (int k = 0; k + 1 < wheelFrames; ++k)
+        EXPECT_TRUE (skinTestAreasDiffer (wheel, wheelFramePitch * k + wheelFrameOffset, wheelFramePitch * (k + 1) + wheelFrameOffset, wheelFrameWidth, wheelFrameHeight))
+            << "wheel frames " << k << " and " << k + 1;
+}
+
+TEST (SkinImages, TwoUsersShareOneDecodedImage)
+{
+    const auto first = SkinImages::embedded().get (ImageId::knobBase);
+    const auto second = SkinImages::embedded().get (ImageId::knobBase);
+    ASSERT_TRUE (first.isValid());
+
+    const juce::Image::BitmapData a (first, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData b (second, juce::Image::BitmapData::readOnly);
+    EXPECT_EQ (a.data, b.data);
+}
+
+TEST (SkinImages, AnIdOutsideTheTableGivesAnInvalidImage)
+{
+    EXPECT_FALSE (SkinImages::embedded().get (ImageId::count).isValid());
+}
