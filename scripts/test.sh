@@ -18,13 +18,17 @@ echo "== Release build"
 configure_and_build build -DCMAKE_BUILD_TYPE=Release
 run_tests build
 
+# The sanitizer builds run the plain build's image generator rather than
+# compile its JUCE twice more.
+SKINGEN="-DTAMRO_SKINGEN=$ROOT/build/tools/tamro_skingen"
+
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_SANITIZE=ON -DTAMRO_BUILD_BENCH=OFF
+configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_SANITIZE=ON -DTAMRO_BUILD_BENCH=OFF "$SKINGEN"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
 
 echo "== ThreadSanitizer build (the tests that run several threads)"
 # tests/CMakeLists.txt lists the test files that run several threads; only
 # their program is built here, so it runs directly rather than through ctest.
-cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_TSAN=ON -DTAMRO_BUILD_BENCH=OFF
+cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_TSAN=ON -DTAMRO_BUILD_BENCH=OFF "$SKINGEN"
 cmake --build "$ROOT/build-tsan" --parallel "$JOBS" --target tamro_threaded_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" xvfb-run -a "$ROOT/build-tsan/tests/tamro_threaded_tests" --gtest_brief=1

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+/** A sheet of every widget of the kit in its states, painted offscreen the
+    way the editor paints them, for looking at and for an ink check. */
+namespace Gallery
+{
+struct Cell
+{
+    juce::String caption;
+    std::function<std::unique_ptr<juce::Component>()> make;
+};
+
+/** Every widget in each of its states. */
+std::vector<Cell> cells();
+
+struct Sheet
+{
+    juce::Image image;
+    std::vector<juce::String> captions;
+    std::vector<juce::Rectangle<int>> cellAreas;
+    std::vector<juce::Rectangle<int>> captionAreas;
+};
+
+/** Paints the cells, wrapped into rows, at the given scale. */
+Sheet render (const std::vector<Cell>& cells, float scale);
+
+inline const juce::Colour background { 0xff101012 };
+
+/** Pixels of the area that differ clearly from the sheet's background. */
+int inkIn (const juce::Image& image, juce::Rectangle<int> area);
+
+/** A component that paints with a function: for the skin's drawing helpers,
+    which have no component of their own. */
+class PaintedCell : public juce::Component
+{
+public:
+    PaintedCell (int width, int height, std::function<void (juce::Graphics&)> painter)
+        : paintWith (std::move (painter))
+    {
+        setSize (width, height);
+    }
+
+    void paint (juce::Graphics& g) override { paintWith (g); }
+
+private:
+    std::function<void (juce::Graphics&)> paintWith;
+};
+} // namespace Gallery
