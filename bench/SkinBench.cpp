@@ -10,7 +10,8 @@ constexpr int skinBenchSizes[][2] = { { 1028, 64 }, { 950, 352 }, { 1028, 730 } 
 constexpr juce::uint32 skinBenchShades[] = { 0xff000000, 0x44000000 };
 } // namespace
 
-// One page background, as a page's paint draws it, with the embedded images.
+// One page background, as a page's paint draws it again and again, with the
+// embedded images.
 static void DrawPanel (benchmark::State& state)
 {
     const auto* size = skinBenchSizes[state.range (0)];
@@ -30,6 +31,27 @@ static void DrawPanel (benchmark::State& state)
     state.SetLabel (std::to_string (size[0]) + "x" + std::to_string (size[1]) + " shade " + (state.range (1) == 0 ? "ff" : "44"));
 }
 BENCHMARK (DrawPanel)->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+
+// A panel of a size not drawn before (after a resize): composed afresh.
+static void ComposePanel (benchmark::State& state)
+{
+    const auto* size = skinBenchSizes[state.range (0)];
+    const auto shade = juce::Colour (skinBenchShades[state.range (1)]);
+
+    juce::Image target (juce::Image::ARGB, size[0], size[1], true);
+    juce::Graphics g (target);
+    FeelAndLook().drawPanel (g, size[0], size[1], shade); // decodes the images
+
+    for (auto _ : state)
+    {
+        FeelAndLook skin;
+        skin.drawPanel (g, size[0], size[1], shade);
+        benchmark::ClobberMemory();
+    }
+
+    state.SetLabel (std::to_string (size[0]) + "x" + std::to_string (size[1]) + " shade " + (state.range (1) == 0 ? "ff" : "44"));
+}
+BENCHMARK (ComposePanel)->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 
 // Decoding every embedded image from its PNG bytes, past the image cache.
 static void DecodeEmbeddedImages (benchmark::State& state)

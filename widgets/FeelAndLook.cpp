@@ -74,10 +74,24 @@ void FeelAndLook::drawPanel (juce::Graphics& g, int w, int h, juce::Colour shade
         return;
 
     loadSet (panelImages, panelSet, panelImagesLoaded);
-    const auto panel = composePanel (w, h, shade);
+
+    const auto alpha = shade.getAlpha();
+    auto found = std::find_if (composedPanels.begin(), composedPanels.end(), [&] (const ComposedPanel& c)
+                               { return c.w == w && c.h == h && c.shadeAlpha == alpha; });
+
+    if (found == composedPanels.end())
+    {
+        if (composedPanels.size() >= composedPanelsKept)
+            composedPanels.pop_back();
+        composedPanels.insert (composedPanels.begin(), { w, h, alpha, composePanel (w, h, shade) });
+    }
+    else
+    {
+        std::rotate (composedPanels.begin(), found, found + 1);
+    }
 
     g.setColour (juce::Colour (0xff000000));
-    g.drawImageAt (panel, 0, 0);
+    g.drawImageAt (composedPanels.front().image, 0, 0);
 }
 
 juce::Image FeelAndLook::composePanel (int w, int h, juce::Colour shade)

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <vector>
 
 class MidiCntrState;
 
@@ -25,7 +26,9 @@ public:
 
     /** A framed, textured panel of w x h at (0, 0) of g. Only the alpha of
         shade counts: it is the strength of the shade overlay. The panel is
-        composed offscreen and drawn with one image draw. */
+        composed offscreen and drawn with one image draw; the last few
+        composed panels are kept by size and shade alpha, since pages paint
+        the same few panels over and over. */
     void drawPanel (juce::Graphics& g, int w, int h, juce::Colour shade);
 
     /** The thin, opaque picture frame around (x, y, w, h): 2 to 6 px outside
@@ -39,6 +42,17 @@ public:
 
 private:
     juce::Image composePanel (int w, int h, juce::Colour shade);
+
+    struct ComposedPanel
+    {
+        int w, h;
+        juce::uint8 shadeAlpha;
+        juce::Image image;
+    };
+
+    /** Most recently used first. */
+    std::vector<ComposedPanel> composedPanels;
+    static constexpr std::size_t composedPanelsKept = 4;
 
     std::array<juce::Image, 10> panelImages;
     std::array<juce::Image, 8> borderImages;

@@ -164,6 +164,47 @@ TEST_F (FeelAndLookFixture, OnlyTheShadeAlphaSetsTheOverlayStrength)
     EXPECT_EQ (light.getAlpha(), 0xff);
 }
 
+TEST_F (FeelAndLookFixture, PanelDrawnAgainEqualsAFreshlyComposedOne)
+{
+    const auto samePixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    const auto fresh = [] (int w, int h, juce::Colour shade)
+    {
+        FeelAndLook other;
+        return panelSnapshot (other, w, h, shade);
+    };
+
+    // Enough other panels in between to push the first one out and back.
+    const struct
+    {
+        int w, h;
+        juce::uint32 shade;
+    } sequence[] = {
+        { 300, 150, 0x44000000 },
+        { 300, 150, 0x44000000 },
+        { 300, 150, 0x44ff0000 },
+        { 300, 150, 0xff000000 },
+        { 120, 300, 0x44000000 },
+        { 200, 200, 0x44000000 },
+        { 250, 100, 0x00000000 },
+        { 300, 150, 0x44000000 },
+        { 120, 300, 0x44000000 },
+        { 300, 150, 0x44000000 },
+    };
+
+    for (const auto& step : sequence)
+        EXPECT_TRUE (samePixels (panelSnapshot (skin, step.w, step.h, juce::Colour (step.shade)), fresh (step.w, step.h, juce::Colour (step.shade))))
+            << step.w << "x" << step.h << " shade " << std::hex << step.shade;
+}
+
 TEST_F (FeelAndLookFixture, FrameEdgesAndCornersSitAtThePanelSides)
 {
     const int w = 300, h = 150;
