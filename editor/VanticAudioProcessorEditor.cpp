@@ -7,6 +7,8 @@ VanticAudioProcessorEditor::VanticAudioProcessorEditor (VanticAudioProcessor& p)
     : AudioProcessorEditor (p)
     , owner (p)
 {
+    setLookAndFeel (&look);
+
     mainComp = std::make_unique<MainComp> (owner);
     addAndMakeVisible (*mainComp);
     mainComp->setBounds (0, 0, 10, 10);
@@ -20,9 +22,11 @@ VanticAudioProcessorEditor::VanticAudioProcessorEditor (VanticAudioProcessor& p)
 
 VanticAudioProcessorEditor::~VanticAudioProcessorEditor()
 {
-    // The children go before the tooltip window.
+    // The children go before the tooltip window, and nothing may still use
+    // the look when it goes.
     mainComp.reset();
     resizeCorner.reset();
+    setLookAndFeel (nullptr);
 }
 
 void VanticAudioProcessorEditor::paint (juce::Graphics& g)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/TamroLookAndFeel.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -37,6 +39,7 @@ public:
 
 private:
     VanticAudioProcessor& owner;
+    TamroLookAndFeel look; // before the children: it outlives them
     std::unique_ptr<MainComp> mainComp;
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
     juce::ComponentBoundsConstrainer constrainer;

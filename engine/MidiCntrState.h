@@ -24,6 +24,9 @@
 #include <functional>
 #include <memory>
 
+class FeelAndLook;
+class StsResor;
+
 /** The engine: one per plug-in instance. It owns the instrument's object
     model and the parameter table, and keeps each channel's controller rows in
     step with the program and effect chains on that channel.
@@ -250,6 +253,13 @@ public:
 
     /** The 64 arrangements; the processor fills the bank. */
     PlugBank plugBank;
+
+    /** The skin's image holders, shared by every page of this instance's
+        editors. The widget layer creates them on first use (FeelAndLook::of,
+        StsResor::of) on the message thread, so an instance whose editor never
+        opens builds and decodes nothing. */
+    std::shared_ptr<FeelAndLook> feelAndLook;
+    std::shared_ptr<StsResor> stsResor;
 
     /** The connected model's name from the identity reply, under engineLock. */
     juce::String getModelName() const;

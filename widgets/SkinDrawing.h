@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** A black backdrop of backdropW x backdropH centred on the display
+    rectangle (displayX, displayY, displayW, displayH), both half-differences
+    truncated toward zero, drawn with the caller's current opacity. */
+void drawDisplayBackdrop (juce::Graphics& g, int displayX, int displayY, int backdropW, int backdropH, int displayW, int displayH);
+
+/** A group outline 210 px high whose top edge carries a grey tab with the
+    text: the tab's caps at x and x + w - 12, its fill between them, the
+    rounded outline and the text, Arial 12, centred in the tab's top 14 px. */
+void drawTabLabel (juce::Graphics& g, int x, int y, int w, const juce::String& text);
