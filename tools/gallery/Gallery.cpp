@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include "widgets/FontResolver.h"
+#include "widgets/TamroLookAndFeel.h"
 
 namespace Gallery
 {
@@ -20,6 +21,8 @@ Sheet render (const std::vector<Cell>& cellList, float scale)
     };
 
     std::vector<Placed> placed;
+    // The editor's look, as the editor window sets it for its children.
+    TamroLookAndFeel look;
     const auto scaled = [scale] (int v)
     { return juce::roundToInt ((float) v * scale); };
     const int width = scaled (sheetWidth);
@@ -28,7 +31,9 @@ Sheet render (const std::vector<Cell>& cellList, float scale)
     for (const auto& cell : cellList)
     {
         auto component = cell.make();
+        component->setLookAndFeel (&look);
         const auto snapshot = component->createComponentSnapshot (component->getLocalBounds(), true, scale);
+        component->setLookAndFeel (nullptr);
         const int cellWidth = juce::jmax (snapshot.getWidth(), scaled (90));
 
         if (x + cellWidth > width - scaled (gap) && x > scaled (gap))

@@ -19,6 +19,11 @@ struct Cell
 /** Every widget in each of its states. */
 std::vector<Cell> cells();
 
+// The families of cells, in the order of the sheet.
+void addSkinCells (std::vector<Cell>& list);
+void addButtonCells (std::vector<Cell>& list);
+void addControlCells (std::vector<Cell>& list);
+
 struct Sheet
 {
     juce::Image image;
