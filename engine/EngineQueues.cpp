@@ -1,5 +1,7 @@
 #include "engine/EngineQueues.h"
 
+#include "model/PanelEventWord.h"
+
 EngineQueues::EngineQueues (Clock c)
     : clock (c ? std::move (c) : Clock ([]
                                         { return juce::Time::getMillisecondCounter(); }))
@@ -49,11 +51,7 @@ void EngineQueues::moveKeptParameterEventsLocked() noexcept
 
 juce::uint64 EngineQueues::parameterEventWord (int id, int value) noexcept
 {
-    // The row is masked to its 16 bits so that a negative one cannot spill
-    // into the event code.
-    return ((juce::uint64) 1 << 48)
-           | ((juce::uint64) ((juce::uint32) id & 0xFFFFu) << 32)
-           | (juce::uint64) ((juce::uint32) value & 0xFFFFu);
+    return PanelEventWord::make (1, id, 0, value);
 }
 
 void EngineQueues::queueHostParameterChange (int id, int value)
