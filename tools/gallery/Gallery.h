@@ -23,6 +23,10 @@ std::vector<Cell> cells();
 void addSkinCells (std::vector<Cell>& list);
 void addButtonCells (std::vector<Cell>& list);
 void addControlCells (std::vector<Cell>& list);
+void addParameterControlCells (std::vector<Cell>& list);
+void addGridCells (std::vector<Cell>& list);
+void addDisplayCells (std::vector<Cell>& list);
+void addZoneRowCells (std::vector<Cell>& list);
 
 struct Sheet
 {

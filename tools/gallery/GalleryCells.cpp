@@ -8,6 +8,10 @@ std::vector<Cell> cells()
     addSkinCells (list);
     addButtonCells (list);
     addControlCells (list);
+    addParameterControlCells (list);
+    addGridCells (list);
+    addDisplayCells (list);
+    addZoneRowCells (list);
     return list;
 }
 } // namespace Gallery

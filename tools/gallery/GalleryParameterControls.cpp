@@ -1,0 +1,8 @@
+#include "Gallery.h"
+
+namespace Gallery
+{
+void addParameterControlCells (std::vector<Cell>&)
+{
+}
+} // namespace Gallery

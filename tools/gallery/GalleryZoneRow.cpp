@@ -1,0 +1,8 @@
+#include "Gallery.h"
+
+namespace Gallery
+{
+void addZoneRowCells (std::vector<Cell>&)
+{
+}
+} // namespace Gallery
