@@ -17,7 +17,7 @@ void WoodSide::paint (juce::Graphics& g)
         woodLoaded = true;
     }
 
-    const auto& spec = SkinGeometry::specOf (SkinGeometry::ImageId::wood);
+    const auto& source = SkinGeometry::specOf (SkinGeometry::ImageId::wood);
     g.setColour (juce::Colours::black);
-    g.drawImage (wood, 0, 0, getWidth(), getHeight(), 0, 0, spec.width, spec.height);
+    g.drawImage (wood, 0, 0, getWidth(), getHeight(), 0, 0, source.width, source.height);
 }
