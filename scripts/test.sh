@@ -20,7 +20,7 @@ run_tests build
 
 # The sanitizer builds run the plain build's image generator rather than
 # compile its JUCE twice more.
-SKINGEN="-DTAMRO_SKINGEN=$ROOT/build/tools/tamro_skingen"
+SKINGEN="-DTAMRO_SKINGEN=$ROOT/build/tools/tamro_skingen_artefacts/Release/tamro_skingen"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_SANITIZE=ON -DTAMRO_BUILD_BENCH=OFF "$SKINGEN"
