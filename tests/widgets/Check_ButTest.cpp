@@ -17,7 +17,7 @@ struct CheckButImages : public ::testing::Test
     SkinImages::ScopedOverride use { images };
 };
 
-void pressAndRelease (Check_But& box)
+void checkButPressAndRelease (Check_But& box)
 {
     box.mouseDown (WidgetEvents::mouseAt (box, 10, 6));
     box.mouseUp (WidgetEvents::mouseAt (box, 10, 6));
@@ -61,7 +61,7 @@ TEST (Check_But, APressAndReleaseTogglesOnceAndSendsOneMessage)
     pumpMessages (50);
     EXPECT_EQ (counter.count, 1);
 
-    pressAndRelease (box);
+    checkButPressAndRelease (box);
     EXPECT_FALSE (box.checked);
     ASSERT_TRUE (pumpMessagesUntil ([&]
                                     { return counter.count > 1; },
@@ -75,7 +75,7 @@ TEST (Check_But, APressAndReleaseTogglesOnceAndSendsOneMessage)
 TEST (Check_But, WithoutListenersItTogglesSilently)
 {
     Check_But box;
-    pressAndRelease (box);
+    checkButPressAndRelease (box);
     EXPECT_TRUE (box.checked);
 
     // Nothing was posted that a listener added now could receive.

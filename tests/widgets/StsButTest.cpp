@@ -59,7 +59,7 @@ int countInk (const juce::Image& image, juce::Colour ink, juce::Rectangle<int> a
 
 /** Pixels of the area drawn in (nearly) exactly this colour: glyph cores,
     not their anti-aliased edges. */
-int countCloseTo (const juce::Image& image, juce::Colour ink, juce::Rectangle<int> area)
+int stsButCountCloseTo (const juce::Image& image, juce::Colour ink, juce::Rectangle<int> area)
 {
     int count = 0;
 
@@ -221,13 +221,13 @@ TEST (StsBut, ATextColourColoursOnlyAnUnlitCaption)
 
         const auto image = button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f);
         EXPECT_EQ (button.lit, c.lit);
-        EXPECT_GT (countCloseTo (image, juce::Colour (c.expected), { 30, 10, 40, 16 }), 8);
+        EXPECT_GT (stsButCountCloseTo (image, juce::Colour (c.expected), { 30, 10, 40, 16 }), 8);
 
         // The caption has exactly one of the three colours.
         for (const juce::uint32 other : { 0xffc8c8c8u, 0xff71adffu, ownColour })
             if (other != c.expected)
             {
-                EXPECT_EQ (countCloseTo (image, juce::Colour (other), { 30, 10, 40, 16 }), 0) << std::hex << other;
+                EXPECT_EQ (stsButCountCloseTo (image, juce::Colour (other), { 30, 10, 40, 16 }), 0) << std::hex << other;
             }
     }
 }
