@@ -46,13 +46,18 @@ StsBut::~StsBut() = default;
 
 void StsBut::addListener (stsbutListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.addIfNotAlreadyThere (listener);
+    listeners.add (listener);
 }
 
 void StsBut::setText (const juce::String& newText)
 {
     text = newText;
+    repaint();
+}
+
+void StsBut::setLit (bool shouldBeLit)
+{
+    lit = shouldBeLit;
     repaint();
 }
 
@@ -63,30 +68,10 @@ void StsBut::triggerClick()
 
 void StsBut::notifyListeners()
 {
-    // A listener may delete this button (a dialog closing itself), so the
-    // button is checked before each call. The count is read once: listeners
-    // added during the calls are not told of this press.
-    const juce::Component::SafePointer<StsBut> self (this);
-
-    int count = 0;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        count = listeners.size();
-    }
-
-    for (int i = count - 1; i >= 0 && self != nullptr; --i)
-    {
-        stsbutListener* listener = nullptr;
-        int buttonId = 0;
-        {
-            const juce::ScopedLock sl (listenerLock);
-            listener = listeners[i];
-            buttonId = id;
-        }
-
-        if (listener != nullptr)
-            listener->stsbutClicked (this, buttonId);
-    }
+    // A listener may delete this button (a dialog closing itself); the list
+    // stops calling then.
+    listeners.callLastAddedFirst (*this, [this] (stsbutListener& listener)
+                                  { listener.stsbutClicked (this, id); });
 }
 
 void StsBut::mouseDown (const juce::MouseEvent&)
@@ -125,7 +110,7 @@ void StsBut::paint (juce::Graphics& g)
 
     if (text.isNotEmpty())
     {
-        g.setColour (juce::Colour (look.text));
+        g.setColour (! lit && textColour.has_value() ? *textColour : juce::Colour (look.text));
         g.setFont (juce::Font (FontResolver::resolveFamily ("Arial"), fontHeight, juce::Font::plain));
         g.drawText (text, juce::Rectangle<int> (0, y0, w, boxHeight), juce::Justification::centred, false);
     }

@@ -56,6 +56,19 @@ int countInk (const juce::Image& image, juce::Colour ink, juce::Rectangle<int> a
 
     return count;
 }
+
+/** Pixels of the area drawn in (nearly) exactly this colour: glyph cores,
+    not their anti-aliased edges. */
+int stsButCountCloseTo (const juce::Image& image, juce::Colour ink, juce::Rectangle<int> area)
+{
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += distance (image.getPixelAt (x, y), ink) < 60 ? 1 : 0;
+
+    return count;
+}
 } // namespace
 
 TEST (StsBut, ListenersAreCalledFromTheLastAddedToTheFirst)
@@ -175,4 +188,46 @@ TEST (StsBut, DrawsItsBoxCentredWithTheLookOfItsState)
     blank.setBounds (0, 0, 100, 36);
     const auto image = blank.createComponentSnapshot (blank.getLocalBounds(), true, 1.0f);
     EXPECT_EQ (countInk (image, juce::Colour (0xffc8c8c8), { 5, 10, 90, 16 }), 0);
+}
+
+TEST (StsBut, ATextColourColoursOnlyAnUnlitCaption)
+{
+    struct Case
+    {
+        bool setColour, lit, pressed;
+        juce::uint32 expected;
+    };
+
+    constexpr juce::uint32 ownColour = 0xffff4020;
+    const Case cases[] = {
+        { false, false, false, 0xffc8c8c8 },
+        { false, true, false, 0xff71adff },
+        { true, false, false, ownColour },
+        { true, false, true, ownColour },
+        { true, true, false, 0xff71adff },
+        { true, true, true, 0xff71adff },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.setColour ? "own colour" : "no colour") + (c.lit ? " lit" : "") + (c.pressed ? " pressed" : ""));
+
+        StsBut button ("MMMM", 1, false, 20, 12.0f);
+        button.setBounds (0, 0, 100, 36);
+        if (c.setColour)
+            button.textColour = juce::Colour (ownColour);
+        button.setLit (c.lit);
+        button.pressed = c.pressed;
+
+        const auto image = button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f);
+        EXPECT_EQ (button.lit, c.lit);
+        EXPECT_GT (stsButCountCloseTo (image, juce::Colour (c.expected), { 30, 10, 40, 16 }), 8);
+
+        // The caption has exactly one of the three colours.
+        for (const juce::uint32 other : { 0xffc8c8c8u, 0xff71adffu, ownColour })
+            if (other != c.expected)
+            {
+                EXPECT_EQ (stsButCountCloseTo (image, juce::Colour (other), { 30, 10, 40, 16 }), 0) << std::hex << other;
+            }
+    }
 }

@@ -1,0 +1,132 @@
+#include "widgets/TextInputCont.h"
+
+namespace
+{
+constexpr int initialWidth = 600;
+constexpr int initialHeight = 400;
+constexpr juce::uint32 backgroundColour = 0xff191919;
+constexpr float titleFontHeight = 27.0f;
+
+// Layout, from the top: the title row, the text field, the button row.
+constexpr int titleInset = 20;
+constexpr int titleY = 24;
+constexpr int titleHeight = 30;
+constexpr int fieldWidth = 280;
+constexpr int fieldY = 64;
+constexpr int fieldHeight = 24;
+constexpr int buttonWidth = 100;
+constexpr int buttonHeight = 34;
+constexpr int buttonY = 116;
+constexpr int buttonPitch = 120;
+constexpr int threeButtonsWidth = 340;
+constexpr int twoButtonsWidth = 220;
+} // namespace
+
+TextInputCont::TextInputCont()
+{
+    for (auto* button : { &okButton, &cancelButton, &noButton })
+    {
+        addChildComponent (*button);
+        button->addListener (this);
+    }
+    okButton.setVisible (true);
+
+    textField.setMultiLine (false);
+    textField.setReadOnly (false);
+    addAndMakeVisible (textField);
+
+    title.setFont (juce::Font (titleFontHeight, juce::Font::plain));
+    title.setJustificationType (juce::Justification::centred);
+    title.setColour (juce::Label::textColourId, juce::Colours::white);
+    title.setEditable (false);
+    addAndMakeVisible (title);
+
+    setSize (initialWidth, initialHeight);
+}
+
+TextInputCont::~TextInputCont() = default;
+
+void TextInputCont::setup (const juce::String& titleText, const juce::String& text, const juce::String& cancelText,
+                           const juce::String& okText, const juce::String& noText, int requestId)
+{
+    title.setText (titleText, juce::dontSendNotification);
+    textField.setText (text);
+    request = requestId;
+
+    const std::pair<LibBut*, const juce::String*> captions[] = {
+        { &cancelButton, &cancelText },
+        { &okButton, &okText },
+        { &noButton, &noText },
+    };
+
+    for (const auto& [button, caption] : captions)
+    {
+        // A hidden button keeps its last text: the next question that shows
+        // it gives it a new one.
+        if (caption->isEmpty())
+        {
+            button->setVisible (false);
+            continue;
+        }
+
+        button->setText (*caption);
+        button->setVisible (true);
+    }
+
+    resized();
+}
+
+void TextInputCont::addListener (textmsgListener* listener)
+{
+    listeners.add (listener);
+}
+
+LibBut* TextInputCont::findButton (int buttonId) noexcept
+{
+    for (auto* button : { &okButton, &cancelButton, &noButton })
+        if (button->getButtonId() == buttonId)
+            return button;
+
+    return nullptr;
+}
+
+void TextInputCont::resized()
+{
+    const int w = getWidth();
+
+    title.setBounds (titleInset, titleY, w - 2 * titleInset, titleHeight);
+    textField.setBounds ((w - fieldWidth) / 2, fieldY, fieldWidth, fieldHeight);
+
+    // The row is centred on two or three buttons by NO alone: a hidden
+    // Cancel keeps its place.
+    const bool withNo = noButton.isVisible();
+    const int x0 = (w - (withNo ? threeButtonsWidth : twoButtonsWidth)) / 2;
+
+    cancelButton.setBounds (x0, buttonY, buttonWidth, buttonHeight);
+    noButton.setBounds (x0 + buttonPitch, buttonY, buttonWidth, buttonHeight);
+    okButton.setBounds (x0 + (withNo ? 2 : 1) * buttonPitch, buttonY, buttonWidth, buttonHeight);
+}
+
+void TextInputCont::libButClicked (LibBut*, int buttonId)
+{
+    // A listener usually hides the prompt and may delete it; the list stops
+    // calling then.
+    listeners.callLastAddedFirst (*this, [this, buttonId] (textmsgListener& listener)
+                                  { listener.textmsgAnswered (request, buttonId); });
+}
+
+// Clicks on the prompt's background end here, so nothing under the prompt
+// gets them.
+void TextInputCont::mouseDown (const juce::MouseEvent&) {}
+
+void TextInputCont::mouseUp (const juce::MouseEvent&) {}
+
+bool TextInputCont::keyPressed (const juce::KeyPress&)
+{
+    return false;
+}
+
+void TextInputCont::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (backgroundColour));
+}
