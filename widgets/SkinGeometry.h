@@ -247,6 +247,10 @@ inline constexpr int atlasRows = 5;
 inline constexpr int atlasCellWidth = 212;
 inline constexpr int atlasCellHeight = 103;
 
+// Drawbar: the handle image a page gives its drawbar controls.
+inline constexpr int drawbarWidth = 32;
+inline constexpr int drawbarHeight = 151;
+
 // Framed box: corner and edge thickness.
 inline constexpr int framedBoxCorner = 16;
 } // namespace SkinGeometry
