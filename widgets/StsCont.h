@@ -113,7 +113,7 @@ public:
         puts its 32 x 151 image into the first slot after setKind. */
     std::array<juce::Image, 4> images;
 
-    /** Cycle button: the text shown for each value, from the minimum. */
+    /** Cycle button: entry [value] is shown; none outside the list. */
     juce::StringArray itemTexts;
 
     /** Pad: the text on its face. */
