@@ -22,7 +22,7 @@ using SharedEngine = std::shared_ptr<ParameterControlEngine>;
 
 constexpr int margin = 12;
 
-/** One control on a piece of page, as a page shows it: the page's panel
+/** One control on a bit of page, as a page shows it: the page's panel
     painted once into an image, which the control copies under itself. */
 class ControlOnPanel : public juce::Component
 {
