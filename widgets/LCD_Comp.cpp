@@ -61,13 +61,14 @@ constexpr SubtypeCell subtypeCells[] = {
     { 9, 2, { 16, 0 } },
 };
 
-constexpr int firstPlainCategory = (int) std::size (categoryCells);
+constexpr int firstDirectCategory = (int) std::size (categoryCells);
 
 // The multi and effect-chain displays show one picture each.
 constexpr Cell multiCell { 0, 1 };
 constexpr Cell effectChainCell { 0, 2 };
 
-// The band behind the name, and where the texts go, from the picture's corner.
+// The band behind the name, from the picture's top; the multi display keeps
+// the program display's dark band, the effect-chain display has a red one.
 constexpr int bandTop = 27;
 constexpr int bandHeight = 24;
 constexpr juce::uint32 darkBand = 0xe51f1c26;
@@ -119,12 +120,14 @@ void LCD_Comp::setProgram (int newNumber, int newCategory, int newSubtype, const
 
 std::optional<juce::Point<int>> LCD_Comp::pictureCell (int c, int s)
 {
+    // Both codes are bytes of a bank record, which a damaged or foreign
+    // record may fill with anything: only cells inside the atlas are named.
     if (c < 0)
         return std::nullopt;
 
     Cell cell { c, s };
 
-    if (c < firstPlainCategory)
+    if (c < firstDirectCategory)
     {
         cell = categoryCells[c];
 
