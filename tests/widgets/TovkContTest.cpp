@@ -16,11 +16,6 @@
 #include <cmath>
 #include <limits>
 
-using WidgetEvents::argbAt;
-using WidgetEvents::mouseAt;
-using WidgetEvents::snapshot;
-using WidgetEvents::wheel;
-
 namespace
 {
 using TovkContBytes = std::vector<uint8_t>;
@@ -86,10 +81,10 @@ struct TovkContTest : public ::testing::Test
         return changes.count;
     }
 
-    void press (float x, float y) { control.mouseDown (mouseAt (control, x, y)); }
-    void dragTo (float x, float y, juce::Point<float> from) { control.mouseDrag (mouseAt (control, x, y, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), from)); }
-    void release (float x, float y) { control.mouseUp (mouseAt (control, x, y)); }
-    void scroll (float deltaY) { control.mouseWheelMove (mouseAt (control, 5.0f, 5.0f), wheel (deltaY)); }
+    void press (float x, float y) { control.mouseDown (WidgetEvents::mouseAt (control, x, y)); }
+    void dragTo (float x, float y, juce::Point<float> from) { control.mouseDrag (WidgetEvents::mouseAt (control, x, y, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), from)); }
+    void release (float x, float y) { control.mouseUp (WidgetEvents::mouseAt (control, x, y)); }
+    void scroll (float deltaY) { control.mouseWheelMove (WidgetEvents::mouseAt (control, 5.0f, 5.0f), WidgetEvents::wheel (deltaY)); }
 
     TemporaryFolder folder;
     VirtualMidiBackend backend;
@@ -428,7 +423,10 @@ TEST_F (TovkContTest, ADropDownClickCyclesRangesOfAtMostThreeValues)
         control.minimum = c.minimum;
         control.maximum = c.maximum;
         control.value = c.start;
-        control.sendKind = 5;
+        // An edit carries 14 bits: the extreme range only tries the
+        // control's own counting, and is not sent.
+        const bool sends = c.maximum <= 8191;
+        control.sendKind = sends ? 5 : 0;
         control.setKind (-100, 9, 80, 18, TovkCont::dropDownBox);
         control.takeEvents();
 
@@ -443,7 +441,7 @@ TEST_F (TovkContTest, ADropDownClickCyclesRangesOfAtMostThreeValues)
             previous = expected;
         }
 
-        EXPECT_EQ ((int) edits().size(), expectedSends);
+        EXPECT_EQ ((int) edits().size(), sends ? expectedSends : 0);
         EXPECT_EQ ((int) control.takeEvents().size(), expectedSends);
     }
 }
@@ -490,8 +488,8 @@ TEST_F (TovkContTest, ImagesComeAtTheFirstPaintAndSetKindPutsTheKindsOwnBack)
     EXPECT_EQ (images.requestsFor (ImageId::stepperBody), 0);
     EXPECT_EQ (images.requestsFor (ImageId::dropDownHighlight), 0);
 
-    snapshot (control);
-    snapshot (control);
+    WidgetEvents::snapshot (control);
+    WidgetEvents::snapshot (control);
     EXPECT_EQ (images.requestsFor (ImageId::stepperBody), 1);
     EXPECT_EQ (images.requestsFor (ImageId::stepperEnd), 1);
     EXPECT_EQ (images.requestsFor (ImageId::dropDownHighlight), 1);
@@ -502,12 +500,12 @@ TEST_F (TovkContTest, ImagesComeAtTheFirstPaintAndSetKindPutsTheKindsOwnBack)
     auto own = tovkContTransparent (181, 22);
     own.clear ({ 0, 0, 181, 22 }, juce::Colour (0xff123456));
     control.bodyImage = own;
-    EXPECT_EQ (argbAt (snapshot (control), 100, 10), 0xff123456u);
+    EXPECT_EQ (WidgetEvents::argbAt (WidgetEvents::snapshot (control), 100, 10), 0xff123456u);
     EXPECT_EQ (images.requestsFor (ImageId::dropDownBody), 0);
 
     control.setKind (0, 0, 200, 30, TovkCont::programField);
     control.valueColour = juce::Colours::transparentBlack;
-    EXPECT_EQ (argbAt (snapshot (control), 100, 10), TestSkinImages::colourOf (ImageId::dropDownBody).getARGB());
+    EXPECT_EQ (WidgetEvents::argbAt (WidgetEvents::snapshot (control), 100, 10), TestSkinImages::colourOf (ImageId::dropDownBody).getARGB());
 }
 
 TEST_F (TovkContTest, TheStepperDrawsItsBarEndAndHighlight)
@@ -522,14 +520,14 @@ TEST_F (TovkContTest, TheStepperDrawsItsBarEndAndHighlight)
 
     // 18-px images squeezed into 16 rows (the resampler may tint the last
     // row slightly); the end at the right edge.
-    auto image = snapshot (control);
+    auto image = WidgetEvents::snapshot (control);
     EXPECT_TRUE (tovkContNear (image.getPixelAt (0, 0), body));
     EXPECT_TRUE (tovkContNear (image.getPixelAt (21, 15), body));
     EXPECT_TRUE (tovkContNear (image.getPixelAt (22, 0), end));
     EXPECT_TRUE (tovkContNear (image.getPixelAt (35, 15), end));
-    EXPECT_EQ (argbAt (image, 5, 16), 0u);
-    EXPECT_EQ (argbAt (image, 30, 16), 0u);
-    EXPECT_EQ (argbAt (image, 30, 17), 0u);
+    EXPECT_EQ (WidgetEvents::argbAt (image, 5, 16), 0u);
+    EXPECT_EQ (WidgetEvents::argbAt (image, 30, 16), 0u);
+    EXPECT_EQ (WidgetEvents::argbAt (image, 30, 17), 0u);
 
     // The highlight's first 100 columns stretched over the control's 36,
     // over everything else; it has only 17 rows to give.
@@ -538,7 +536,7 @@ TEST_F (TovkContTest, TheStepperDrawsItsBarEndAndHighlight)
     const SkinImages::ScopedOverride useCoded (coded);
     control.setKind (552, 10, 36, 18, TovkCont::stepperField);
     control.valueColour = juce::Colours::transparentBlack;
-    image = snapshot (control);
+    image = WidgetEvents::snapshot (control);
 
     for (const int x : { 1, 18, 34 })
     {
@@ -558,13 +556,13 @@ TEST_F (TovkContTest, TheProgramFieldDrawsTheTopLeftOfItsBar)
         SCOPED_TRACE (kind);
         control.setKind (0, 0, 200, 30, kind);
         control.valueColour = juce::Colours::transparentBlack;
-        const auto image = snapshot (control);
+        const auto image = WidgetEvents::snapshot (control);
 
-        EXPECT_EQ (argbAt (image, 100, 10), juce::Colour (100, 0, 10).getARGB()); // unscaled
-        EXPECT_EQ (argbAt (image, 179, 21), juce::Colour (179, 0, 21).getARGB());
-        EXPECT_EQ (argbAt (image, 180, 10), 0u);
-        EXPECT_EQ (argbAt (image, 50, 22), 0u);
-        EXPECT_EQ (argbAt (image, 195, 5), 0u); // no end, no highlight
+        EXPECT_EQ (WidgetEvents::argbAt (image, 100, 10), juce::Colour (100, 0, 10).getARGB()); // unscaled
+        EXPECT_EQ (WidgetEvents::argbAt (image, 179, 21), juce::Colour (179, 0, 21).getARGB());
+        EXPECT_EQ (WidgetEvents::argbAt (image, 180, 10), 0u);
+        EXPECT_EQ (WidgetEvents::argbAt (image, 50, 22), 0u);
+        EXPECT_EQ (WidgetEvents::argbAt (image, 195, 5), 0u); // no end, no highlight
     }
 }
 
@@ -606,14 +604,14 @@ TEST_F (TovkContTest, TheValueTextIsTheFormattedValueInItsBand)
                                  g.setFont (juce::Font (FontResolver::resolveFamily ("Arial"), 13.0f, c.style == 1 ? juce::Font::bold : juce::Font::plain));
                                  g.drawText (text, juce::Rectangle<int> (0, c.top, c.w, 14), juce::Justification (c.justification), false); });
 
-        const auto drawn = snapshot (control);
-        const auto reference = snapshot (expected);
+        const auto drawn = WidgetEvents::snapshot (control);
+        const auto reference = WidgetEvents::snapshot (expected);
         int ink = 0, differing = 0;
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x)
             {
                 ink += drawn.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
-                differing += argbAt (drawn, x, y) != argbAt (reference, x, y) ? 1 : 0;
+                differing += WidgetEvents::argbAt (drawn, x, y) != WidgetEvents::argbAt (reference, x, y) ? 1 : 0;
             }
 
         EXPECT_GT (ink, 20);
@@ -624,11 +622,11 @@ TEST_F (TovkContTest, TheValueTextIsTheFormattedValueInItsBand)
 TEST_F (TovkContTest, AControlWithoutAKindDrawsAndAsksNothing)
 {
     control.setSize (40, 20);
-    const auto image = snapshot (control);
+    const auto image = WidgetEvents::snapshot (control);
 
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
-            ASSERT_EQ (argbAt (image, x, y), 0u);
+            ASSERT_EQ (WidgetEvents::argbAt (image, x, y), 0u);
 
     for (std::size_t i = 0; i < SkinGeometry::imageCount; ++i)
         EXPECT_EQ (images.requestsFor ((SkinGeometry::ImageId) i), 0);
