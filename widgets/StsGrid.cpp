@@ -406,6 +406,8 @@ void StsGrid::resized()
     const int w = getWidth();
     const int h = getHeight();
     backBuffer = w > 0 && h > 0 ? juce::Image (juce::Image::ARGB, w, h, true) : juce::Image();
+    stretchedBackground = {};
+    emptyGrid = {};
 }
 
 //==============================================================================
@@ -429,18 +431,34 @@ void StsGrid::paint (juce::Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
 
+    if (! stretchedBackground.isValid())
+    {
+        // The background stretched to the grid's size, and the grid's empty
+        // look (the background over black), made once per size.
+        stretchedBackground = juce::Image (juce::Image::ARGB, w, h, true);
+        {
+            juce::Graphics stretched (stretchedBackground);
+            stretched.drawImage (background, 0, 0, w, h, 0, 0, background.getWidth(), background.getHeight());
+        }
+
+        emptyGrid = juce::Image (juce::Image::RGB, w, h, false);
+        {
+            juce::Graphics empty (emptyGrid);
+            empty.fillAll (juce::Colours::black);
+            empty.setOpacity (backgroundUnder);
+            empty.drawImageAt (stretchedBackground, 0, 0);
+        }
+    }
+
     {
         juce::Graphics buffer (backBuffer);
-        buffer.fillAll (juce::Colours::black);
-        buffer.setOpacity (backgroundUnder);
-        buffer.drawImage (background, 0, 0, w, h, 0, 0, background.getWidth(), background.getHeight());
-        buffer.setOpacity (1.0f);
+        buffer.drawImageAt (emptyGrid, 0, 0);
 
         paintRows (buffer);
         paintScrollColumn (buffer);
 
         buffer.setOpacity (backgroundOver);
-        buffer.drawImage (background, 0, 0, w, h, 0, 0, background.getWidth(), background.getHeight());
+        buffer.drawImageAt (stretchedBackground, 0, 0);
     }
 
     g.drawImageAt (backBuffer, 0, 0);

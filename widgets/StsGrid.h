@@ -178,6 +178,7 @@ private:
 
     bool imagesLoaded = false;
     juce::Image background, thumb;
+    juce::Image stretchedBackground, emptyGrid;
     juce::Image backBuffer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsGrid)
