@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/SkinGeometry.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -12,10 +14,19 @@ namespace GridListType
 {
 enum
 {
+    /** Every record, 1 to the bank's count. */
     all = 0,
+
+    /** Argument 0: the records below 4096 that are not empty; 1: those from
+        4096 on; 100: every record from 4096 on; any other: none. */
     bankHalf = 1,
+
+    /** The records whose (signed) category byte equals the argument. */
     category = 2,
+
     none = 3,
+
+    /** The records with more than 20 payload bytes. */
     notEmpty = 4
 };
 }
@@ -160,7 +171,7 @@ private:
     void paintRows (juce::Graphics& g);
     void paintScrollColumn (juce::Graphics& g);
 
-    static constexpr int thumbHeight = 43;
+    static constexpr int thumbHeight = SkinGeometry::specOf (SkinGeometry::ImageId::gridThumb).height;
     static constexpr int scrollWidth = 36;
 
     const RecordBank* source;

@@ -147,8 +147,10 @@ struct StsGridFixture : public ::testing::Test
 {
     StsGridFixture()
     {
-        images.set (ImageId::gridBackground, juce::Image (juce::Image::ARGB, 246, 360, true));
-        juce::Image thumb (juce::Image::ARGB, 25, 43, false);
+        const auto& backgroundSpec = SkinGeometry::specOf (ImageId::gridBackground);
+        const auto& thumbSpec = SkinGeometry::specOf (ImageId::gridThumb);
+        images.set (ImageId::gridBackground, juce::Image (juce::Image::ARGB, backgroundSpec.width, backgroundSpec.height, true));
+        juce::Image thumb (juce::Image::ARGB, thumbSpec.width, thumbSpec.height, false);
         thumb.clear (thumb.getBounds(), juce::Colour (stsGridThumbColour));
         images.set (ImageId::gridThumb, thumb);
         styleStsGrid (grid);
@@ -574,7 +576,7 @@ TEST_F (StsGridFixture, ThumbDraggedDownShowsTheLastRecordsAndSitsAt467)
     EXPECT_NE (argbAt (image, 256, 466), stsGridThumbColour);
     EXPECT_NE (argbAt (image, 243, 480), stsGridThumbColour);
 
-    // Part way: p = y - 43 + 20 pixels of 467, each 8176 / 467 rows.
+    // Halfway up: p = y - 43 + 20 pixels of 467, each 8176 / 467 rows.
     grid.mouseDown (mouseAt (grid, 256.0f, 480.0f));
     grid.mouseDrag (mouseAt (grid, 256.0f, 123.0f));
     EXPECT_EQ (grid.getFirstRow(), 100 * 8176 / 467);
@@ -718,7 +720,8 @@ TEST_F (StsGridFixture, ImagesAreFetchedAtTheFirstPaint)
 
 TEST_F (StsGridFixture, BackgroundIsDrawnUnderAndOverAtTheirOpacities)
 {
-    juce::Image background (juce::Image::ARGB, 246, 360, false);
+    const auto& spec = SkinGeometry::specOf (ImageId::gridBackground);
+    juce::Image background (juce::Image::ARGB, spec.width, spec.height, false);
     background.clear (background.getBounds(), juce::Colours::white);
     images.set (ImageId::gridBackground, background);
     grid.showRecords ({});
