@@ -403,9 +403,7 @@ bool StsGrid::keyPressed (const juce::KeyPress&)
 
 void StsGrid::resized()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    backBuffer = w > 0 && h > 0 ? juce::Image (juce::Image::ARGB, w, h, true) : juce::Image();
+    backBuffer = {};
     stretchedBackground = {};
     emptyGrid = {};
 }
@@ -423,25 +421,38 @@ void StsGrid::loadImages()
 
 void StsGrid::paint (juce::Graphics& g)
 {
-    if (! backBuffer.isValid())
+    const int w = getWidth();
+    const int h = getHeight();
+
+    if (w <= 0 || h <= 0)
         return;
 
     loadImages();
 
-    const int w = getWidth();
-    const int h = getHeight();
+    // The back buffer holds the grid at the pixels it is shown at, so that
+    // the editor's larger sizes stay as sharp as its own size.
+    const auto scale = juce::jlimit (0.25f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const int bufferWidth = juce::jmax (1, juce::roundToInt ((float) w * scale));
+    const int bufferHeight = juce::jmax (1, juce::roundToInt ((float) h * scale));
+
+    if (backBuffer.getWidth() != bufferWidth || backBuffer.getHeight() != bufferHeight)
+    {
+        backBuffer = juce::Image (juce::Image::ARGB, bufferWidth, bufferHeight, true);
+        stretchedBackground = {};
+        emptyGrid = {};
+    }
 
     if (! stretchedBackground.isValid())
     {
         // The background stretched to the grid's size, and the grid's empty
         // look (the background over black), made once per size.
-        stretchedBackground = juce::Image (juce::Image::ARGB, w, h, true);
+        stretchedBackground = juce::Image (juce::Image::ARGB, bufferWidth, bufferHeight, true);
         {
             juce::Graphics stretched (stretchedBackground);
-            stretched.drawImage (background, 0, 0, w, h, 0, 0, background.getWidth(), background.getHeight());
+            stretched.drawImage (background, 0, 0, bufferWidth, bufferHeight, 0, 0, background.getWidth(), background.getHeight());
         }
 
-        emptyGrid = juce::Image (juce::Image::RGB, w, h, false);
+        emptyGrid = juce::Image (juce::Image::RGB, bufferWidth, bufferHeight, false);
         {
             juce::Graphics empty (emptyGrid);
             empty.fillAll (juce::Colours::black);
@@ -454,14 +465,21 @@ void StsGrid::paint (juce::Graphics& g)
         juce::Graphics buffer (backBuffer);
         buffer.drawImageAt (emptyGrid, 0, 0);
 
-        paintRows (buffer);
-        paintScrollColumn (buffer);
+        {
+            const juce::Graphics::ScopedSaveState unscaled (buffer);
+            buffer.addTransform (juce::AffineTransform::scale ((float) bufferWidth / (float) w, (float) bufferHeight / (float) h));
+            paintRows (buffer);
+            paintScrollColumn (buffer);
+        }
 
         buffer.setOpacity (backgroundOver);
         buffer.drawImageAt (stretchedBackground, 0, 0);
     }
 
-    g.drawImageAt (backBuffer, 0, 0);
+    if (bufferWidth == w && bufferHeight == h)
+        g.drawImageAt (backBuffer, 0, 0);
+    else
+        g.drawImage (backBuffer, 0, 0, w, h, 0, 0, bufferWidth, bufferHeight);
 }
 
 void StsGrid::paintRows (juce::Graphics& g)
