@@ -100,7 +100,9 @@ std::array<uint8_t, 13> chunkRequestPayload (int objectType, int objectId, int o
 //==============================================================================
 std::array<uint8_t, 21> buildAddressedEdit (int channel, int kind, int address1, int address2, int address3, int address4, int value) noexcept
 {
-    const auto sum = value + 8192;
+    // Cut to the field's 14 bits in unsigned arithmetic: a value near the
+    // ends of int must wrap like any other, not overflow.
+    const auto sum = (int) (((unsigned) value + 8192u) & 0x3FFFu);
     const auto c = (uint8_t) channel;
 
     return { c, 110, (uint8_t) kind,

@@ -241,6 +241,19 @@ constexpr bool isBlackKey (int key)
     return semitone == 1 || semitone == 3 || semitone == 6 || semitone == 8 || semitone == 10;
 }
 
+// Zone-row fields. The stepper squeezes its 18-px bar and end into 16 rows
+// and stretches the first 100 columns of the highlight over its width; the
+// program field shows the top-left 180 x 24 of its bar. The value text sits
+// in a 14-px band, 1 px down in the stepper and 5 px in the program field.
+inline constexpr int stepperDrawnHeight = 16;
+inline constexpr int stepperHighlightSourceWidth = 100;
+inline constexpr int stepperHighlightHeight = 18;
+inline constexpr int programFieldSourceWidth = 180;
+inline constexpr int programFieldSourceHeight = 24;
+inline constexpr int zoneFieldTextHeight = 14;
+inline constexpr int stepperTextTop = 1;
+inline constexpr int programFieldTextTop = 5;
+
 // Program display atlas: 21 x 5 cells of 212 x 103 at (212 c, 103 r).
 inline constexpr int atlasColumns = 21;
 inline constexpr int atlasRows = 5;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace
@@ -135,7 +136,10 @@ TEST (InstrumentProtocol, AddressedEditTriplesAndTheirControlChanges)
                                              { 14, -8192, 0xBE, 0x00, 0x00 },
                                              { 15, 8191, 0xBF, 0x7F, 0x7F },
                                              { 200, 8192, 0xBF, 0x00, 0x00 },
-                                             { 3, 1, 0xB3, 0x40, 0x01 } })
+                                             { 3, 1, 0xB3, 0x40, 0x01 },
+                                             { 0, -8193, 0xB0, 0x7F, 0x7F },
+                                             { 0, std::numeric_limits<int>::max(), 0xB0, 0x3F, 0x7F },
+                                             { 0, std::numeric_limits<int>::min(), 0xB0, 0x40, 0x00 } })
     {
         MidiBlock block;
         ASSERT_TRUE (InstrumentProtocol::addAddressedEdit (block, InstrumentProtocol::buildAddressedEdit (c.channel, 5, 2, 0, 0, 16, c.value)));
