@@ -20,19 +20,15 @@ int wheelCntSourceColumn (const juce::Image& image, int x, int y)
 }
 
 /** A wheel with a listener; changes() delivers the change messages sent
-    since the last call and tells how many arrived (0 or 1). */
+    since the last call and tells how many arrived (0 or 1). The wheels live
+    in the test bodies and are gone before the fixture: the counter outlives
+    them, so nothing needs removing. */
 struct WheelCntFixture : public ::testing::Test
 {
     void listenTo (WheelCnt& wheel)
     {
         listened = &wheel;
         wheel.addChangeListener (&counter);
-    }
-
-    ~WheelCntFixture() override
-    {
-        if (listened != nullptr)
-            listened->removeChangeListener (&counter);
     }
 
     int changes()
