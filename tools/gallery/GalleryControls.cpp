@@ -91,7 +91,12 @@ void addControlCells (std::vector<Cell>& list)
     list.push_back (zone (60, 72));
     list.push_back (zone (36, 95));
     list.push_back (zone (0, 127));
+}
 
+// The wood cheek is as tall as the editor: last on the sheet, where it
+// leaves no row half empty.
+void addWoodCells (std::vector<Cell>& list)
+{
     list.push_back ({ "WoodSide", []
                       {
                           auto w = std::make_unique<WoodSide> (false);

@@ -108,10 +108,12 @@ void paintCycle (juce::Image& image, bool pressed)
     g.setColour (juce::Colour (0xff3c3c3c));
     g.fillRoundedRectangle (body, 3.0f);
     const auto face = body.reduced (1.0f);
-    g.setGradientFill (pressed ? Art::verticalGradient (face, juce::Colour (0xff9c9c9c), juce::Colour (0xffc6c6c6))
-                               : Art::verticalGradient (face, juce::Colour (0xfff0f0f0), juce::Colour (0xffb4b4b4)));
+    // A light, nearly flat face: the control writes its item text over it
+    // in mid and dark grey, which a deeper gradient would swallow.
+    g.setGradientFill (pressed ? Art::verticalGradient (face, juce::Colour (0xffc4c4c4), juce::Colour (0xffd6d6d6))
+                               : Art::verticalGradient (face, juce::Colour (0xfffafafa), juce::Colour (0xffdedede)));
     g.fillRoundedRectangle (face, 2.0f);
-    g.setColour (pressed ? juce::Colours::black.withAlpha (0.3f) : juce::Colours::white.withAlpha (0.9f));
+    g.setColour (pressed ? juce::Colours::black.withAlpha (0.3f) : juce::Colours::white);
     g.fillRect (face.getX() + 1.5f, face.getY(), face.getWidth() - 3.0f, 1.0f);
 }
 
