@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/ControlKind.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -23,9 +25,9 @@ class TovkCont : public juce::Component,
 public:
     /** The looks (ControlKind). The drop-down box only serves controls that
         are never seen, and is drawn as the program field. */
-    static constexpr int dropDownBox = 0;
-    static constexpr int stepperField = 50;
-    static constexpr int programField = 54;
+    static constexpr int dropDownBox = (int) ControlKind::dropDown;
+    static constexpr int stepperField = (int) ControlKind::stepper;
+    static constexpr int programField = (int) ControlKind::programField;
 
     /** Event codes of the words it queues. */
     static constexpr int valueChangedCode = 17;
