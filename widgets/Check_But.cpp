@@ -29,7 +29,7 @@ void Check_But::paintCaption (juce::Graphics& g) const
         return;
 
     g.setColour (captionColour);
-    g.setFont (juce::Font (FontResolver::resolveFamily ("Arial"), captionHeight, juce::Font::plain));
+    g.setFont (FontResolver::arial (captionHeight, juce::Font::plain));
     g.drawText (caption, juce::Rectangle<int> (getX() + captionOffsetX, getY(), captionWidth, captionAreaHeight),
                 juce::Justification::centredLeft, true);
 }

@@ -12,6 +12,12 @@ struct FontResolver
         "Liberation Sans", else "Arimo"); other names are returned unchanged. */
     static juce::String resolveFamily (const juce::String& requested);
 
+    /** "Arial" at a height and style, resolved: the widgets' one font. */
+    static juce::Font arial (float height, int style = juce::Font::plain)
+    {
+        return juce::Font (resolveFamily ("Arial"), height, style);
+    }
+
     /** For LookAndFeel::getTypefaceForFont overrides. */
     static juce::Typeface::Ptr typefaceFor (const juce::Font& font);
 };

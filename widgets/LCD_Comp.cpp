@@ -79,11 +79,6 @@ constexpr juce::uint32 redBandOutline = 0x99a01c1c;
 constexpr juce::uint32 programTextColour = 0xffd0a304;
 constexpr juce::uint32 nameColour = 0xffeeeeee;
 constexpr juce::uint32 numberColour = 0xffe0e0e0;
-
-juce::Font arial (float height, int style)
-{
-    return juce::Font (FontResolver::resolveFamily ("Arial"), height, style);
-}
 } // namespace
 
 LCD_Comp::LCD_Comp (LcdMode displayMode, int width, int height)
@@ -236,7 +231,7 @@ void LCD_Comp::drawProgramTexts (juce::Graphics& g) const
 {
     const auto px = pictureX, py = pictureY;
     g.setColour (juce::Colour (programTextColour));
-    g.setFont (arial (12.0f, juce::Font::plain));
+    g.setFont (FontResolver::arial (12.0f, juce::Font::plain));
 
     g.drawText (LcdCategoryText::line (category, subtype), px + 4, py + 104, 108, 13, juce::Justification::left, true);
     g.drawText (text3, px + 4, py - 14, 130, 14, juce::Justification::left, true);
@@ -246,7 +241,7 @@ void LCD_Comp::drawProgramTexts (juce::Graphics& g) const
 void LCD_Comp::drawNumberAndName (juce::Graphics& g) const
 {
     const auto px = pictureX, py = pictureY;
-    g.setFont (arial (17.0f, juce::Font::bold));
+    g.setFont (FontResolver::arial (17.0f, juce::Font::bold));
 
     g.setColour (juce::Colour (nameColour));
     g.drawText (name, px + 50, py + 32, 200, 12, juce::Justification::left, true);

@@ -79,7 +79,7 @@ void LibBut::paint (juce::Graphics& g)
     if (text.isNotEmpty())
     {
         g.setColour (juce::Colour (captionColour));
-        g.setFont (juce::Font (FontResolver::resolveFamily ("Arial"), fontHeight, juce::Font::plain));
+        g.setFont (FontResolver::arial (fontHeight, juce::Font::plain));
         g.drawText (text, getLocalBounds(), juce::Justification::centred, true);
     }
 }

@@ -13,11 +13,6 @@ constexpr int defaultLastId = 8191;
 constexpr juce::uint32 veilColour = 0x88000000;
 constexpr juce::uint32 plateColour = 0xff050606;
 
-juce::Font arial (float height)
-{
-    return juce::Font (FontResolver::resolveFamily ("Arial"), height, juce::Font::plain);
-}
-
 std::unique_ptr<juce::TextEditor> makeIdField()
 {
     auto field = std::make_unique<juce::TextEditor>();
@@ -25,7 +20,7 @@ std::unique_ptr<juce::TextEditor> makeIdField()
     field->setReadOnly (false);
     field->setCaretVisible (true);
     field->setPopupMenuEnabled (true);
-    field->setFont (arial (18.0f));
+    field->setFont (FontResolver::arial (18.0f));
     return field;
 }
 
@@ -49,7 +44,7 @@ std::unique_ptr<juce::Label> makeFieldLabel (const juce::String& text)
 std::unique_ptr<juce::Label> makeLineLabel (float height)
 {
     auto label = std::make_unique<juce::Label>();
-    label->setFont (arial (height));
+    label->setFont (FontResolver::arial (height));
     label->setJustificationType (juce::Justification::centredLeft);
     label->setColour (juce::Label::textColourId, juce::Colours::white);
     return label;

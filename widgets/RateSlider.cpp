@@ -97,6 +97,6 @@ void RateSlider::paint (juce::Graphics& g)
     g.fillRect (sliderTrackStart + woodShown, 1, trackLength - woodShown, sliderHeight - 2);
 
     g.setColour (juce::Colour (0xfffff2ff));
-    g.setFont (juce::Font (FontResolver::resolveFamily ("Arial"), 13.0f, juce::Font::plain));
+    g.setFont (FontResolver::arial (13.0f, juce::Font::plain));
     g.drawText (juce::String (static_cast<int> (value)) + " ms", juce::Rectangle<int> (28, 0, 140, sliderHeight), juce::Justification::centred, true);
 }

@@ -33,6 +33,6 @@ void drawTabLabel (juce::Graphics& g, int x, int y, int w, const juce::String& t
     g.drawRoundedRectangle (static_cast<float> (x), static_cast<float> (y), static_cast<float> (w), outlineHeight, 12.0f, 1.9f);
 
     g.setColour (juce::Colour (0xff000000));
-    g.setFont (juce::Font (FontResolver::resolveFamily ("Arial"), 12.0f, juce::Font::plain));
+    g.setFont (FontResolver::arial (12.0f, juce::Font::plain));
     g.drawText (text, x, y, w, tabHeight, juce::Justification::centred, true);
 }

@@ -111,7 +111,7 @@ void StsBut::paint (juce::Graphics& g)
     if (text.isNotEmpty())
     {
         g.setColour (! lit && textColour.has_value() ? *textColour : juce::Colour (look.text));
-        g.setFont (juce::Font (FontResolver::resolveFamily ("Arial"), fontHeight, juce::Font::plain));
+        g.setFont (FontResolver::arial (fontHeight, juce::Font::plain));
         g.drawText (text, juce::Rectangle<int> (0, y0, w, boxHeight), juce::Justification::centred, false);
     }
 }

@@ -45,11 +45,6 @@ constexpr int dropDownEndWidth = SkinGeometry::specOf (ImageId::dropDownEnd).wid
 constexpr int drawbarWidth = SkinGeometry::drawbarWidth;
 constexpr int drawbarHeight = SkinGeometry::drawbarHeight;
 
-juce::Font arial (float height, int style = juce::Font::plain)
-{
-    return juce::Font (FontResolver::resolveFamily ("Arial"), height, style);
-}
-
 /** Text centred both ways in the area, never shortened with an ellipsis. */
 void drawCentred (juce::Graphics& g, const juce::String& text, juce::Colour colour, juce::Font font, juce::Rectangle<int> area)
 {
@@ -127,8 +122,8 @@ void StsCont::paintDropDown (juce::Graphics& g)
     g.drawImage (images[1], w - dropDownEndWidth, 16, dropDownEndWidth, 16, 0, 0, dropDownEndWidth, 18);
     g.drawImage (images[2], 0, 16, w, 18, 0, 0, 100, 18);
 
-    drawCentred (g, caption, captionColour, arial (12.0f), { 0, 0, w, 12 });
-    drawCentred (g, valueText, valueColour, arial (12.0f), { 0, 16, w, 16 });
+    drawCentred (g, caption, captionColour, FontResolver::arial (12.0f), { 0, 0, w, 12 });
+    drawCentred (g, valueText, valueColour, FontResolver::arial (12.0f), { 0, 16, w, 16 });
 }
 
 void StsCont::paintKnob (juce::Graphics& g)
@@ -140,9 +135,9 @@ void StsCont::paintKnob (juce::Graphics& g)
     StsResor::of (engine).drawKnob (g, knobX, captioned ? 30 : 14, knobFrame, alternateKnob, 1.0f);
 
     if (captioned)
-        drawCentred (g, caption, captionColour, arial (12.0f), { 0, 0, w, 14 });
+        drawCentred (g, caption, captionColour, FontResolver::arial (12.0f), { 0, 0, w, 14 });
 
-    drawCentred (g, valueText, valueColour, arial (11.0f), { 0, captioned ? 64 : 46, w, 14 });
+    drawCentred (g, valueText, valueColour, FontResolver::arial (11.0f), { 0, captioned ? 64 : 46, w, 14 });
 }
 
 void StsCont::paintFader (juce::Graphics& g)
@@ -171,9 +166,9 @@ void StsCont::paintFader (juce::Graphics& g)
     g.drawImageAt (StsResor::of (engine).getFaderCap(), 0, capY);
 
     if (captioned)
-        drawCentred (g, caption, captionColour, arial (12.0f), { 0, 0, w, 12 });
+        drawCentred (g, caption, captionColour, FontResolver::arial (12.0f), { 0, 0, w, 12 });
 
-    drawCentred (g, valueText, valueColour, arial (11.0f), { 0, captioned ? 170 : 158, w, 12 });
+    drawCentred (g, valueText, valueColour, FontResolver::arial (11.0f), { 0, captioned ? 170 : 158, w, 12 });
 }
 
 void StsCont::paintPad (juce::Graphics& g)
@@ -182,7 +177,7 @@ void StsCont::paintPad (juce::Graphics& g)
     const int padTop = getHeight() - 20;
 
     if (caption.isNotEmpty())
-        drawCentred (g, caption, juce::Colours::white, arial (12.0f), { 0, 0, w, 14 });
+        drawCentred (g, caption, juce::Colours::white, FontResolver::arial (12.0f), { 0, 0, w, 14 });
 
     const juce::Rectangle<float> pad (2.0f, static_cast<float> (padTop), static_cast<float> (w - 4), 19.0f);
     g.setColour (juce::Colour (padBoxColour));
@@ -192,7 +187,7 @@ void StsCont::paintPad (juce::Graphics& g)
     const auto face = value > 0 ? lit : juce::Colour (padUnlit);
 
     if (faceText.isNotEmpty())
-        drawCentred (g, faceText, face, arial (14.0f, juce::Font::bold), pad.toNearestInt());
+        drawCentred (g, faceText, face, FontResolver::arial (14.0f, juce::Font::bold), pad.toNearestInt());
 
     g.setColour (face);
     g.drawRoundedRectangle (pad, 2.0f, 2.0f);
@@ -212,7 +207,7 @@ void StsCont::paintDrawbar (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.drawImage (images[0], left, static_cast<int> (offset), drawbarWidth, drawbarHeight, 0, 0, drawbarWidth, drawbarHeight);
 
-    drawCentred (g, valueText, valueColour, arial (11.0f), { 0, 150, w, 12 });
+    drawCentred (g, valueText, valueColour, FontResolver::arial (11.0f), { 0, 150, w, 12 });
 
     // The slot's lip shades the bar where it comes out of the panel.
     g.setColour (juce::Colour (0x44000000));
@@ -232,7 +227,7 @@ void StsCont::paintCentredLamp (juce::Graphics& g)
     g.drawImage (images[off ? 0 : 1], (w - lampWidth) / 2, 0, std::min (w, lampWidth), lampHeight, 0, 0, lampWidth, lampHeight);
 
     if (caption.isNotEmpty())
-        drawCentred (g, caption, captionColour, arial (12.0f), { 0, 10, w, 16 });
+        drawCentred (g, caption, captionColour, FontResolver::arial (12.0f), { 0, 10, w, 16 });
 }
 
 void StsCont::paintDisplayBox (juce::Graphics& g)
@@ -241,11 +236,11 @@ void StsCont::paintDisplayBox (juce::Graphics& g)
     const int h = getHeight();
 
     g.drawImage (images[0], (w - boxWidth) / 2, h - boxHeight, boxWidth, boxHeight, 0, 0, boxWidth, boxHeight);
-    drawCentred (g, caption, captionColour, arial (12.0f), { 0, 0, w, 12 });
+    drawCentred (g, caption, captionColour, FontResolver::arial (12.0f), { 0, 0, w, 12 });
 
     // The value sits over the box only while the control is the box's width:
     // a wider control centres the box but not its text.
-    drawCentred (g, valueText, valueColour, arial (9.0f), { 0, h - boxHeight, boxWidth, boxHeight });
+    drawCentred (g, valueText, valueColour, FontResolver::arial (9.0f), { 0, h - boxHeight, boxWidth, boxHeight });
 }
 
 void StsCont::paintCycleButton (juce::Graphics& g)
@@ -253,5 +248,5 @@ void StsCont::paintCycleButton (juce::Graphics& g)
     g.drawImage (images[pressed ? 1 : 0], 0, 0, cycleWidth, cycleHeight, 0, 0, cycleWidth, cycleHeight);
 
     const auto text = juce::isPositiveAndBelow (value, itemTexts.size()) ? itemTexts[value] : juce::String();
-    drawCentred (g, text, pressed ? captionColour : valueColour, arial (pressed ? 10.0f : 9.0f), { 0, 0, cycleWidth, cycleHeight });
+    drawCentred (g, text, pressed ? captionColour : valueColour, FontResolver::arial (pressed ? 10.0f : 9.0f), { 0, 0, cycleWidth, cycleHeight });
 }

@@ -37,10 +37,6 @@ constexpr juce::uint32 columnOutline = 0x5a4b4f57;
 constexpr float columnCorner = 3.0f;
 constexpr float columnOutlineWidth = 2.1f;
 
-juce::Font arial (int height, bool bold)
-{
-    return juce::Font (FontResolver::resolveFamily ("Arial"), (float) height, bold ? juce::Font::bold : juce::Font::plain);
-}
 } // namespace
 
 StsGrid::StsGrid (const RecordBank* bank)
@@ -506,12 +502,12 @@ void StsGrid::paintRows (juce::Graphics& g)
         }
 
         g.setColour (selected ? selectedNumberColour : numberColour);
-        g.setFont (arial (numberFontHeight, selected));
+        g.setFont (FontResolver::arial ((float) numberFontHeight, selected ? juce::Font::bold : juce::Font::plain));
         g.drawSingleLineText (formatNumber (e), 7, baseline);
 
         const auto name = source != nullptr ? source->getRecordName (record) : juce::String();
         g.setColour (selected ? selectedNameColour : nameColour);
-        g.setFont (arial (nameFontHeight, selected));
+        g.setFont (FontResolver::arial ((float) nameFontHeight, selected ? juce::Font::bold : juce::Font::plain));
         g.drawSingleLineText (name, nameX, baseline);
 
         const auto category = source != nullptr ? source->getProgramCategory (record) : juce::String();
@@ -519,7 +515,7 @@ void StsGrid::paintRows (juce::Graphics& g)
         if (category.isNotEmpty())
         {
             g.setColour (selected ? selectedCategoryColour : categoryColour);
-            g.setFont (arial (categoryFontHeight, selected));
+            g.setFont (FontResolver::arial ((float) categoryFontHeight, selected ? juce::Font::bold : juce::Font::plain));
             g.drawText (category, juce::Rectangle<int> (0, y + numberFontHeight - 3, listWidth - 8, 20), juce::Justification::bottomRight, true);
         }
     }

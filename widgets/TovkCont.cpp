@@ -306,6 +306,6 @@ void TovkCont::paint (juce::Graphics& g)
     }
 
     g.setColour (valueColour);
-    g.setFont (juce::Font (FontResolver::resolveFamily ("Arial"), valueFontSize, valueFontStyle == 1 ? juce::Font::bold : juce::Font::plain));
+    g.setFont (FontResolver::arial (valueFontSize, valueFontStyle == 1 ? juce::Font::bold : juce::Font::plain));
     g.drawText (getValueText(), juce::Rectangle<int> (0, textTop, getWidth(), zoneFieldTextHeight), juce::Justification (valueJustification), false);
 }
