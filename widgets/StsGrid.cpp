@@ -36,7 +36,6 @@ constexpr juce::uint32 columnFill = 0x50323030;
 constexpr juce::uint32 columnOutline = 0x5a4b4f57;
 constexpr float columnCorner = 3.0f;
 constexpr float columnOutlineWidth = 2.1f;
-
 } // namespace
 
 StsGrid::StsGrid (const RecordBank* bank)
