@@ -91,6 +91,18 @@ enum class ImageId
     // Program display
     programAtlas,
 
+    // Editor frame: logo, window tools (normal and highlighted strips), About
+    logo,
+    windowToolsNormal,
+    windowToolsHighlighted,
+    aboutPicture,
+
+    // On-screen keyboard
+    keyboardStrip,
+    wheelWell,
+    octaveStrip,
+    velocityLabel,
+
     count
 };
 
@@ -174,6 +186,16 @@ inline constexpr ImageSpec imageSpecs[] = {
     { ImageId::wood, "wood.png", 22, 768, false },
 
     { ImageId::programAtlas, "program_atlas.png", 4453, 520, false },
+
+    { ImageId::logo, "logo.png", 564, 62, false },
+    { ImageId::windowToolsNormal, "window_tools.png", 53, 17, false },
+    { ImageId::windowToolsHighlighted, "window_tools_lit.png", 53, 17, false },
+    { ImageId::aboutPicture, "about.png", 500, 375, false },
+
+    { ImageId::keyboardStrip, "keyboard_strip.png", 1216, 24, false },
+    { ImageId::wheelWell, "wheel_well.png", 81, 206, false },
+    { ImageId::octaveStrip, "octave_strip.png", 269, 18, false },
+    { ImageId::velocityLabel, "velocity_label.png", 27, 13, false },
 };
 
 inline constexpr std::size_t imageCount = static_cast<std::size_t> (ImageId::count);

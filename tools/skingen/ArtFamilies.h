@@ -11,3 +11,5 @@ void paintKnobArt (SkinGeometry::ImageId id, juce::Image& image);
 void paintButtonArt (SkinGeometry::ImageId id, juce::Image& image);
 void paintSliderArt (SkinGeometry::ImageId id, juce::Image& image);
 void paintMiscArt (SkinGeometry::ImageId id, juce::Image& image);
+void paintFrameArt (SkinGeometry::ImageId id, juce::Image& image);
+void paintKeyboardArt (SkinGeometry::ImageId id, juce::Image& image);

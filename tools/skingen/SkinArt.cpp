@@ -27,6 +27,8 @@ constexpr FamilyStart families[] = {
     { SkinGeometry::ImageId::sliderPlain, paintSliderArt },
     { SkinGeometry::ImageId::gridBackground, paintMiscArt },
     { SkinGeometry::ImageId::programAtlas, paintAtlasImage },
+    { SkinGeometry::ImageId::logo, paintFrameArt },
+    { SkinGeometry::ImageId::keyboardStrip, paintKeyboardArt },
 };
 } // namespace
 
