@@ -190,3 +190,40 @@ TEST_F (AboutPanelTest, ClosingStopsHidesEndsModalAndDeletes)
     pumpMessages (20);
     EXPECT_EQ (requests.count, 0) << "closing is the owner's answer, not a new request";
 }
+
+TEST_F (AboutPanelTest, ItsOwnerMayCloseItFromInsideTheChangeMessage)
+{
+    // As the editor does: the panel's only listener closes and deletes it
+    // while the panel is still delivering its message.
+    struct Owner : public juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override
+        {
+            ++closes;
+            AboutPanel::closeAndDelete (panel);
+        }
+        std::unique_ptr<AboutPanel> panel;
+        int closes = 0;
+    };
+
+    for (const bool byTimer : { true, false })
+    {
+        Owner owner;
+        owner.panel = std::make_unique<AboutPanel> (engine, 2000);
+        owner.panel->setBounds (0, 0, 1028, 730);
+        owner.panel->addChangeListener (&owner);
+        owner.panel->enterModalState (false);
+
+        if (byTimer)
+            owner.panel->timerCallback();
+        else
+            owner.panel->mouseDown (mouseAt (*owner.panel, 10.0f, 10.0f));
+
+        ASSERT_TRUE (pumpMessagesUntil ([&]
+                                        { return owner.panel == nullptr; },
+                                        1000));
+        pumpMessages (20);
+        EXPECT_EQ (owner.closes, 1);
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    }
+}
