@@ -288,4 +288,13 @@ inline constexpr int drawbarHeight = 151;
 
 // Framed box: corner and edge thickness.
 inline constexpr int framedBoxCorner = 16;
+
+// Window tools: the close cross is the strip's first 16 x 17 pixels, drawn
+// 2 px below the top of its button; the move grip fills the rest.
+inline constexpr int windowToolCloseWidth = 16;
+inline constexpr int windowToolsHeight = 17;
+inline constexpr int windowToolsTop = 2;
+
+// About picture: drawn centred, 200 px from the top of the overlay.
+inline constexpr int aboutPictureTop = 200;
 } // namespace SkinGeometry
