@@ -12,6 +12,7 @@ std::vector<Cell> cells()
     addGridCells (list);
     addDisplayCells (list);
     addZoneRowCells (list);
+    addKeyboardCells (list);
     addWoodCells (list);
     return list;
 }
