@@ -9,7 +9,7 @@
 namespace
 {
 using SkinGeometry::ImageId;
-using Areas = std::vector<juce::Rectangle<int>>;
+using KeyBrdAreas = std::vector<juce::Rectangle<int>>;
 
 struct KeyBrdTest : public ::testing::Test
 {
@@ -175,13 +175,13 @@ TEST_F (KeyBrdTest, AKeyOrAWheelRepaintsOnlyItself)
     layer.mouseDown (WidgetEvents::mouseAt (layer, 30.0f, 120.0f));
     auto& key = keyboard.getPad().getKey (2);
     key.timerCallback();
-    EXPECT_EQ (repaints.areas, (Areas { { 205, 20, 25, 152 } }));
+    EXPECT_EQ (repaints.areas, (KeyBrdAreas { { 205, 20, 25, 152 } }));
 
     repaints.areas.clear();
     keyboard.getModWheel().showValue (90.0f);
     keyboard.getPitchWheel().mouseDown (WidgetEvents::mouseAt (keyboard.getPitchWheel(), 10.0f, 50.0f));
     keyboard.getPitchWheel().mouseDrag (WidgetEvents::mouseAt (keyboard.getPitchWheel(), 10.0f, 40.0f));
-    EXPECT_EQ (repaints.areas, (Areas { { 136, 45, 31, 112 }, { 86, 45, 31, 112 } }));
+    EXPECT_EQ (repaints.areas, (KeyBrdAreas { { 136, 45, 31, 112 }, { 86, 45, 31, 112 } }));
 
     layer.mouseUp (WidgetEvents::mouseAt (layer, 30.0f, 120.0f));
     EXPECT_TRUE (EngineNotes::stillSounding (notes.take()).empty());

@@ -6,7 +6,7 @@
 
 namespace
 {
-using Note = EngineNotes::Note;
+using KeyOverlayNote = EngineNotes::Note;
 
 struct KeyOverlayTest : public ::testing::Test
 {
@@ -62,22 +62,22 @@ TEST_F (KeyOverlayTest, HitTestTellsTheUpperZoneFromTheLower)
 TEST_F (KeyOverlayTest, DraggingToTheNextKeyReleasesFirstAndPlaysAtTheFollowingEvent)
 {
     press (10, 120); // C
-    EXPECT_EQ (notes.take(), (std::vector<Note> { EngineNotes::on (1, 36, 100) }));
+    EXPECT_EQ (notes.take(), (std::vector<KeyOverlayNote> { EngineNotes::on (1, 36, 100) }));
     drag (12, 120);
     EXPECT_EQ (layer().getHeldIndex(), 0);
     EXPECT_TRUE (notes.take().empty());
 
     drag (30, 120); // over D: C goes
-    EXPECT_EQ (notes.take(), (std::vector<Note> { EngineNotes::off (1, 36) }));
+    EXPECT_EQ (notes.take(), (std::vector<KeyOverlayNote> { EngineNotes::off (1, 36) }));
     EXPECT_EQ (layer().getHeldIndex(), -1);
     drag (31, 120); // D comes
-    EXPECT_EQ (notes.take(), (std::vector<Note> { EngineNotes::on (1, 38, 100) }));
+    EXPECT_EQ (notes.take(), (std::vector<KeyOverlayNote> { EngineNotes::on (1, 38, 100) }));
     drag (32, 121);
     EXPECT_TRUE (notes.take().empty());
     EXPECT_EQ (layer().getHeldIndex(), 2);
 
     release (32, 121);
-    EXPECT_EQ (notes.take(), (std::vector<Note> { EngineNotes::off (1, 38) }));
+    EXPECT_EQ (notes.take(), (std::vector<KeyOverlayNote> { EngineNotes::off (1, 38) }));
 }
 
 TEST_F (KeyOverlayTest, LettingGoReleasesEverySoundingKeyAlsoOffThePad)
@@ -109,5 +109,5 @@ TEST_F (KeyOverlayTest, ABalancedStreamWhenTheOctaveMovesDuringADrag)
     release (60, 120);
 
     const auto sent = notes.take();
-    EXPECT_EQ (sent, (std::vector<Note> { EngineNotes::on (1, 36, 100), EngineNotes::off (1, 36), EngineNotes::on (1, 76, 100), EngineNotes::off (1, 76) }));
+    EXPECT_EQ (sent, (std::vector<KeyOverlayNote> { EngineNotes::on (1, 36, 100), EngineNotes::off (1, 36), EngineNotes::on (1, 76, 100), EngineNotes::off (1, 76) }));
 }

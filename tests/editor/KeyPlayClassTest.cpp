@@ -8,7 +8,7 @@
 
 namespace
 {
-using Note = EngineNotes::Note;
+using KeyPlayNote = EngineNotes::Note;
 
 /** A player whose letters are held down as the test says. */
 struct KeyPlayClassWithLetters : public KeyPlayClass
@@ -44,14 +44,14 @@ struct KeyPlayClassTest : public ::testing::Test
 TEST_F (KeyPlayClassTest, ZPlaysC3AndTheMessageGoes750MsAfterTheLastKey)
 {
     EXPECT_TRUE (press ('Z'));
-    EXPECT_EQ (notes.take(), (std::vector<Note> { EngineNotes::on (1, 36, 100) }));
+    EXPECT_EQ (notes.take(), (std::vector<KeyPlayNote> { EngineNotes::on (1, 36, 100) }));
     EXPECT_EQ (player->getMessage(), "Play Chn: 1 Key: C3 Vel: 100");
     EXPECT_TRUE (player->isTimerRunning());
     EXPECT_EQ (player->getTimerInterval(), KeyPlayClass::messageMs);
 
     notes.engine.currentChannel = 12;
     EXPECT_TRUE (press ('M'));
-    EXPECT_EQ (notes.take(), (std::vector<Note> { EngineNotes::on (12, 47, 100) }));
+    EXPECT_EQ (notes.take(), (std::vector<KeyPlayNote> { EngineNotes::on (12, 47, 100) }));
     EXPECT_EQ (player->getMessage(), "Play Chn: 12 Key: B3 Vel: 100");
 
     player->timerCallback();
@@ -70,12 +70,12 @@ TEST_F (KeyPlayClassTest, KeyRepeatPlaysOnceAndTheLetterUpReleasesOnce)
     EXPECT_TRUE (lift ('X'));
     EXPECT_FALSE (player->keyStateChanged (false));
     EXPECT_TRUE (lift ('D'));
-    EXPECT_EQ (notes.take(), (std::vector<Note> { EngineNotes::on (1, 38, 100), EngineNotes::on (1, 39, 100),
-                                                  EngineNotes::off (1, 38), EngineNotes::off (1, 39) }));
+    EXPECT_EQ (notes.take(), (std::vector<KeyPlayNote> { EngineNotes::on (1, 38, 100), EngineNotes::on (1, 39, 100),
+                                                         EngineNotes::off (1, 38), EngineNotes::off (1, 39) }));
 
     // Released, the letter plays again.
     EXPECT_TRUE (press ('X'));
-    EXPECT_EQ (notes.take(), (std::vector<Note> { EngineNotes::on (1, 38, 100) }));
+    EXPECT_EQ (notes.take(), (std::vector<KeyPlayNote> { EngineNotes::on (1, 38, 100) }));
 }
 
 TEST_F (KeyPlayClassTest, VelocityAndOctaveStepsStopAtTheirLimits)
@@ -114,7 +114,7 @@ TEST_F (KeyPlayClassTest, VelocityAndOctaveStepsStopAtTheirLimits)
 
     // The velocity reaches the notes; 0 goes out as a note-on of velocity 0.
     EXPECT_TRUE (press ('V'));
-    EXPECT_EQ (notes.take(), (std::vector<Note> { EngineNotes::on (1, 17, 125) }));
+    EXPECT_EQ (notes.take(), (std::vector<KeyPlayNote> { EngineNotes::on (1, 17, 125) }));
 }
 
 TEST_F (KeyPlayClassTest, SpaceSends128NoteOffsOnTheCurrentChannel)
@@ -174,7 +174,7 @@ TEST_F (KeyPlayClassTest, ANoteAbove127IsNeitherSentNorRecorded)
     EXPECT_TRUE (lift ('G'));
     EXPECT_FALSE (lift ('H'));
 
-    EXPECT_EQ (notes.take(), (std::vector<Note> { EngineNotes::on (1, 126, 100), EngineNotes::off (1, 126) }));
+    EXPECT_EQ (notes.take(), (std::vector<KeyPlayNote> { EngineNotes::on (1, 126, 100), EngineNotes::off (1, 126) }));
 }
 
 TEST_F (KeyPlayClassTest, EveryHeldNoteIsReleasedAsItWasSent)

@@ -8,7 +8,7 @@
 
 namespace
 {
-using Note = EngineNotes::Note;
+using PianoKeyNote = EngineNotes::Note;
 using SkinGeometry::ImageId;
 
 struct PianoKeyTest : public ::testing::Test
@@ -57,8 +57,8 @@ TEST_F (PianoKeyTest, VelocityIsTheSetOneOrComesFromTheClickHeight)
 
         key.playNote (c.y);
         key.releaseNote();
-        const auto expected = c.velocity == 0 ? std::vector<Note> {}
-                                              : std::vector<Note> { EngineNotes::on (1, 36 + c.index, c.velocity), EngineNotes::off (1, 36 + c.index) };
+        const auto expected = c.velocity == 0 ? std::vector<PianoKeyNote> {}
+                                              : std::vector<PianoKeyNote> { EngineNotes::on (1, 36 + c.index, c.velocity), EngineNotes::off (1, 36 + c.index) };
         EXPECT_EQ (notes.take(), expected) << c.setVelocity << " " << c.index << " " << c.y;
     }
 }
@@ -73,8 +73,8 @@ TEST_F (PianoKeyTest, AtOctave6TheKeysAbove55PlayNothing)
         EXPECT_FALSE (pad->getKey (index).isSounding());
     }
 
-    EXPECT_EQ (notes.take(), (std::vector<Note> { EngineNotes::on (1, 72, 100), EngineNotes::off (1, 72),
-                                                  EngineNotes::on (1, 127, 100), EngineNotes::off (1, 127) }));
+    EXPECT_EQ (notes.take(), (std::vector<PianoKeyNote> { EngineNotes::on (1, 72, 100), EngineNotes::off (1, 72),
+                                                          EngineNotes::on (1, 127, 100), EngineNotes::off (1, 127) }));
 }
 
 TEST_F (PianoKeyTest, ASoundingKeyPlaysOnceAndReleasesWhatItSent)
@@ -106,7 +106,7 @@ TEST_F (PianoKeyTest, ASoundingKeyPlaysOnceAndReleasesWhatItSent)
         if (pad != nullptr)
             pad->getOverlay().mouseUp (WidgetEvents::mouseAt (pad->getOverlay(), 5.0f, 5.0f));
 
-        EXPECT_EQ (notes.take(), (std::vector<Note> { EngineNotes::on (4, 96, 100), EngineNotes::off (4, 96) })) << c.situation;
+        EXPECT_EQ (notes.take(), (std::vector<PianoKeyNote> { EngineNotes::on (4, 96, 100), EngineNotes::off (4, 96) })) << c.situation;
     }
 }
 
