@@ -13,6 +13,7 @@ std::vector<Cell> cells()
     addDisplayCells (list);
     addZoneRowCells (list);
     addFrameCells (list);
+    addKeyboardCells (list);
     addWoodCells (list);
     return list;
 }
