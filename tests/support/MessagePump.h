@@ -38,3 +38,26 @@ inline bool pumpMessagesUntil (const std::function<bool()>& condition, int timeo
 
     return true;
 }
+
+/** Runs the message loop until a count (of paints, say) has not changed for
+    quietMilliseconds, or the time is up: a window just put on the desktop
+    may be exposed more than once, later on a loaded machine. */
+inline void pumpMessagesUntilQuiet (const std::function<int()>& count, int quietMilliseconds = 300, int timeoutMilliseconds = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+    auto last = count();
+    auto quietSince = juce::Time::getMillisecondCounterHiRes();
+
+    while (juce::Time::getMillisecondCounterHiRes() < end
+           && juce::Time::getMillisecondCounterHiRes() - quietSince < quietMilliseconds)
+    {
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+
+        if (const auto now = count(); now != last)
+        {
+            last = now;
+            quietSince = juce::Time::getMillisecondCounterHiRes();
+        }
+    }
+}

@@ -943,7 +943,8 @@ TEST_F (StsContTest, ValueChangeWithABackgroundRepaintsOnlyTheControl)
         ASSERT_TRUE (pumpMessagesUntil ([&]
                                         { return knob.paints > 0 && parent.paints > 0; },
                                         5000));
-        pumpMessages (200);
+        pumpMessagesUntilQuiet ([&]
+                                { return parent.paints + knob.paints; });
         const auto parentPaints = parent.paints;
         const auto knobPaints = knob.paints;
 

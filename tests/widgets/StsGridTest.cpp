@@ -944,7 +944,8 @@ TEST (StsGridWindow, ScrollRepaintsOnlyTheGridAndAClickFocusesTheParent)
     ASSERT_TRUE (pumpMessagesUntil ([&]
                                     { return grid.paints > 0 && parent.paints > 0; },
                                     5000));
-    pumpMessages (200);
+    pumpMessagesUntilQuiet ([&]
+                            { return parent.paints + grid.paints; });
     const auto parentPaints = parent.paints;
     auto gridPaints = grid.paints;
 
