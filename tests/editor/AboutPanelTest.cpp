@@ -109,9 +109,13 @@ TEST_F (AboutPanelTest, ThePictureIsCentredTwoHundredPixelsDown)
         EXPECT_NE (WidgetEvents::argbAt (shot, left, 199), pictureColour);
         EXPECT_NE (WidgetEvents::argbAt (shot, left, 575), pictureColour);
         if (c.x0 > 0)
+        {
             EXPECT_NE (WidgetEvents::argbAt (shot, c.x0 - 1, 300), pictureColour);
+        }
         if (c.x0 + 500 < c.width)
+        {
             EXPECT_NE (WidgetEvents::argbAt (shot, c.x0 + 500, 300), pictureColour);
+        }
     }
 }
 

@@ -20,19 +20,7 @@ struct EngineFixture : public ::testing::Test
         openVirtualInstrumentPorts (backend, engine);
     }
 
-    std::vector<Bytes> sent()
-    {
-        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
-        std::vector<Bytes> result;
-
-        for (const auto& block : backend.getRecordedBlocks ("tamro-out"))
-            for (const auto& m : block.messages)
-                result.push_back (m.bytes);
-
-        backend.clearRecordedBlocks ("tamro-out");
-        instrument.clearRecords();
-        return result;
-    }
+    std::vector<Bytes> sent() { return takeSentToInstrument (backend, instrument); }
 
     TemporaryFolder folder;
     VirtualMidiBackend backend;

@@ -3,6 +3,11 @@
 #include "engine/MidiCntrState.h"
 #include "engine/VirtualMidiBackend.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
 /** Lists one virtual instrument port pair ("tamro-out" to the instrument,
     "tamro-in" from it) and opens both on the engine, as a user choosing the
     ports in the MIDI setup window would. */
@@ -14,4 +19,22 @@ inline void openVirtualInstrumentPorts (VirtualMidiBackend& backend, MidiCntrSta
     engine.ports->updateDeviceList (true);
     engine.openPort (false, 0);
     engine.openPort (true, 0);
+}
+
+/** Every message the engine has sent to the instrument's port since the last
+    call, in order, once the backend has delivered them; forgets them. The
+    emulator's own records are cleared with them, so the two stay in step. */
+template <typename Instrument>
+std::vector<std::vector<uint8_t>> takeSentToInstrument (VirtualMidiBackend& backend, Instrument& instrument)
+{
+    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    std::vector<std::vector<uint8_t>> result;
+
+    for (const auto& block : backend.getRecordedBlocks ("tamro-out"))
+        for (const auto& m : block.messages)
+            result.push_back (m.bytes);
+
+    backend.clearRecordedBlocks ("tamro-out");
+    instrument.clearRecords();
+    return result;
 }

@@ -59,19 +59,7 @@ struct TovkContTest : public ::testing::Test
         return result;
     }
 
-    std::vector<TovkContBytes> sentBytes()
-    {
-        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
-        std::vector<TovkContBytes> result;
-
-        for (const auto& block : backend.getRecordedBlocks ("tamro-out"))
-            for (const auto& m : block.messages)
-                result.push_back (m.bytes);
-
-        backend.clearRecordedBlocks ("tamro-out");
-        instrument.clearRecords();
-        return result;
-    }
+    std::vector<TovkContBytes> sentBytes() { return takeSentToInstrument (backend, instrument); }
 
     /** Change messages delivered now (they are asynchronous and coalesce). */
     int changeMessages()
