@@ -8,11 +8,15 @@ namespace
 // footer is.
 constexpr int textStripWidth = 800;
 constexpr int textBoxWidth = 500;
+const juce::Rectangle<int> notePlayerBounds { 400, 0, 200, 20 };
 } // namespace
 
 AppFoot::AppFoot (MidiCntrState& owner)
     : engine (owner)
+    , notePlayer (owner)
 {
+    addAndMakeVisible (notePlayer);
+    notePlayer.setBounds (notePlayerBounds);
 }
 
 AppFoot::~AppFoot() = default;

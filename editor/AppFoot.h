@@ -1,11 +1,14 @@
 #pragma once
 
+#include "editor/KeyPlayClass.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MidiCntrState;
 
 /** The status footer: one line of status text (the instrument's on-line
-    state). It sends no change messages. */
+    state) and the computer-keyboard note player. It sends no change
+    messages. */
 class AppFoot : public juce::Component,
                 public juce::ChangeBroadcaster
 {
@@ -18,6 +21,8 @@ public:
 
     const juce::String& getText() const noexcept { return text; }
 
+    KeyPlayClass& getNotePlayer() noexcept { return notePlayer; }
+
     void paint (juce::Graphics&) override;
 
     /** Where the text starts and its size, fixed at construction. */
@@ -28,6 +33,7 @@ public:
 private:
     MidiCntrState& engine;
     juce::String text;
+    KeyPlayClass notePlayer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppFoot)
 };

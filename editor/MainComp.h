@@ -1,18 +1,203 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "editor/AboutPanel.h"
+#include "editor/AppBar.h"
+#include "editor/AppFoot.h"
+#include "editor/KeyBrd.h"
+#include "editor/winToolListener.h"
+#include "engine/stateListener.h"
+#include "pages/ChMixerComp.h"
+#include "widgets/WoodSide.h"
+#include "widgets/stsbutListener.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class MidiCntrState;
 class VanticAudioProcessor;
 
 /** The editor's single top-level component: it fills the editor window and
-    holds everything the editor shows. It lives inside the real editor window
-    and is never the processor's active editor. */
-class MainComp : public juce::AudioProcessorEditor
+    holds everything the editor shows (the wooden cheeks, the top bar, the
+    footer with its note player, the pull-up keyboard, the pages and the
+    About overlay), lays them out when the window changes size, and listens
+    to all of them and to the engine.
+
+    It is a plain component inside the real editor window: an editor nested in
+    the editor would bring a constrainer, a resize listener and a splash
+    screen of its own. */
+class MainComp : public juce::Component,
+                 public juce::ChangeListener,
+                 public stsbutListener,
+                 public juce::ChangeBroadcaster,
+                 public stateListener,
+                 public winToolListener,
+                 public juce::Timer,
+                 public juce::AsyncUpdater
 {
 public:
-    explicit MainComp (VanticAudioProcessor& owner);
+    /** Makes the pages; tests give their own to watch what the editor asks
+        of them. */
+    struct PageFactory
+    {
+        std::function<std::unique_ptr<ChMixerComp> (VanticAudioProcessor&)> makeMixerPage;
+
+        /** The real pages. */
+        static PageFactory standard();
+    };
+
+    /** `PageId`: the commands of showPage. */
+    enum PageCommand
+    {
+        aboutPage = 102,
+        keyboardPage = 105,
+        controlsPageCommand = 111,
+        mixerPageCommand = 113,
+        programPageCommand = 122,
+        setupPageCommand = 123
+    };
+
+    /** `TopBarCommand`s the editor acts on. */
+    enum TopBarCommand
+    {
+        midiCommand = 77,
+        dragCommand = 123,
+        menuCommand = 128,
+        programCommand = 301,
+        multiCommand = 302,
+        mixerCommand = 816,
+        controlsCommand = 817,
+        aboutCommand = 888,
+        keysCommand = 967
+    };
+
+    static constexpr int defaultWidth = 1028;
+    static constexpr int defaultHeight = 730;
+    static constexpr int headerHeight = 64;
+    static constexpr int woodWidth = 16;
+    static constexpr int keyboardHeight = 172;
+    static constexpr int firstAboutMs = 2000;
+    static constexpr int modeCheckDelayMs = 25;
+    /** How often the message thread looks for updates flagged by threads
+        that may not post messages (the audio thread). */
+    static constexpr int updatePollMs = 15;
+
+    explicit MainComp (VanticAudioProcessor& processor, PageFactory pages = PageFactory::standard());
     ~MainComp() override;
 
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** Places every open child in the present size. */
+    void layoutChildren();
+
+    /** Any thread. The audio thread (a thread under
+        MIDI_PORTS_Control::NonBlockingSends) only raises a flag, which the
+        message thread picks up within updatePollMs; other threads post one
+        update. Either way, many calls before the update give one drain. */
+    void stateChanged() override;
+
+    /** Drains the engine's status and parameter queues (message thread). */
+    void handleAsyncUpdate() override;
+
+    /** Redraws what follows the engine's whole state: the mode tabs and the
+        mixer's program rows. */
+    void refreshFromEngine();
+
+    /** The mode check, 25 ms after the instrument's playing mode changed. */
+    void timerCallback() override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void stsbutClicked (StsBut*, int) override {}
+    void windowToolClicked (int) override {}
+
+    /** Switches pages; see PageCommand. For the About overlay, number is
+        its closing time in milliseconds (0: only a click closes it). */
+    void showPage (int command, bool on, int objectType, int channel, int number);
+
+    /** Shows (or parks) the MIXER page and redraws its program rows. */
+    void showMixer (bool on);
+
+    /** What the top bar's command asks for. */
+    void runTopBarCommand (int command);
+
+    //==============================================================================
+    MidiCntrState& getEngine() noexcept { return engine; }
+
+    AppBar* getTopBar() noexcept { return topBar.get(); }
+    AppFoot* getFooter() noexcept { return footer.get(); }
+    KeyBrd* getKeyboard() noexcept { return keyboard.get(); }
+    WoodSide* getLeftWood() noexcept { return leftWood.get(); }
+    WoodSide* getRightWood() noexcept { return rightWood.get(); }
+    AboutPanel* getAboutOverlay() noexcept { return aboutOverlay.get(); }
+    ChMixerComp* getMixerPage() noexcept { return mixerPage.get(); }
+
+    bool isLayoutReady() const noexcept { return layoutReady; }
+    bool isAboutShowing() const noexcept { return aboutShowing; }
+    bool isMixerShown() const noexcept { return mixerShown; }
+    int getChosenMode() const noexcept { return chosenMode; }
+    int getPendingModeCheck() const noexcept { return pendingModeCheck; }
+
+    /** Updates posted as messages since construction (the audio thread's
+        flags are not posted). */
+    int getUpdatePostCount() const noexcept { return updatePosts.load(); }
+
+    /** The poll of flagged updates, run by hand in tests. */
+    void pollFlaggedUpdate();
+
 private:
+    void buildChildren();
+    void placeWoodSides();
+    void bringKeyboardToFront();
+    void parkMixer();
+    void redrawMixerProgramRows();
+    void closeOpenPages();
+    void openAbout (int closeAfterMs);
+    void closeAbout();
+    void handleStatusEvent (juce::uint32 word);
+    void handleParameterEvent (juce::uint64 word);
+    void showWheel (WheelCnt& wheel, int value);
+    void sendKeyboardWheel (bool modulation);
+
+    /** Where the MIXER, CONTROLS and multi pages stand. */
+    juce::Rectangle<int> pageArea() const;
+
+    class UpdatePoll : public juce::Timer
+    {
+    public:
+        explicit UpdatePoll (MainComp& o)
+            : owner (o)
+        {
+        }
+        void timerCallback() override { owner.pollFlaggedUpdate(); }
+
+    private:
+        MainComp& owner;
+    };
+
+    VanticAudioProcessor& processor;
+    MidiCntrState& engine;
+    PageFactory pageFactory;
+
+    int pendingModeCheck = 0;
+    std::unique_ptr<ChMixerComp> mixerPage;
+    bool mixerShown = false;
+    std::unique_ptr<WoodSide> leftWood, rightWood;
+    std::unique_ptr<KeyBrd> keyboard;
+    std::unique_ptr<AboutPanel> aboutOverlay;
+    std::unique_ptr<AppBar> topBar;
+    std::unique_ptr<AppFoot> footer;
+    bool layoutReady = false;
+    juce::Image logo;
+    int chosenMode = 0;
+    bool aboutShowing = false;
+
+    std::atomic<bool> updatePending { false };
+    std::atomic<int> updatePosts { 0 };
+    UpdatePoll updatePoll { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

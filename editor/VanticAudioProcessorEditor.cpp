@@ -1,6 +1,7 @@
 #include "editor/VanticAudioProcessorEditor.h"
 
 #include "editor/MainComp.h"
+#include "engine/MidiCntrState.h"
 #include "plugin/VanticAudioProcessor.h"
 
 VanticAudioProcessorEditor::VanticAudioProcessorEditor (VanticAudioProcessor& p)
@@ -10,6 +11,9 @@ VanticAudioProcessorEditor::VanticAudioProcessorEditor (VanticAudioProcessor& p)
     setLookAndFeel (&look);
 
     mainComp = std::make_unique<MainComp> (owner);
+    // Under the engine lock (taken by the call), once per editor; MainComp
+    // removes itself the same way before anything of it goes.
+    owner.engine.addStateListener (mainComp.get());
     addAndMakeVisible (*mainComp);
     mainComp->setBounds (0, 0, 10, 10);
 

@@ -142,6 +142,11 @@ public:
         JUCE_DECLARE_NON_COPYABLE (NonBlockingSends)
     };
 
+    /** False on a thread under NonBlockingSends (the audio thread), which
+        must neither start timers nor post messages: both lock and may
+        allocate. */
+    static bool callerMayStartTimers() noexcept;
+
     //==============================================================================
     // Held program selects.
 
@@ -186,7 +191,6 @@ private:
     class LockHolder;
 
     static bool callerMayWait() noexcept;
-    static bool callerMayStartTimers() noexcept;
 
     void submit (const QueuedSend& item);
     bool sendOversized (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond);

@@ -46,7 +46,7 @@ TEST_F (ProcessorEditor, TheWindowOpensAtItsFirstSizeWithItsContentAndCorner)
     EXPECT_EQ (editor->getResizeCorner().getBounds(), juce::Rectangle<int> (1012, 714, 16, 16));
     EXPECT_TRUE (editor->getResizeCorner().isVisible());
     EXPECT_FALSE (editor->isResizable()) << "the host is not offered a resizable window";
-    EXPECT_EQ (editor->getMainComp().getNumChildComponents(), 0);
+    EXPECT_TRUE (editor->getMainComp().isLayoutReady());
 }
 
 TEST_F (ProcessorEditor, TheCornerKeepsTheSizeWithinItsLimits)
