@@ -21,6 +21,8 @@ constexpr int logoHeight = 24;
 constexpr int footerHeight = 20;
 constexpr int footerBottomGap = 24;
 constexpr int pageBottomGap = 84;
+// The MIXER page's channel buttons, shown above the program page.
+constexpr int mixerHeaderHeight = 62;
 
 // The top bar's hidden window tools.
 const juce::Rectangle<int> barToolsBounds { 2, 1, 54, 22 };
@@ -36,8 +38,24 @@ constexpr int modulationController = 1;
 
 constexpr int parameterEventCode = 1;
 
-constexpr int programMode = 1;
+// Codes of the page lists' words and the strips' touches.
+constexpr int previewCode = 7;
+constexpr int stripTouchedCode = 12;
+constexpr int closeCode = 13;
+constexpr int commitCode = 14;
+
+// The instrument's channel select (SysEx command byte).
+constexpr uint8_t channelSelectCommand = 0x40;
+
+constexpr int programModeValue = 1;
 constexpr int multiMode = 2;
+
+// Parked pages wait off-screen, each at a place of its own.
+constexpr int parkedSize = 50;
+const juce::Point<int> mixerParking { -4000, 50 };
+const juce::Point<int> controlsParking { -2000, -2000 };
+const juce::Point<int> programParking { -3600, -3000 };
+const juce::Point<int> setupParking { -3800, -3000 };
 
 int playingModeRow()
 {
@@ -55,6 +73,12 @@ MainComp::PageFactory MainComp::PageFactory::standard()
     PageFactory factory;
     factory.makeMixerPage = [] (VanticAudioProcessor& p)
     { return std::make_unique<ChMixerComp> (p); };
+    factory.makeControlsPage = [] (VanticAudioProcessor& p)
+    { return std::make_unique<kontrols> (p); };
+    factory.makeProgramPage = [] (VanticAudioProcessor& p)
+    { return std::make_unique<PrgSelClass> (p); };
+    factory.makeSetupPage = [] (MidiCntrState& e)
+    { return std::make_unique<StpSelClass> (e); };
     return factory;
 }
 
@@ -92,8 +116,11 @@ MainComp::~MainComp()
     }
 
     mixerPage.reset();
+    controlsPage.reset();
+    setupPage.reset();
     keyboard.reset();
     AboutPanel::closeAndDelete (aboutOverlay);
+    programPage.reset();
     leftWood.reset();
     rightWood.reset();
     topBar.reset();
@@ -192,12 +219,31 @@ void MainComp::layoutChildren()
         mixerPage->setVisible (true);
     }
 
+    if (controlsShown && controlsPage != nullptr)
+    {
+        const auto area = pageArea();
+        controlsPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        controlsPage->setVisible (true);
+    }
+
+    if (programShown && programPage != nullptr)
+    {
+        const auto area = programPageArea();
+        programPage->showPage (programPage->getShownChannel(), area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    }
+
+    if (setupShown && setupPage != nullptr)
+    {
+        const auto area = pageArea();
+        setupPage->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    }
+
     footer->setBounds (woodWidth, h - footerBottomGap, juce::jmax (0, w - 2 * woodWidth), footerHeight);
 
     keyboard->setScale (1.0f);
     if (engine.keyboardShown)
     {
-        keyboard->placeAt (h - keyboardHeight, juce::jmax (0, w - 2 * woodWidth), keyboardHeight);
+        keyboard->placeAt (pulledUpKeyboardTop(), juce::jmax (0, w - 2 * woodWidth), keyboardHeight);
         bringKeyboardToFront();
     }
 }
@@ -205,6 +251,19 @@ void MainComp::layoutChildren()
 juce::Rectangle<int> MainComp::pageArea() const
 {
     return { woodWidth, headerHeight, juce::jmax (0, getWidth() - 2 * woodWidth), juce::jmax (0, getHeight() - pageBottomGap) };
+}
+
+juce::Rectangle<int> MainComp::programPageArea() const
+{
+    const auto area = pageArea();
+    return area.withTrimmedTop (juce::jmin (mixerHeaderHeight, area.getHeight()));
+}
+
+int MainComp::pulledUpKeyboardTop() const
+{
+    // In a window lower than the keyboard it would cover the top bar, KEYS
+    // included, and could no longer be put away: it stops below the bar.
+    return juce::jmax (headerHeight, getHeight() - keyboardHeight);
 }
 
 void MainComp::placeWoodSides()
@@ -239,7 +298,7 @@ void MainComp::showPage (int command, bool on, int objectType, int channel, int 
         }
         else
         {
-            keyboard->placeAt (getHeight() - keyboardHeight, juce::jmax (0, getWidth() - 2 * woodWidth), keyboardHeight);
+            keyboard->placeAt (pulledUpKeyboardTop(), juce::jmax (0, getWidth() - 2 * woodWidth), keyboardHeight);
             layoutChildren();
         }
         keyboard->setVisible (engine.keyboardShown);
@@ -257,14 +316,35 @@ void MainComp::showPage (int command, bool on, int objectType, int channel, int 
 
     closeOpenPages();
 
-    if (command == mixerPageCommand)
-        showMixer (true);
+    if (command == controlsPageCommand)
+        showControls (on);
+    else if (command == mixerPageCommand)
+        showMixer (on);
+    else if (objectType == programObject)
+        showProgramSelector (on, channel, number);
+    else if (objectType == setupObject)
+        showSetupSelector (on, channel);
 }
 
 void MainComp::closeOpenPages()
 {
+    if (controlsShown)
+        showControls (false);
     if (mixerShown)
         showMixer (false);
+    if (programShown && programPage != nullptr && programPage->shown)
+        showProgramSelector (false, 0, 0);
+    if (setupShown && setupPage != nullptr && setupPage->shown)
+        showSetupSelector (false, 0);
+}
+
+void MainComp::park (juce::Component& page, juce::Rectangle<int>& home, bool* shownMark, juce::Point<int> place)
+{
+    home = page.getBounds();
+    if (shownMark != nullptr)
+        *shownMark = false;
+    page.setVisible (false);
+    page.setBounds (place.x, place.y, parkedSize, parkedSize);
 }
 
 void MainComp::showMixer (bool on)
@@ -280,18 +360,153 @@ void MainComp::showMixer (bool on)
     }
     else
     {
-        parkMixer();
+        park (*mixerPage, mixerPage->home, &mixerPage->shown, mixerParking);
     }
 
     redrawMixerProgramRows();
 }
 
-void MainComp::parkMixer()
+void MainComp::showControls (bool on)
 {
-    mixerPage->home = mixerPage->getBounds();
-    mixerPage->shown = false;
-    mixerPage->setVisible (false);
-    mixerPage->setBounds (-4000, 50, 50, 50);
+    controlsShown = on;
+
+    if (controlsPage == nullptr)
+    {
+        controlsPage = pageFactory.makeControlsPage (processor);
+        addChildComponent (*controlsPage);
+        controlsPage->addChangeListener (this);
+    }
+
+    if (on)
+    {
+        const auto area = pageArea();
+        controlsPage->selectChannel (0);
+        controlsPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        controlsPage->setVisible (true);
+        controlsPage->refreshAll();
+    }
+    else
+    {
+        park (*controlsPage, controlsPage->home, nullptr, controlsParking);
+    }
+}
+
+void MainComp::showProgramSelector (bool on, int channel, int program)
+{
+    const bool programMode = engine.model.instrumentMode.load() == programModeValue;
+
+    if (on && programMode)
+    {
+        // Only the strips' header row, with the channel buttons, shows above
+        // the program page.
+        mixerShown = true;
+        const auto area = pageArea();
+        mixerPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), juce::jmin (mixerHeaderHeight, area.getHeight()));
+        mixerPage->shown = true;
+        mixerPage->setVisible (true);
+    }
+
+    if (programPage == nullptr)
+    {
+        programPage = pageFactory.makeProgramPage (processor);
+        addChildComponent (*programPage);
+        programPage->addListener (this);
+    }
+
+    programShown = on;
+
+    if (on)
+    {
+        auto& list = programPage->getProgPanel();
+        auto& grid = list.getGrid();
+        grid.subId = channel;
+        grid.gridId = programObject;
+        list.filterType = GridListType::notEmpty;
+        list.filterArgument = 0;
+        grid.setContent (GridListType::notEmpty, 0);
+        grid.selectByKey (program, false);
+
+        const auto area = programPageArea();
+        programPage->showPage (channel, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    }
+    else
+    {
+        park (*programPage, programPage->home, &programPage->shown, programParking);
+        if (programMode)
+            showMixer (true);
+    }
+
+    bringKeyboardToFront();
+}
+
+void MainComp::showSetupSelector (bool on, int channel)
+{
+    if (setupPage == nullptr)
+    {
+        setupPage = pageFactory.makeSetupPage (engine);
+        addChildComponent (*setupPage);
+        setupPage->addListener (this);
+    }
+
+    setupShown = on;
+
+    if (on)
+    {
+        mixerShown = false;
+        park (*mixerPage, mixerPage->home, &mixerPage->shown, mixerParking);
+        redrawMixerProgramRows();
+
+        auto& grid = setupPage->getGrid();
+        grid.subId = channel;
+        grid.gridId = setupObject;
+        setupPage->filterType = GridListType::notEmpty;
+        setupPage->filterArgument = 0;
+        grid.setContent (GridListType::notEmpty, 0);
+
+        const auto area = pageArea();
+        setupPage->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    }
+    else
+    {
+        park (*setupPage, setupPage->home, &setupPage->shown, setupParking);
+    }
+
+    bringKeyboardToFront();
+}
+
+void MainComp::selectMode (int mode)
+{
+    chosenMode = mode;
+
+    if (mode == multiMode || mode == programModeValue)
+    {
+        processor.setInstrumentMode (mode);
+        setTabsLit (mode);
+
+        if (mode == multiMode)
+        {
+            showPage (setupPageCommand, true, setupObject, 0, 0);
+        }
+        else
+        {
+            const int c = juce::jlimit (0, 15, engine.currentChannel.load() - 1);
+            const int program = engine.parameterTable.value (programRowOf (c));
+            showPage (programPageCommand, true, programObject, c, juce::jmax (1, program));
+        }
+    }
+
+    bringKeyboardToFront();
+}
+
+void MainComp::setTabsLit (int mode)
+{
+    // A tab is repainted only when its state changes.
+    auto& programTab = topBar->getTab (AppBar::programTab);
+    auto& multiTab = topBar->getTab (AppBar::multiTab);
+    if (programTab.lit != (mode == programModeValue))
+        programTab.setLit (mode == programModeValue);
+    if (multiTab.lit != (mode == multiMode))
+        multiTab.setLit (mode == multiMode);
 }
 
 void MainComp::redrawMixerProgramRows()
@@ -397,18 +612,27 @@ void MainComp::handleStatusEvent (juce::uint32 word)
         return;
     }
 
-    const bool currentChannel = channel + 1 == engine.currentChannel.load();
+    const bool modulation = status == statusController && (int) ((word >> 8) & 0x7Fu) == modulationController;
+    if (! modulation && status != statusPitchBend)
+        return;
 
-    if (status == statusController && (int) ((word >> 8) & 0x7Fu) == modulationController)
-    {
-        if (currentChannel)
-            showWheel (keyboard->getModWheel(), (int) (word & 0x7Fu));
-    }
-    else if (status == statusPitchBend)
-    {
-        if (currentChannel)
-            showWheel (keyboard->getPitchWheel(), (int) ((word & 0x3FFFu) >> 7));
-    }
+    const int value = modulation ? (int) (word & 0x7Fu) : (int) ((word & 0x3FFFu) >> 7);
+
+    if (channel + 1 == engine.currentChannel.load())
+        showWheel (modulation ? keyboard->getModWheel() : keyboard->getPitchWheel(), value);
+
+    mirrorWheelOnControls (channel, modulation, value);
+}
+
+void MainComp::mirrorWheelOnControls (int channel, bool modulation, int value)
+{
+    if (! controlsShown || controlsPage == nullptr || channel < 0 || channel > 15)
+        return;
+
+    if (controlsPage->getShownChannel() == channel)
+        showWheel (modulation ? controlsPage->getModWheel() : controlsPage->getPitchWheel(), value);
+
+    controlsPage->getStripPicture (channel).setValue (modulation ? ChannelCntrClass::modWheelElement : ChannelCntrClass::pitchWheelElement, value);
 }
 
 void MainComp::showWheel (WheelCnt& wheel, int value)
@@ -426,32 +650,50 @@ void MainComp::handleParameterEvent (juce::uint64 word)
     const int row = PanelEventWord::id (word);
     const int value = PanelEventWord::value (word);
     const auto& table = engine.parameterTable;
+    const int group = table.contains (row) ? table.group (row) : -1;
 
-    if (table.contains (row) && table.group (row) == ParameterGroup::mixer)
+    if (group == ParameterGroup::controller)
     {
-        if (! mixerShown)
-            return;
-
-        const int channel = table.channel (row);
-        const int index = table.paramIndex (row);
-        if (mixerPage->stripControlCount (channel) < index)
-            return;
-
-        if (index == MixerRow::program)
-            mixerPage->showProgram (row, value);
-        else
-            mixerPage->showParameter (row, value);
+        if (controlsShown && controlsPage != nullptr)
+            controlsPage->parameterChanged (row, value);
+        if (programShown && programPage != nullptr)
+            programPage->parameterChanged (row, value);
         return;
     }
 
-    if (table.contains (row) && table.group (row) == ParameterGroup::controller)
+    if (group == ParameterGroup::mixer)
+    {
+        drawMixerRow (row, value);
+        if (programShown && programPage != nullptr)
+            programPage->parameterChanged (row, value);
         return;
+    }
 
     if (row == playingModeRow())
     {
         pendingModeCheck = playingModeRow();
         startTimer (modeCheckDelayMs);
     }
+}
+
+void MainComp::drawMixerRow (int row, int value)
+{
+    if (! mixerShown)
+        return;
+
+    const auto& table = engine.parameterTable;
+    const int channel = table.contains (row) ? table.channel (row) : 0;
+    const int index = table.contains (row) ? table.paramIndex (row) : 0;
+
+    // A strip has controls 0 to count - 1: an index at the count would read
+    // past the strip's last one.
+    if (index < 0 || index >= mixerPage->stripControlCount (channel))
+        return;
+
+    if (index == MixerRow::program)
+        mixerPage->showProgram (row, value);
+    else
+        mixerPage->showParameter (row, value);
 }
 
 void MainComp::timerCallback()
@@ -474,15 +716,87 @@ void MainComp::refreshFromEngine()
     if (table.contains (playingModeRow()))
     {
         const int mode = table.value (playingModeRow());
-        if (mode == programMode || mode == multiMode)
-        {
-            // setLit repaints only a tab whose state changes.
-            topBar->getTab (AppBar::programTab).setLit (mode == programMode);
-            topBar->getTab (AppBar::multiTab).setLit (mode == multiMode);
-        }
+        if (mode == programModeValue || mode == multiMode)
+            setTabsLit (mode);
     }
 
     redrawMixerProgramRows();
+
+    if (controlsShown && controlsPage != nullptr)
+        controlsPage->refreshAll();
+}
+
+//==============================================================================
+void MainComp::programSelectorEvent (juce::uint64 word)
+{
+    const int code = PanelEventWord::code (word);
+    const int type = PanelEventWord::pageObjectType (word);
+    const int c = PanelEventWord::channel (word);
+    const int v = PanelEventWord::value (word);
+    const int programRow = programRowOf (c);
+    const auto& table = engine.parameterTable;
+
+    const auto loadLocally = [&]
+    { engine.loadProgramToChannel (v, table.contains (programRow) ? table.channel (programRow) : c); };
+
+    if (code == previewCode && type == programObject)
+    {
+        loadLocally();
+        engine.queueHostParameterChange (ParameterTable::mixerRowOf (c, MixerRow::programBank), v / 128);
+        engine.queueHostParameterChange (ParameterTable::mixerRowOf (c, MixerRow::programNumber), v % 128);
+        if (programShown)
+            programPage->requestReload (c, v);
+    }
+    else if (code == closeCode)
+    {
+        showPage (programPageCommand, false, programObject, c, v);
+    }
+    else if (code == commitCode)
+    {
+        if (type == programObject)
+        {
+            loadLocally();
+            engine.pushParameterEvent (programRow, v);
+            if (programShown)
+                programPage->requestReload (c, v);
+        }
+        else
+        {
+            // Only rows of the 16 mixer strips.
+            const int row = ParameterTable::mixerRowOf (c, PanelEventWord::id (word));
+            if (row >= 0 && row < ParameterTable::mixerRowOf (ChMixerComp::numStrips, 0))
+                drawMixerRow (row, v);
+        }
+    }
+}
+
+void MainComp::setupSelectorEvent (juce::uint64 word)
+{
+    const int code = PanelEventWord::code (word);
+    const int v = PanelEventWord::value (word);
+
+    if (code == previewCode)
+        applySetupSelection (v, true);
+    else if (code == commitCode)
+        applySetupSelection (v, false);
+    else if (code == closeCode)
+        showPage (setupObject, false, PanelEventWord::pageObjectType (word), PanelEventWord::channel (word), v);
+}
+
+void MainComp::applySetupSelection (int number, bool preview)
+{
+    if (preview)
+    {
+        engine.queueHostParameterChange (ParameterTable::globalRowOf (GlobalRow::multiBank), number / 128);
+        engine.queueHostParameterChange (ParameterTable::globalRowOf (GlobalRow::multiNumber), number % 128);
+    }
+    else
+    {
+        engine.pushParameterEvent (ParameterTable::globalRowOf (GlobalRow::multi), number);
+    }
+
+    if (number > 0)
+        engine.model.setupBank->loadSetup (number, *engine.model.multi);
 }
 
 //==============================================================================
@@ -515,8 +829,23 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (source == mixerPage.get())
     {
-        if (mixerShown)
-            mixerPage->events.clear();
+        if (! mixerShown)
+            return;
+
+        for (const auto word : std::exchange (mixerPage->events, {}))
+        {
+            const int channel = PanelEventWord::channel (word);
+            engine.currentChannel = channel + 1;
+            if (PanelEventWord::code (word) == stripTouchedCode && PanelEventWord::pageObjectType (word) == programObject)
+                openProgramFromMixer (channel);
+        }
+        return;
+    }
+
+    if (controlsPage != nullptr && source == controlsPage.get())
+    {
+        if (controlsShown)
+            controlsPage->events.clear();
         return;
     }
 
@@ -532,6 +861,21 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
 }
 
+void MainComp::openProgramFromMixer (int channel)
+{
+    const auto& table = engine.parameterTable;
+    const int row = programRowOf (channel);
+    const int program = juce::jmax (1, table.contains (row) ? table.value (row) : 1);
+
+    if (engine.model.instrumentMode.load() == programModeValue && engine.ports != nullptr)
+    {
+        const uint8_t channelSelect[] = { channelSelectCommand, (uint8_t) channel };
+        engine.ports->sendSysEx (channelSelect, (int) sizeof (channelSelect));
+    }
+
+    showPage (0, true, programObject, channel, program);
+}
+
 void MainComp::sendKeyboardWheel (bool modulation)
 {
     auto& wheel = modulation ? keyboard->getModWheel() : keyboard->getPitchWheel();
@@ -542,14 +886,26 @@ void MainComp::sendKeyboardWheel (bool modulation)
         engine.sendModWheel (channel, value, true);
     else
         engine.sendPitchBend (channel, value * 128, true);
+
+    if (channel >= 1 && channel <= 16)
+        mirrorWheelOnControls (channel - 1, modulation, value);
 }
 
 void MainComp::runTopBarCommand (int command)
 {
     switch (command)
     {
+        case programCommand:
+            selectMode (programModeValue);
+            break;
+        case multiCommand:
+            selectMode (multiMode);
+            break;
         case mixerCommand:
             showPage (mixerPageCommand, true, 0, 0, 0);
+            break;
+        case controlsCommand:
+            showPage (controlsPageCommand, true, 0, 0, 0);
             break;
         case aboutCommand:
             showPage (aboutPage, ! aboutShowing, 0, 0, 0);

@@ -7,6 +7,9 @@
 #include "editor/winToolListener.h"
 #include "engine/stateListener.h"
 #include "pages/ChMixerComp.h"
+#include "pages/PrgSelClass.h"
+#include "pages/StpSelClass.h"
+#include "pages/kontrols.h"
 #include "widgets/WoodSide.h"
 #include "widgets/stsbutListener.h"
 
@@ -34,6 +37,8 @@ class MainComp : public juce::Component,
                  public juce::ChangeBroadcaster,
                  public stateListener,
                  public winToolListener,
+                 public PrgSelListener,
+                 public StpSelListener,
                  public juce::Timer,
                  public juce::AsyncUpdater
 {
@@ -43,6 +48,9 @@ public:
     struct PageFactory
     {
         std::function<std::unique_ptr<ChMixerComp> (VanticAudioProcessor&)> makeMixerPage;
+        std::function<std::unique_ptr<kontrols> (VanticAudioProcessor&)> makeControlsPage;
+        std::function<std::unique_ptr<PrgSelClass> (VanticAudioProcessor&)> makeProgramPage;
+        std::function<std::unique_ptr<StpSelClass> (MidiCntrState&)> makeSetupPage;
 
         /** The real pages. */
         static PageFactory standard();
@@ -118,8 +126,26 @@ public:
         its closing time in milliseconds (0: only a click closes it). */
     void showPage (int command, bool on, int objectType, int channel, int number);
 
-    /** Shows (or parks) the MIXER page and redraws its program rows. */
+    /** `PageObjectType`s of the program and multi pages. */
+    static constexpr int programObject = 11;
+    static constexpr int setupObject = 114;
+
+    /** PROGRAM (1) or MULTI (2): switches the instrument's playing mode and
+        opens that mode's page. */
+    void selectMode (int mode);
+
+    /** The page openers: each creates its page on first use, then only
+        shows or parks it. */
     void showMixer (bool on);
+    void showControls (bool on);
+    void showProgramSelector (bool on, int channel, int program);
+    void showSetupSelector (bool on, int channel);
+
+    void programSelectorEvent (juce::uint64 word) override;
+    void setupSelectorEvent (juce::uint64 word) override;
+
+    /** A multi's preview (sent through the host) or commit. */
+    void applySetupSelection (int number, bool preview);
 
     /** What the top bar's command asks for. */
     void runTopBarCommand (int command);
@@ -134,10 +160,16 @@ public:
     WoodSide* getRightWood() noexcept { return rightWood.get(); }
     AboutPanel* getAboutOverlay() noexcept { return aboutOverlay.get(); }
     ChMixerComp* getMixerPage() noexcept { return mixerPage.get(); }
+    kontrols* getControlsPage() noexcept { return controlsPage.get(); }
+    PrgSelClass* getProgramPage() noexcept { return programPage.get(); }
+    StpSelClass* getSetupPage() noexcept { return setupPage.get(); }
 
     bool isLayoutReady() const noexcept { return layoutReady; }
     bool isAboutShowing() const noexcept { return aboutShowing; }
     bool isMixerShown() const noexcept { return mixerShown; }
+    bool isControlsShown() const noexcept { return controlsShown; }
+    bool isProgramShown() const noexcept { return programShown; }
+    bool isSetupShown() const noexcept { return setupShown; }
     int getChosenMode() const noexcept { return chosenMode; }
     int getPendingModeCheck() const noexcept { return pendingModeCheck; }
 
@@ -152,8 +184,13 @@ private:
     void buildChildren();
     void placeWoodSides();
     void bringKeyboardToFront();
-    void parkMixer();
+    void setTabsLit (int mode);
+    int pulledUpKeyboardTop() const;
+    void park (juce::Component& page, juce::Rectangle<int>& home, bool* shownMark, juce::Point<int> place);
     void redrawMixerProgramRows();
+    void drawMixerRow (int row, int value);
+    void openProgramFromMixer (int channel);
+    void mirrorWheelOnControls (int channel, bool modulation, int value);
     void closeOpenPages();
     void openAbout (int closeAfterMs);
     void closeAbout();
@@ -161,6 +198,9 @@ private:
     void handleParameterEvent (juce::uint64 word);
     void showWheel (WheelCnt& wheel, int value);
     void sendKeyboardWheel (bool modulation);
+
+    /** Where the program page stands: below the mixer's header row. */
+    juce::Rectangle<int> programPageArea() const;
 
     /** Where the MIXER, CONTROLS and multi pages stand. */
     juce::Rectangle<int> pageArea() const;
@@ -185,11 +225,17 @@ private:
     int pendingModeCheck = 0;
     std::unique_ptr<ChMixerComp> mixerPage;
     bool mixerShown = false;
+    std::unique_ptr<StpSelClass> setupPage;
+    bool setupShown = false;
     std::unique_ptr<WoodSide> leftWood, rightWood;
     std::unique_ptr<KeyBrd> keyboard;
     std::unique_ptr<AboutPanel> aboutOverlay;
+    std::unique_ptr<kontrols> controlsPage;
+    bool controlsShown = false;
     std::unique_ptr<AppBar> topBar;
     std::unique_ptr<AppFoot> footer;
+    std::unique_ptr<PrgSelClass> programPage;
+    bool programShown = false;
     bool layoutReady = false;
     juce::Image logo;
     int chosenMode = 0;

@@ -1,0 +1,85 @@
+#include "pages/PrgSelClass.h"
+
+#include "plugin/VanticAudioProcessor.h"
+#include "widgets/FontResolver.h"
+
+namespace
+{
+constexpr int programBankType = 138;
+constexpr int listLeft = 20;
+constexpr int listTop = 20;
+} // namespace
+
+PrgSelClass::PrgSelClass (VanticAudioProcessor& owner)
+    : processor (owner)
+    , programList (owner.engine.model.bankForType (programBankType))
+{
+    addAndMakeVisible (programList);
+    programList.getGrid().addChangeListener (this);
+}
+
+PrgSelClass::~PrgSelClass()
+{
+    stopTimer();
+}
+
+void PrgSelClass::addListener (PrgSelListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void PrgSelClass::showPage (int channel, int x, int y, int w, int h)
+{
+    shownChannel = channel;
+    shown = true;
+    toFront (false);
+    setVisible (true);
+    setBounds (x, y, w, h);
+}
+
+void PrgSelClass::parameterChanged (int, int) {}
+
+void PrgSelClass::requestReload (int channel, int program)
+{
+    reloadChannel = channel;
+    reloadProgram = program;
+    stopTimer();
+    startTimer (reloadDelayMs);
+}
+
+void PrgSelClass::timerCallback()
+{
+    stopTimer();
+    reload (reloadChannel, reloadProgram);
+}
+
+void PrgSelClass::reload (int, int) {}
+
+void PrgSelClass::resized()
+{
+    programList.setBounds (listLeft, listTop, ProgPanel::listWidth, juce::jmin (ProgPanel::listHeight, juce::jmax (0, getHeight() - 2 * listTop)));
+}
+
+void PrgSelClass::paint (juce::Graphics& g)
+{
+    g.setColour (juce::Colour (0xff5a5a5a));
+    g.setFont (FontResolver::arial (28.0f, juce::Font::bold));
+    g.drawText ("PROGRAM  " + juce::String (shownChannel + 1), getLocalBounds().withTrimmedLeft (listLeft + ProgPanel::listWidth), juce::Justification::centred, false);
+}
+
+void PrgSelClass::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    // A listener may open or close pages: it is called with the lock
+    // released and on a copy of the list.
+    for (const auto word : programList.getGrid().takeEvents())
+    {
+        juce::Array<PrgSelListener*> toTell;
+        {
+            const juce::ScopedLock sl (listenerLock);
+            toTell = listeners;
+        }
+        for (auto* listener : toTell)
+            listener->programSelectorEvent (word);
+    }
+}

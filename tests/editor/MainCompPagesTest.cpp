@@ -1,0 +1,432 @@
+#include "editor/MainComp.h"
+
+#include "engine/MidiCntrState.h"
+#include "engine/VirtualMidiBackend.h"
+#include "model/PanelEventWord.h"
+#include "plugin/VanticAudioProcessor.h"
+#include "tests/support/EnginePorts.h"
+#include "tests/support/InstrumentEmulator.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace
+{
+struct PagesMixer : public ChMixerComp
+{
+    using ChMixerComp::ChMixerComp;
+    void showProgram (int row, int value) override { programs.emplace_back (row, value); }
+    std::vector<std::pair<int, int>> programs;
+};
+
+struct PagesControls : public kontrols
+{
+    using kontrols::kontrols;
+    void selectChannel (int channel) override
+    {
+        calls.add ("select " + juce::String (channel));
+        kontrols::selectChannel (channel);
+    }
+    void refreshAll() override { calls.add ("refresh"); }
+    void parameterChanged (int row, int value) override { changes.emplace_back (row, value); }
+    juce::StringArray calls;
+    std::vector<std::pair<int, int>> changes;
+};
+
+struct PagesProgramPage : public PrgSelClass
+{
+    using PrgSelClass::PrgSelClass;
+    void reload (int channel, int program) override { reloads.emplace_back (channel, program); }
+    void parameterChanged (int row, int value) override { changes.emplace_back (row, value); }
+    std::vector<std::pair<int, int>> reloads, changes;
+};
+
+constexpr int pagesModeRow = ParameterTable::firstGlobalRow + GlobalRow::playingMode;
+
+class MainCompPages : public ::testing::Test
+{
+protected:
+    MainCompPages()
+    {
+        harness.create (&backend);
+        engine().editorOpenedBefore = true; // no About over the pages
+    }
+
+    MidiCntrState& engine() { return harness.processor->engine; }
+
+    void build (int w = 1028, int h = 730)
+    {
+        MainComp::PageFactory pages = MainComp::PageFactory::standard();
+        pages.makeMixerPage = [this] (VanticAudioProcessor& p)
+        {
+            auto page = std::make_unique<PagesMixer> (p);
+            mixer = page.get();
+            return page;
+        };
+        pages.makeControlsPage = [this] (VanticAudioProcessor& p)
+        {
+            auto page = std::make_unique<PagesControls> (p);
+            controls = page.get();
+            return page;
+        };
+        pages.makeProgramPage = [this] (VanticAudioProcessor& p)
+        {
+            auto page = std::make_unique<PagesProgramPage> (p);
+            program = page.get();
+            return page;
+        };
+        comp = std::make_unique<MainComp> (*harness.processor, std::move (pages));
+        engine().addStateListener (comp.get());
+        comp->setSize (w, h);
+        comp->handleAsyncUpdate();
+    }
+
+    void setMode (int mode)
+    {
+        engine().model.instrumentMode = mode;
+        engine().parameterTable.setValue (pagesModeRow, mode);
+    }
+
+    std::vector<juce::uint64> drainParameterEvents() { return engine().takeParameterEvents(); }
+
+    VirtualMidiBackend backend;
+    ProcessorHarness harness;
+    std::unique_ptr<MainComp> comp;
+    PagesMixer* mixer = nullptr;
+    PagesControls* controls = nullptr;
+    PagesProgramPage* program = nullptr;
+};
+} // namespace
+
+//==============================================================================
+TEST_F (MainCompPages, EveryPageOpensInItsAreaAndLeavesTheFooterInSight)
+{
+    const struct
+    {
+        int w, h;
+    } sizes[] = { { 1028, 730 }, { 1233, 1092 } };
+
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE (juce::String (size.w) + "x" + juce::String (size.h));
+        setMode (2);
+        build (size.w, size.h);
+        const juce::Rectangle<int> pageArea (16, 64, size.w - 32, size.h - 84);
+        EXPECT_EQ (pageArea.getBottom(), size.h - 20);
+
+        EXPECT_EQ (mixer->getBounds(), pageArea);
+        comp->runTopBarCommand (MainComp::controlsCommand);
+        EXPECT_EQ (controls->getBounds(), pageArea);
+        EXPECT_FALSE (mixer->isVisible());
+        comp->runTopBarCommand (MainComp::multiCommand);
+        EXPECT_EQ (comp->getSetupPage()->getBounds(), pageArea);
+        EXPECT_FALSE (controls->isVisible());
+        comp->runTopBarCommand (MainComp::programCommand);
+        EXPECT_EQ (program->getBounds(), pageArea.withTrimmedTop (62));
+        EXPECT_EQ (mixer->getBounds(), pageArea.withHeight (62)) << "the header row above the program page";
+
+        // A resize gives every open page the same bounds as an opening.
+        comp->setSize (size.w - 100, size.h - 100);
+        EXPECT_EQ (program->getBounds(), juce::Rectangle<int> (16, 126, size.w - 132, size.h - 246));
+        comp.reset();
+    }
+}
+
+TEST_F (MainCompPages, PagesAreParkedOffScreenWithTheirHomeRemembered)
+{
+    build();
+    const auto mixerHome = mixer->getBounds();
+
+    comp->runTopBarCommand (MainComp::controlsCommand);
+    EXPECT_EQ (mixer->getBounds(), juce::Rectangle<int> (-4000, 50, 50, 50));
+    EXPECT_EQ (mixer->home, mixerHome);
+    EXPECT_FALSE (mixer->shown);
+
+    comp->runTopBarCommand (MainComp::mixerCommand);
+    EXPECT_EQ (controls->getBounds(), juce::Rectangle<int> (-2000, -2000, 50, 50));
+    EXPECT_TRUE (comp->isMixerShown());
+
+    setMode (2);
+    comp->runTopBarCommand (MainComp::multiCommand);
+    comp->runTopBarCommand (MainComp::mixerCommand);
+    EXPECT_EQ (comp->getSetupPage()->getBounds(), juce::Rectangle<int> (-3800, -3000, 50, 50));
+
+    comp->runTopBarCommand (MainComp::programCommand);
+    comp->runTopBarCommand (MainComp::mixerCommand);
+    EXPECT_EQ (program->getBounds(), juce::Rectangle<int> (-3600, -3000, 50, 50));
+}
+
+TEST_F (MainCompPages, ControlsAlwaysOpensOnTheFirstChannel)
+{
+    build();
+    comp->runTopBarCommand (MainComp::controlsCommand);
+    controls->selectChannel (7);
+    comp->runTopBarCommand (MainComp::mixerCommand);
+    controls->calls.clear();
+
+    comp->runTopBarCommand (MainComp::controlsCommand);
+    EXPECT_EQ (controls->calls, juce::StringArray ({ "select 0", "refresh" }));
+    EXPECT_EQ (controls->getShownChannel(), 0);
+}
+
+TEST_F (MainCompPages, ProgramInProgramModeShowsTheMixerHeaderAndTheChannelsProgram)
+{
+    setMode (1);
+    engine().currentChannel = 3;
+    engine().parameterTable.setValue (ParameterTable::mixerRowOf (2, MixerRow::program), 5);
+    build();
+    drainParameterEvents();
+    engine().removeStateListener (comp.get()); // the events below stay queued for the test
+    const auto touchedBefore = harness.processor->getTouchedRows().size();
+
+    comp->runTopBarCommand (MainComp::programCommand);
+
+    EXPECT_EQ (comp->getChosenMode(), 1);
+    EXPECT_TRUE (engine().inputMuted());
+    EXPECT_EQ (engine().parameterTable.value (pagesModeRow), 1);
+    EXPECT_GE (harness.processor->getTouchedRows().size(), touchedBefore);
+    EXPECT_NE (std::find (harness.processor->getTouchedRows().begin(), harness.processor->getTouchedRows().end(), pagesModeRow),
+               harness.processor->getTouchedRows().end());
+    EXPECT_TRUE (comp->getTopBar()->getTab (AppBar::programTab).lit);
+    EXPECT_FALSE (comp->getTopBar()->getTab (AppBar::multiTab).lit);
+
+    ASSERT_NE (program, nullptr);
+    EXPECT_TRUE (program->isVisible());
+    EXPECT_EQ (program->getShownChannel(), 2);
+    auto& grid = program->getProgPanel().getGrid();
+    EXPECT_EQ (grid.gridId, 11);
+    EXPECT_EQ (grid.subId, 2);
+    EXPECT_EQ (program->getProgPanel().filterType, GridListType::notEmpty);
+    EXPECT_EQ (grid.selectedRecord, 5);
+    EXPECT_TRUE (mixer->isVisible());
+    EXPECT_EQ (mixer->getHeight(), 62);
+
+    // The list's selection comes back as a commit of that program.
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! program->reloads.empty(); },
+                                    1000));
+    const auto events = drainParameterEvents();
+    ASSERT_FALSE (events.empty());
+    EXPECT_EQ (PanelEventWord::id (events.back()), ParameterTable::mixerRowOf (2, MixerRow::program));
+    EXPECT_EQ (PanelEventWord::value (events.back()), 5);
+
+    // Closing it in Program mode leaves the whole MIXER page.
+    comp->showPage (MainComp::programPageCommand, false, MainComp::programObject, 2, 5);
+    EXPECT_FALSE (program->isVisible());
+    EXPECT_TRUE (comp->isMixerShown());
+    EXPECT_EQ (mixer->getBounds(), juce::Rectangle<int> (16, 64, 996, 646));
+}
+
+TEST_F (MainCompPages, ProgramInMultiModeOpensAloneAndAProgramOfZeroSelectsOne)
+{
+    setMode (2);
+    engine().currentChannel = 1;
+    engine().parameterTable.setValue (ParameterTable::mixerRowOf (0, MixerRow::program), 0);
+    build();
+
+    engine().model.instrumentMode = 2; // the mode stays Multi for the opener's check
+    comp->showPage (MainComp::programPageCommand, true, MainComp::programObject, 0, 1);
+    EXPECT_FALSE (mixer->isVisible());
+    EXPECT_EQ (program->getProgPanel().getGrid().selectedRecord, 1);
+
+    comp->showPage (MainComp::programPageCommand, false, MainComp::programObject, 0, 1);
+    EXPECT_FALSE (comp->isMixerShown()) << "the page area stays empty";
+    EXPECT_FALSE (program->isVisible());
+}
+
+TEST_F (MainCompPages, MultiOpensTheMultiPageWithNothingSelected)
+{
+    build();
+    comp->runTopBarCommand (MainComp::multiCommand);
+
+    auto& page = *comp->getSetupPage();
+    EXPECT_TRUE (page.isVisible());
+    EXPECT_EQ (page.getGrid().gridId, 114);
+    EXPECT_EQ (page.getGrid().selectedIndex, -1);
+    EXPECT_GT (page.getGrid().getShownCount(), 0);
+    EXPECT_FALSE (mixer->isVisible());
+    EXPECT_TRUE (comp->getTopBar()->getTab (AppBar::multiTab).lit);
+    EXPECT_FALSE (comp->getTopBar()->getTab (AppBar::programTab).lit);
+    EXPECT_EQ (engine().model.instrumentMode.load(), 2);
+}
+
+TEST_F (MainCompPages, TheKeyboardStaysInFrontOfEveryPageAndBelowTheBarInALowWindow)
+{
+    build();
+    comp->runTopBarCommand (MainComp::keysCommand);
+    for (const int command : { (int) MainComp::controlsCommand, (int) MainComp::multiCommand, (int) MainComp::programCommand, (int) MainComp::mixerCommand })
+    {
+        comp->runTopBarCommand (command);
+        EXPECT_EQ (comp->getIndexOfChildComponent (comp->getKeyboard()), comp->getNumChildComponents() - 1) << command;
+    }
+
+    comp->setSize (452, 150);
+    EXPECT_EQ (comp->getKeyboard()->getY(), 64) << "KEYS stays in reach";
+    comp->runTopBarCommand (MainComp::keysCommand);
+    EXPECT_FALSE (comp->getKeyboard()->isVisible());
+}
+
+//==============================================================================
+TEST_F (MainCompPages, AProgramPreviewGoesToTheHostInHalvesAndABurstReloadsOnce)
+{
+    build();
+    comp->runTopBarCommand (MainComp::programCommand);
+    pumpMessages (80);
+    program->reloads.clear();
+    engine().takeHostChanges();
+    drainParameterEvents();
+
+    const int c = 4;
+    for (const int v : { 298, 299, 300 })
+        comp->programSelectorEvent (PanelEventWord::make (7, 0, MainComp::programObject * 16 + c, v));
+
+    const auto changes = engine().takeHostChanges();
+    ASSERT_GE (changes.size(), 2u);
+    EXPECT_EQ (changes[changes.size() - 2], (HostChange { ParameterTable::mixerRowOf (c, MixerRow::programBank), 2 }));
+    EXPECT_EQ (changes.back(), (HostChange { ParameterTable::mixerRowOf (c, MixerRow::programNumber), 44 }));
+    EXPECT_TRUE (drainParameterEvents().empty());
+
+    EXPECT_TRUE (program->isReloadPending());
+    pumpMessages (120);
+    const std::vector<std::pair<int, int>> once { { c, 300 } };
+    EXPECT_EQ (program->reloads, once);
+
+    // A commit pushes exactly its row and queues nothing for the host.
+    comp->programSelectorEvent (PanelEventWord::make (14, 0, MainComp::programObject * 16 + c, 12));
+    const auto events = drainParameterEvents();
+    ASSERT_EQ (events.size(), 1u);
+    EXPECT_EQ (PanelEventWord::id (events[0]), ParameterTable::mixerRowOf (c, MixerRow::program));
+    EXPECT_EQ (PanelEventWord::value (events[0]), 12);
+    EXPECT_TRUE (engine().takeHostChanges().empty());
+
+    // Other types and codes: nothing.
+    comp->programSelectorEvent (PanelEventWord::make (7, 0, 3 * 16 + c, 40));
+    comp->programSelectorEvent (PanelEventWord::make (9, 0, MainComp::programObject * 16 + c, 40));
+    EXPECT_TRUE (engine().takeHostChanges().empty());
+}
+
+TEST_F (MainCompPages, AMultiPreviewGoesToTheHostAndACommitIsPushed)
+{
+    build();
+    engine().takeHostChanges();
+    drainParameterEvents();
+
+    comp->setupSelectorEvent (PanelEventWord::make (7, 0, 114 * 16, 0));
+    const std::vector<HostChange> zero { { 2312, 0 }, { 2313, 0 } };
+    EXPECT_EQ (engine().takeHostChanges(), zero);
+
+    comp->setupSelectorEvent (PanelEventWord::make (7, 0, 114 * 16, 130));
+    const std::vector<HostChange> halves { { 2312, 1 }, { 2313, 2 } };
+    EXPECT_EQ (engine().takeHostChanges(), halves);
+
+    comp->setupSelectorEvent (PanelEventWord::make (14, 0, 114 * 16, 3));
+    const auto events = drainParameterEvents();
+    ASSERT_EQ (events.size(), 1u);
+    EXPECT_EQ (PanelEventWord::id (events[0]), 2304);
+    EXPECT_EQ (PanelEventWord::value (events[0]), 3);
+}
+
+TEST_F (MainCompPages, AStripsProgramSlotChoosesTheChannelAndSelectsItOnTheInstrumentInProgramMode)
+{
+    openVirtualInstrumentPorts (backend, engine());
+    InstrumentEmulator instrument (backend, "tamro-out", "tamro-in");
+
+    for (const int mode : { 1, 2 })
+    {
+        SCOPED_TRACE (mode);
+        setMode (mode);
+        build();
+        takeSentToInstrument (backend, instrument);
+
+        mixer->events.push_back (PanelEventWord::make (3, 0, 0 * 16 + 4, 0)); // another control of strip 5
+        comp->changeListenerCallback (mixer);
+        EXPECT_EQ (engine().currentChannel.load(), 5);
+        EXPECT_FALSE (comp->isProgramShown());
+
+        mixer->events.push_back (PanelEventWord::make (12, 0, MainComp::programObject * 16 + 6, 0));
+        comp->changeListenerCallback (mixer);
+        EXPECT_EQ (engine().currentChannel.load(), 7);
+        EXPECT_TRUE (mixer->events.empty());
+        ASSERT_TRUE (comp->isProgramShown());
+        EXPECT_EQ (program->getShownChannel(), 6);
+
+        const auto sent = takeSentToInstrument (backend, instrument);
+        const std::vector<uint8_t> channelSelect { 0xF0, 0x07, 0x46, 0x03, 0x00, 0x40, 0x06, 0xF7 };
+        const auto selects = std::count (sent.begin(), sent.end(), channelSelect);
+        EXPECT_EQ (selects, mode == 1 ? 1 : 0);
+        comp.reset();
+    }
+}
+
+//==============================================================================
+TEST_F (MainCompPages, TheDrainRoutesRowsAndWheelsToTheOpenPages)
+{
+    build();
+    comp->runTopBarCommand (MainComp::controlsCommand);
+    controls->selectChannel (2);
+    engine().currentChannel = 1;
+
+    const int controllerRow = ParameterTable::controllerRowOf (2, 7);
+    engine().pushParameterEvent (controllerRow, 0x8000);
+    engine().pushStatusEvent ((int) ((0xB0u << 24) | (2u << 16) | 0x0100u | 99u));
+    engine().pushStatusEvent ((int) ((0xB0u << 24) | (5u << 16) | 0x0100u | 33u));
+    comp->handleAsyncUpdate();
+
+    const std::vector<std::pair<int, int>> changes { { controllerRow, -32768 } };
+    EXPECT_EQ (controls->changes, changes);
+    EXPECT_EQ (controls->getModWheel().value, 99.0f);
+    EXPECT_EQ (controls->getStripPicture (2).getValue (ChannelCntrClass::modWheelElement), 99);
+    EXPECT_EQ (controls->getStripPicture (5).getValue (ChannelCntrClass::modWheelElement), 33);
+    EXPECT_EQ (comp->getKeyboard()->getModWheel().value, 0.0f) << "not the current channel";
+
+    // A refresh with CONTROLS open refreshes it; closed, only tabs and mixer.
+    controls->calls.clear();
+    engine().pushStatusEvent (0x0B000000);
+    comp->handleAsyncUpdate();
+    EXPECT_EQ (controls->calls, juce::StringArray ({ "refresh" }));
+
+    comp->runTopBarCommand (MainComp::mixerCommand);
+    controls->calls.clear();
+    mixer->programs.clear();
+    engine().pushStatusEvent (0x0B000000);
+    comp->handleAsyncUpdate();
+    EXPECT_TRUE (controls->calls.isEmpty());
+    EXPECT_EQ (mixer->programs.size(), 16u);
+}
+
+TEST_F (MainCompPages, ThePitchWheelOfTheKeyboardIsMirroredOnTheControlsPage)
+{
+    build();
+    comp->runTopBarCommand (MainComp::controlsCommand);
+    engine().currentChannel = 1;
+
+    auto& wheel = comp->getKeyboard()->getPitchWheel();
+    wheel.value = 100.0f;
+    wheel.sendSynchronousChangeMessage();
+
+    EXPECT_EQ (controls->getPitchWheel().value, 100.0f);
+    EXPECT_EQ (controls->getStripPicture (0).getValue (ChannelCntrClass::pitchWheelElement), 100);
+}
+
+TEST_F (MainCompPages, WithProgramChosenAMultiModeReportBringsTheMixerBack)
+{
+    setMode (1);
+    build();
+    comp->runTopBarCommand (MainComp::programCommand);
+    ASSERT_TRUE (comp->isProgramShown());
+
+    engine().parameterTable.setValue (pagesModeRow, 2);
+    engine().pushParameterEvent (pagesModeRow, 2);
+    comp->handleAsyncUpdate();
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! program->isVisible(); },
+                                    1000));
+    EXPECT_TRUE (comp->isMixerShown());
+    EXPECT_EQ (mixer->getBounds(), juce::Rectangle<int> (16, 64, 996, 646));
+}
