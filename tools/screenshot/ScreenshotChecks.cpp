@@ -128,13 +128,13 @@ std::vector<juce::String> ScreenshotChecks::problems (const Frame& frame, juce::
     {
         if (! visibleBand.contains (tab.bounds))
         {
-            skipped.add (tab.caption);
+            skipped.add (tab.name);
             continue;
         }
 
-        looked.add (tab.caption);
+        looked.add (tab.name);
         if (pixelsNear (frame.image, tab.captionArea, tab.captionColour) < captionMinimumPixels)
-            found.push_back ("tab \"" + tab.caption + "\" at " + describe (tab.bounds) + " has no caption in "
+            found.push_back ("tab " + tab.name + " at " + describe (tab.bounds) + " has no caption in "
                              + tab.captionColour.toDisplayString (false));
     }
 

@@ -10,7 +10,7 @@ namespace ScreenshotChecks
 {
 struct Tab
 {
-    juce::String caption;
+    juce::String name; // the tab's role, whatever its caption reads
     juce::Rectangle<int> bounds; // the whole tab, in editor coordinates
     juce::Rectangle<int> captionArea; // inside the tab's box, clear of its outline
     juce::Colour captionColour; // the colour the caption is drawn in now

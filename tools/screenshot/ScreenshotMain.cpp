@@ -97,6 +97,9 @@ public:
 
     void initialise (const juce::String&) override
     {
+        // Line by line, so that a run stopped by a time limit shows how far it got.
+        std::setvbuf (stdout, nullptr, _IOLBF, 0);
+
         const auto args = getCommandLineParameterArray();
         const bool check = args.size() == 2 && args[1] == "--check";
 

@@ -9,13 +9,18 @@
 
 namespace
 {
-// Long enough for the first exposes, the footer's first update and a
-// layout pass; short enough that the first opening's About overlay (2000 ms)
-// and the note player's message (750 ms) are still up.
-constexpr int openingTimeoutMs = 1000;
+// The settling after a state is entered is long enough for the exposes, the
+// footer's updates and a layout pass, and short enough that the first
+// opening's About overlay (2000 ms) and the note player's message (750 ms)
+// are still up.
+constexpr int openingTimeoutMs = 5000;
 constexpr int settleMs = 250;
-// A loaded machine may let a timed state pass before the capture.
+// A loaded machine may be slow to open the window and let a timed state pass
+// before the capture.
 constexpr int tries = 3;
+
+// The tabs by role, for the report.
+const char* const tabNames[AppBar::tabCount] = { "PROGRAM", "MULTI", "MIDI", "KEYS", "MIXER", "CONTROLS", "ABOUT" };
 
 // The captions' colours, as the tabs paint them.
 const juce::Colour unlitCaption { 0xffc8c8c8 };
@@ -43,7 +48,7 @@ ScreenshotChecks::Frame frameOf (VanticAudioProcessorEditor& editor)
         const int boxTop = (tab.getHeight() - tab.boxHeight) / 2;
         const auto box = juce::Rectangle<int> (0, boxTop, tab.getWidth(), tab.boxHeight).reduced (outlineInset);
 
-        frame.tabs.push_back ({ tab.getText(),
+        frame.tabs.push_back ({ tabNames[role],
                                 editor.getLocalArea (&tab, tab.getLocalBounds()),
                                 editor.getLocalArea (&tab, box),
                                 tab.lit ? litCaption : tab.textColour.value_or (unlitCaption) });
