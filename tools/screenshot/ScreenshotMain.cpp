@@ -50,7 +50,11 @@ int run (const juce::File& folder, bool check)
         {
             const auto name = juce::String (state.name) + "-" + juce::String (size.width) + "x" + juce::String (size.height);
             juce::String error;
-            const auto frame = ScreenshotSession::capture (state, size.width, size.height, error);
+            int triesTaken = 0;
+            const auto frame = ScreenshotSession::capture (state, size.width, size.height, error, triesTaken);
+
+            if (triesTaken > 1)
+                std::printf ("%s: taken %d times (%s)\n", name.toRawUTF8(), triesTaken, error.toRawUTF8());
 
             if (! frame.has_value())
             {

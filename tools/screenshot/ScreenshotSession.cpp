@@ -108,13 +108,14 @@ bool captureOnce (const ScreenshotStates::State& state, int width, int height, S
 } // namespace
 
 std::optional<ScreenshotChecks::Frame> ScreenshotSession::capture (const ScreenshotStates::State& state, int width,
-                                                                   int height, juce::String& error)
+                                                                   int height, juce::String& error, int& triesTaken)
 {
-    for (int i = 0; i < tries; ++i)
+    for (triesTaken = 1; triesTaken <= tries; ++triesTaken)
     {
         ScreenshotChecks::Frame frame;
         if (captureOnce (state, width, height, frame, error))
             return frame;
     }
+    triesTaken = tries;
     return std::nullopt;
 }

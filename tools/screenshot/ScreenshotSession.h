@@ -10,7 +10,7 @@
 namespace ScreenshotSession
 {
 /** Empty when the editor never showed the state (after a few tries); the
-    reason is in `error` then. */
+    last try's reason is in `error` then. `triesTaken` counts the openings. */
 std::optional<ScreenshotChecks::Frame> capture (const ScreenshotStates::State& state, int width, int height,
-                                                juce::String& error);
+                                                juce::String& error, int& triesTaken);
 } // namespace ScreenshotSession
