@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+class VanticAudioProcessorEditor;
+
+/** The editor states the screenshot tool captures. Each starts from a fresh
+    processor opening its first editor at one of the sizes. */
+namespace ScreenshotStates
+{
+struct State
+{
+    const char* name;
+
+    /** Brings the freshly opened editor into the state. */
+    std::function<void (VanticAudioProcessorEditor&)> enter;
+
+    /** Whether the editor shows what the state is about at capture time; a
+        state that has already passed (a timed message gone) is taken again. */
+    std::function<bool (VanticAudioProcessorEditor&)> isShowing;
+
+    /** Undoes what must not outlive the capture (a held note). */
+    std::function<void (VanticAudioProcessorEditor&)> leave;
+};
+
+const std::vector<State>& all();
+} // namespace ScreenshotStates
