@@ -7,9 +7,9 @@ namespace
 {
 constexpr int setupBankType = 155;
 constexpr int gridLeft = 20;
-constexpr int gridTop = 90;
+constexpr int gridTop = 190;
 constexpr int gridWidth = 274;
-constexpr int gridHeight = 510;
+constexpr int gridHeight = 442;
 constexpr int displayLeft = 20;
 constexpr int displayTop = 20;
 } // namespace

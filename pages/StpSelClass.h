@@ -57,7 +57,7 @@ private:
     int boxLeft() const noexcept { return (getWidth() - boxWidth) / 2; }
 
     StsGrid grid;
-    LCD_Comp display { LcdMode::multi, 216, 48 };
+    LCD_Comp display { LcdMode::multi, 280, 150 };
     juce::CriticalSection listenerLock;
     juce::Array<StpSelListener*> listeners;
 

@@ -8,7 +8,8 @@ constexpr juce::uint32 pageColour = 0xff191919;
 constexpr int pictureWidth = 52;
 constexpr int pictureHeight = 40;
 constexpr int picturePitch = 58;
-constexpr int picturesTop = 500;
+constexpr int picturesTop = 520;
+constexpr int wheelsTop = 60;
 } // namespace
 
 kontrols::kontrols (VanticAudioProcessor& owner)
@@ -39,8 +40,8 @@ void kontrols::setPageBounds (int x, int y, int w, int h)
     setBounds (x, y, w, h);
 
     const int left = panelLeft();
-    pitchWheel.setBounds (left + 20, panelTop + 300, pitchWheel.drawWidth, pitchWheel.drawHeight);
-    modWheel.setBounds (left + 80, panelTop + 300, modWheel.drawWidth, modWheel.drawHeight);
+    pitchWheel.setBounds (left + 20, panelTop + wheelsTop, pitchWheel.drawWidth, pitchWheel.drawHeight);
+    modWheel.setBounds (left + 80, panelTop + wheelsTop, modWheel.drawWidth, modWheel.drawHeight);
     for (int c = 0; c < (int) stripPictures.size(); ++c)
         stripPictures[(size_t) c]->setBounds (left + 10 + c * picturePitch, panelTop + picturesTop, pictureWidth, pictureHeight);
 }

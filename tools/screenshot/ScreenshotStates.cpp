@@ -67,6 +67,9 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "keyboard-up", afterFirstAbout (MainComp::keysCommand), always, nothing },
         { "note-player", playFirstNote, firstNoteShown, releaseFirstNote },
         { "about-tab", afterFirstAbout (MainComp::aboutCommand), aboutShowing, nothing },
+        { "controls", afterFirstAbout (MainComp::controlsCommand), always, nothing },
+        { "program", afterFirstAbout (MainComp::programCommand), always, nothing },
+        { "multi", afterFirstAbout (MainComp::multiCommand), always, nothing },
     };
     return states;
 }
