@@ -44,6 +44,13 @@ constexpr int stripTouchedCode = 12;
 constexpr int closeCode = 13;
 constexpr int commitCode = 14;
 
+constexpr int setupBankType = 155;
+
+// The veil over a zone row that is off.
+constexpr int veilLeft = 25;
+constexpr int veilWidth = 564;
+constexpr int veilHeight = 26;
+
 // The instrument's channel select (SysEx command byte).
 constexpr uint8_t channelSelectCommand = 0x40;
 
@@ -795,8 +802,65 @@ void MainComp::applySetupSelection (int number, bool preview)
         engine.pushParameterEvent (ParameterTable::globalRowOf (GlobalRow::multi), number);
     }
 
+    auto& model = engine.model;
     if (number > 0)
-        engine.model.setupBank->loadSetup (number, *engine.model.multi);
+        model.setupBank->loadSetup (number, *model.multi);
+
+    if (! setupShown || setupPage == nullptr)
+        return;
+
+    if (const auto* bank = model.bankForType (setupBankType))
+    {
+        setupPage->getDisplay().setProgram (number, bank->getRecordByte (number, bank->getCategoryOffset()),
+                                            bank->getRecordByte (number, bank->getSubtypeOffset()), bank->getRecordName (number),
+                                            bank->getProgramCategory (number), {}, {});
+    }
+
+    auto& multi = *model.multi;
+    multi.locateZones();
+    auto& zones = setupPage->getZones();
+    zones.zoneCount = multi.getZoneCount();
+
+    for (int i = 0; i < ZonesArray::numRows; ++i)
+    {
+        auto& row = zones.row (i);
+        const auto* zone = i < zones.zoneCount ? multi.getZone (i) : nullptr;
+        const bool shown = zone != nullptr && zone->getDataSize() > 0;
+
+        if (shown)
+        {
+            row.status.showValue (zone->getStatus());
+            row.programAssign.showValue (zone->getProgramNumber());
+            row.keyLow.showValue (zone->getLowKey());
+            row.keyHigh.showValue (zone->getHighKey());
+            row.strip.lowKey = zone->getLowKey();
+            row.strip.highKey = zone->getHighKey();
+            row.strip.repaint();
+        }
+
+        row.programAssign.setVisible (shown);
+        row.keyLow.setVisible (shown);
+        row.keyHigh.setVisible (shown);
+        row.strip.setVisible (shown);
+    }
+
+    // A zone that is off (status other than 2) lies under a veil.
+    for (int i = 0; i < ZonesArray::numRows; ++i)
+    {
+        auto& row = zones.row (i);
+        if (i < zones.zoneCount && row.status.value != 2)
+        {
+            row.veil.setBounds (veilLeft, ZonesArray::firstRowTop + ZonesArray::rowPitch * i, veilWidth, veilHeight);
+            row.veil.setVisible (true);
+            row.veil.toFront (false);
+        }
+        else
+        {
+            row.veil.setBounds (-10, -10, 5, 5);
+        }
+    }
+
+    zones.repaint();
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/StpSelListener.h"
+#include "pages/ZonesArray.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/StsGrid.h"
 
@@ -35,6 +36,7 @@ public:
 
     StsGrid& getGrid() noexcept { return grid; }
     LCD_Comp& getDisplay() noexcept { return display; }
+    ZonesArray& getZones() noexcept { return zones; }
 
     void paint (juce::Graphics&) override;
 
@@ -58,6 +60,7 @@ private:
 
     StsGrid grid;
     LCD_Comp display { LcdMode::multi, 280, 150 };
+    ZonesArray zones;
     juce::CriticalSection listenerLock;
     juce::Array<StpSelListener*> listeners;
 

@@ -8,6 +8,7 @@
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/RecordPayloads.h"
 
 #include <gtest/gtest.h>
 
@@ -429,4 +430,81 @@ TEST_F (MainCompPages, WithProgramChosenAMultiModeReportBringsTheMixerBack)
                                     1000));
     EXPECT_TRUE (comp->isMixerShown());
     EXPECT_EQ (mixer->getBounds(), juce::Rectangle<int> (16, 64, 996, 646));
+}
+
+TEST_F (MainCompPages, AChosenMultiFillsTheZoneRowsAndVeilsTheZonesThatAreOff)
+{
+    using RecordPayloads::makeSetup;
+    using RecordPayloads::makeZone;
+
+    const auto zoneWith = [] (int status, int low, int high, int programNumber)
+    {
+        RecordPayloads::ZoneSpec spec;
+        spec.status = status;
+        spec.lowKey = low;
+        spec.highKey = high;
+        spec.program = programNumber;
+        return makeZone (spec).bytes;
+    };
+
+    auto* bank = engine().model.bankForType (155);
+    ASSERT_NE (bank, nullptr);
+    const int sevenZones = 20, twoZones = 21;
+    ASSERT_TRUE (bank->replaceRecord (sevenZones,
+                                      makeSetup ("Seven Zones", { zoneWith (3, 10, 20, 101), zoneWith (1, 21, 30, 102), zoneWith (0, 0, 127, 103),
+                                                                  zoneWith (-1, 5, 6, 104), zoneWith (2, 40, 50, 105), zoneWith (2, 0, 1, 106),
+                                                                  zoneWith (2, 0, 1, 107) }),
+                                      nullptr, 0));
+    ASSERT_TRUE (bank->replaceRecord (twoZones, makeSetup ("Two Zones", { zoneWith (2, 36, 60, 7), zoneWith (1, 61, 96, 8) }), nullptr, 0));
+
+    build();
+    comp->runTopBarCommand (MainComp::multiCommand);
+    auto& page = *comp->getSetupPage();
+    auto& zones = page.getZones();
+
+    comp->setupSelectorEvent (PanelEventWord::make (14, 0, 114 * 16, sevenZones));
+    EXPECT_EQ (zones.zoneCount, 7);
+    EXPECT_EQ (page.getDisplay().getName().trim(), "Seven Zones");
+
+    const struct
+    {
+        int status, low, high, program;
+        bool veiled;
+    } seven[] = { { 2, 10, 20, 101, false }, { 1, 21, 30, 102, true }, { 1, 0, 127, 103, true }, { 1, 5, 6, 104, true }, { 2, 40, 50, 105, false } };
+
+    for (int i = 0; i < ZonesArray::numRows; ++i)
+    {
+        SCOPED_TRACE (i);
+        auto& row = zones.row (i);
+        EXPECT_TRUE (row.programAssign.isVisible());
+        EXPECT_EQ (row.status.value, seven[i].status);
+        EXPECT_EQ (row.programAssign.value, seven[i].program);
+        EXPECT_EQ (row.keyLow.value, seven[i].low);
+        EXPECT_EQ (row.keyHigh.value, seven[i].high);
+        EXPECT_EQ (row.strip.lowKey, seven[i].low);
+        EXPECT_EQ (row.strip.highKey, seven[i].high);
+        EXPECT_EQ (row.veil.isVisible() && row.veil.getX() == 25, seven[i].veiled);
+        if (seven[i].veiled)
+            EXPECT_EQ (row.veil.getBounds(), juce::Rectangle<int> (25, 8 + 28 * i, 564, 26));
+    }
+
+    // Nothing of a preview or commit goes to the instrument from the rows.
+    engine().takeHostChanges();
+    comp->setupSelectorEvent (PanelEventWord::make (7, 0, 114 * 16, twoZones));
+    EXPECT_EQ (zones.zoneCount, 2);
+    for (int i = 0; i < ZonesArray::numRows; ++i)
+    {
+        SCOPED_TRACE (i);
+        auto& row = zones.row (i);
+        EXPECT_EQ (row.programAssign.isVisible(), i < 2);
+        EXPECT_EQ (row.strip.isVisible(), i < 2);
+        EXPECT_EQ (row.veil.getX() == 25, i == 1) << "a hidden row is not veiled";
+    }
+    const std::vector<HostChange> halves { { 2312, 0 }, { 2313, twoZones } };
+    EXPECT_EQ (engine().takeHostChanges(), halves);
+
+    // A preview of 0 loads nothing: the rows keep the multi they show.
+    comp->setupSelectorEvent (PanelEventWord::make (7, 0, 114 * 16, 0));
+    EXPECT_EQ (zones.zoneCount, 2);
+    EXPECT_EQ (zones.row (0).keyLow.value, 36);
 }
