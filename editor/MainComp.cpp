@@ -46,6 +46,9 @@ constexpr int commitCode = 14;
 
 constexpr int setupBankType = 155;
 
+constexpr int libraryWidth = 900;
+constexpr int libraryHeight = 620;
+
 // The veil over a zone row that is off.
 constexpr int veilLeft = 25;
 constexpr int veilWidth = 564;
@@ -127,6 +130,8 @@ MainComp::~MainComp()
     setupPage.reset();
     keyboard.reset();
     AboutPanel::closeAndDelete (aboutOverlay);
+    libraryWindow.reset();
+    closingLibraryWindow.reset();
     programPage.reset();
     leftWood.reset();
     rightWood.reset();
@@ -913,6 +918,22 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
+    if (libraryWindow != nullptr && source == &libraryWindow->getContent())
+    {
+        if (libraryWindow->getContent().result != Lib_Manager_Comp::finishedResult)
+            return;
+
+        // Forgotten at once; deleted once the content's notification has
+        // returned.
+        closingLibraryWindow = std::move (libraryWindow);
+        closingLibraryWindow->setVisible (false);
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)]
+                                         {
+                                             if (safe != nullptr)
+                                                 safe->closingLibraryWindow.reset(); });
+        return;
+    }
+
     if (aboutOverlay != nullptr && source == aboutOverlay.get())
     {
         // The overlay is still inside its own notification: it goes on the
@@ -938,6 +959,24 @@ void MainComp::openProgramFromMixer (int channel)
     }
 
     showPage (0, true, programObject, channel, program);
+}
+
+void MainComp::showLibraryWindow()
+{
+    if (libraryWindow == nullptr)
+    {
+        libraryWindow = std::make_unique<Lib_Manager_Win> (processor);
+        auto& content = libraryWindow->getContent();
+        content.setSize (libraryWidth, libraryHeight);
+        libraryWindow->centreWithSize (libraryWidth, libraryHeight);
+        content.addChangeListener (this);
+    }
+
+    // Off and on again brings it in front of the other windows.
+    libraryWindow->setAlwaysOnTop (false);
+    libraryWindow->setAlwaysOnTop (true);
+    libraryWindow->setVisible (false);
+    libraryWindow->setVisible (true);
 }
 
 void MainComp::sendKeyboardWheel (bool modulation)
@@ -979,6 +1018,9 @@ void MainComp::runTopBarCommand (int command)
             break;
         case dragCommand:
             windowToolClicked (dragCommand);
+            break;
+        case menuCommand:
+            showLibraryWindow();
             break;
         default:
             break;

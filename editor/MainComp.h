@@ -7,6 +7,7 @@
 #include "editor/winToolListener.h"
 #include "engine/stateListener.h"
 #include "pages/ChMixerComp.h"
+#include "pages/Lib_Manager_Win.h"
 #include "pages/PrgSelClass.h"
 #include "pages/StpSelClass.h"
 #include "pages/kontrols.h"
@@ -163,6 +164,7 @@ public:
     kontrols* getControlsPage() noexcept { return controlsPage.get(); }
     PrgSelClass* getProgramPage() noexcept { return programPage.get(); }
     StpSelClass* getSetupPage() noexcept { return setupPage.get(); }
+    Lib_Manager_Win* getLibraryWindow() noexcept { return libraryWindow.get(); }
 
     bool isLayoutReady() const noexcept { return layoutReady; }
     bool isAboutShowing() const noexcept { return aboutShowing; }
@@ -191,6 +193,7 @@ private:
     void drawMixerRow (int row, int value);
     void openProgramFromMixer (int channel);
     void mirrorWheelOnControls (int channel, bool modulation, int value);
+    void showLibraryWindow();
     void closeOpenPages();
     void openAbout (int closeAfterMs);
     void closeAbout();
@@ -234,6 +237,10 @@ private:
     bool controlsShown = false;
     std::unique_ptr<AppBar> topBar;
     std::unique_ptr<AppFoot> footer;
+    std::unique_ptr<Lib_Manager_Win> libraryWindow;
+    /** A finished library window, deleted once its content's notification
+        has returned. */
+    std::unique_ptr<Lib_Manager_Win> closingLibraryWindow;
     std::unique_ptr<PrgSelClass> programPage;
     bool programShown = false;
     bool layoutReady = false;

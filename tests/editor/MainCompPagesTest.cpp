@@ -9,6 +9,7 @@
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/RecordPayloads.h"
+#include "tests/support/WidgetEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -507,4 +508,43 @@ TEST_F (MainCompPages, AChosenMultiFillsTheZoneRowsAndVeilsTheZonesThatAreOff)
     comp->setupSelectorEvent (PanelEventWord::make (7, 0, 114 * 16, 0));
     EXPECT_EQ (zones.zoneCount, 2);
     EXPECT_EQ (zones.row (0).keyLow.value, 36);
+}
+
+TEST_F (MainCompPages, TheMenuButtonOpensOneLibraryWindowThatDoneAndItsCloseButtonDelete)
+{
+    build();
+    comp->runTopBarCommand (MainComp::menuCommand);
+    auto* window = comp->getLibraryWindow();
+    ASSERT_NE (window, nullptr);
+    comp->runTopBarCommand (MainComp::menuCommand);
+    EXPECT_EQ (comp->getLibraryWindow(), window) << "a second press only raises it";
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (window->isAlwaysOnTop());
+
+    auto& content = window->getContent();
+    EXPECT_EQ (content.getBounds(), juce::Rectangle<int> (0, 0, 900, 620));
+    EXPECT_EQ (content.getViewName(), "PRESET BANK");
+    EXPECT_EQ (content.getButton (0).getBounds(), juce::Rectangle<int> (780, 580, 100, 34));
+    EXPECT_EQ (content.getNotePlayer().getBounds(), juce::Rectangle<int> (100, 4, 200, 20));
+
+    content.getButton (2).triggerClick();
+    EXPECT_EQ (content.getViewName(), "LIBRARY");
+
+    content.getButton (0).triggerClick(); // DONE
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return comp->getLibraryWindow() == nullptr; },
+                                    1000));
+    pumpMessages (20);
+
+    comp->runTopBarCommand (MainComp::menuCommand);
+    ASSERT_NE (comp->getLibraryWindow(), nullptr);
+    comp->getLibraryWindow()->getContent().getWindowTools().mouseUp (
+        WidgetEvents::mouseAt (comp->getLibraryWindow()->getContent().getWindowTools(), 5.0f, 5.0f));
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return comp->getLibraryWindow() == nullptr; },
+                                    1000));
+
+    // An editor closed with the window open takes the window with it.
+    comp->runTopBarCommand (MainComp::menuCommand);
+    comp.reset();
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "editor/KeyPlayClass.h"
+#include "editor/WinMovCan.h"
+#include "editor/winToolListener.h"
+#include "widgets/LibBut.h"
+#include "widgets/LibButListener.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+class VanticAudioProcessor;
+
+/** The library window's content: the PRESET BANK and LIBRARY views, the
+    buttons that switch them, DONE, a close button and the note player. The
+    band along the top shows the title and drags the window. Until the views
+    are built it shows which one is chosen. Finishing (DONE or the close
+    button) sets the result to `finishedResult` and sends a change message;
+    the editor then deletes the window. Message thread only. */
+class Lib_Manager_Comp : public juce::Component,
+                         public LibButListener,
+                         public juce::ChangeBroadcaster,
+                         public winToolListener
+{
+public:
+    static constexpr int doneId = 1201;
+    static constexpr int libraryId = 1217;
+    static constexpr int presetBankId = 1218;
+    static constexpr int finishedResult = 1113;
+
+    explicit Lib_Manager_Comp (VanticAudioProcessor& processor);
+    ~Lib_Manager_Comp() override;
+
+    /** The window the band drags (not owned). */
+    juce::Component* window = nullptr;
+
+    int result = 0;
+
+    const juce::String& getViewName() const noexcept { return viewName; }
+    LibBut& getButton (int index) { return *buttons[(size_t) index]; }
+    WinMovCan& getWindowTools() noexcept { return windowTools; }
+    KeyPlayClass& getNotePlayer() noexcept { return notePlayer; }
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void windowToolClicked (int code) override;
+    void libButClicked (LibBut* source, int id) override;
+
+private:
+    void showView (const juce::String& name);
+    void finish();
+
+    VanticAudioProcessor& processor;
+    std::array<std::unique_ptr<LibBut>, 3> buttons;
+    WinMovCan windowTools { false, false, false };
+    KeyPlayClass notePlayer;
+    juce::String viewName;
+    bool dragging = false;
+    juce::Point<int> pressPosition;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Comp)
+};
