@@ -235,6 +235,7 @@ void MainComp::layoutChildren()
     {
         const auto area = pageArea();
         controlsPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        engine.setCurrentPage (controlsPageCommand);
         controlsPage->setVisible (true);
     }
 
@@ -328,6 +329,9 @@ void MainComp::showPage (int command, bool on, int objectType, int channel, int 
 
     closeOpenPages();
 
+    if (command == closeAllPages)
+        return;
+
     if (command == controlsPageCommand)
         showControls (on);
     else if (command == mixerPageCommand)
@@ -369,6 +373,7 @@ void MainComp::showMixer (bool on)
         mixerPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
         mixerPage->shown = true;
         mixerPage->setVisible (true);
+        engine.setCurrentPage (mixerPageCommand);
     }
     else
     {
@@ -394,6 +399,7 @@ void MainComp::showControls (bool on)
         const auto area = pageArea();
         controlsPage->selectChannel (0);
         controlsPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        engine.setCurrentPage (controlsPageCommand);
         controlsPage->setVisible (true);
         controlsPage->refreshAll();
     }
@@ -416,6 +422,7 @@ void MainComp::showProgramSelector (bool on, int channel, int program)
         mixerPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), juce::jmin (mixerHeaderHeight, area.getHeight()));
         mixerPage->shown = true;
         mixerPage->setVisible (true);
+        engine.setCurrentPage (mixerPageCommand);
     }
 
     if (programPage == nullptr)
@@ -483,6 +490,54 @@ void MainComp::showSetupSelector (bool on, int channel)
         park (*setupPage, setupPage->home, &setupPage->shown, setupParking);
     }
 
+    bringKeyboardToFront();
+}
+
+void MainComp::returnToPage (int pageId)
+{
+    juce::Component* page = nullptr;
+    juce::Rectangle<int> home;
+
+    switch (pageId)
+    {
+        case controlsPageCommand:
+            if (controlsPage == nullptr)
+                return;
+            controlsShown = true;
+            page = controlsPage.get();
+            home = controlsPage->home;
+            break;
+        case mixerPageCommand:
+            mixerShown = true;
+            mixerPage->shown = true;
+            page = mixerPage.get();
+            home = mixerPage->home;
+            break;
+        case programPageCommand:
+            if (programPage == nullptr)
+                return;
+            programShown = true;
+            programPage->shown = true;
+            page = programPage.get();
+            home = programPage->home;
+            break;
+        case setupPageCommand:
+            if (setupPage == nullptr)
+                return;
+            setupShown = true;
+            setupPage->shown = true;
+            page = setupPage.get();
+            home = setupPage->home;
+            break;
+        default:
+            return;
+    }
+
+    // As it was left: its channel and values stay as they are.
+    page->setBounds (home);
+    page->toFront (false);
+    page->setVisible (true);
+    engine.setCurrentPage (pageId);
     bringKeyboardToFront();
 }
 

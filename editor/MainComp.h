@@ -62,6 +62,7 @@ public:
     {
         aboutPage = 102,
         keyboardPage = 105,
+        closeAllPages = 110,
         controlsPageCommand = 111,
         mixerPageCommand = 113,
         programPageCommand = 122,
@@ -141,6 +142,10 @@ public:
     void showControls (bool on);
     void showProgramSelector (bool on, int channel, int program);
     void showSetupSelector (bool on, int channel);
+
+    /** Opens a page again as it was when it was left (111 CONTROLS, 113
+        MIXER, 122 program page, 123 multi page); other ids do nothing. */
+    void returnToPage (int pageId);
 
     void programSelectorEvent (juce::uint64 word) override;
     void setupSelectorEvent (juce::uint64 word) override;

@@ -246,6 +246,19 @@ public:
     std::atomic<int> keyboardOctave { 3 };
     std::atomic<int> keyboardVelocity { 100 };
 
+    /** The page the editor shows now and the one before it (`PageId`s, 0
+        before any); a page that closes by itself goes back to the previous
+        one. Message thread. */
+    int currentPageId = 0;
+    int previousPageId = 0;
+
+    /** Makes a page current, the old current one becoming the previous. */
+    void setCurrentPage (int pageId) noexcept
+    {
+        previousPageId = currentPageId;
+        currentPageId = pageId;
+    }
+
     /** The MIDI input's memories per channel (MIDI input thread only). */
     std::array<uint8_t, 16> bankSelectMemory {};
     std::array<uint8_t, 16> programChangeMemory {};

@@ -31,6 +31,7 @@ void PrgSelClass::addListener (PrgSelListener* listener)
 
 void PrgSelClass::showPage (int channel, int x, int y, int w, int h)
 {
+    processor.engine.setCurrentPage (pageId);
     shownChannel = channel;
     shown = true;
     toFront (false);

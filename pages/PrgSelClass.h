@@ -23,6 +23,9 @@ public:
     /** `ProgramReloadDelay`. */
     static constexpr int reloadDelayMs = 50;
 
+    /** The `PageId` the page makes current when it is shown. */
+    static constexpr int pageId = 122;
+
     explicit PrgSelClass (VanticAudioProcessor& processor);
     ~PrgSelClass() override;
 

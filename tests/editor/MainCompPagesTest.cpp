@@ -548,3 +548,36 @@ TEST_F (MainCompPages, TheMenuButtonOpensOneLibraryWindowThatDoneAndItsCloseButt
     comp->runTopBarCommand (MainComp::menuCommand);
     comp.reset();
 }
+
+TEST_F (MainCompPages, PagesMakeTheirIdCurrentAndTheCloseSweepCanBeUndoneByReturning)
+{
+    setMode (1);
+    build();
+    EXPECT_EQ (engine().currentPageId, 113);
+
+    comp->runTopBarCommand (MainComp::controlsCommand);
+    EXPECT_EQ (engine().currentPageId, 111);
+    EXPECT_EQ (engine().previousPageId, 113);
+
+    comp->runTopBarCommand (MainComp::programCommand);
+    EXPECT_EQ (engine().previousPageId, 113) << "the mixer's header row came first";
+    EXPECT_EQ (engine().currentPageId, 122);
+
+    comp->runTopBarCommand (MainComp::controlsCommand);
+    const auto controlsBounds = controls->getBounds();
+    comp->showPage (MainComp::closeAllPages, true, 0, 0, 0);
+    EXPECT_FALSE (controls->isVisible());
+    EXPECT_FALSE (program->isVisible());
+    EXPECT_FALSE (mixer->isVisible());
+    EXPECT_FALSE (comp->isControlsShown());
+
+    comp->returnToPage (111);
+    EXPECT_TRUE (comp->isControlsShown());
+    EXPECT_TRUE (controls->isVisible());
+    EXPECT_EQ (controls->getBounds(), controlsBounds);
+    EXPECT_EQ (engine().currentPageId, 111);
+
+    const auto before = engine().currentPageId;
+    comp->returnToPage (150); // no such page
+    EXPECT_EQ (engine().currentPageId, before);
+}
