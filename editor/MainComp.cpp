@@ -98,6 +98,17 @@ MainComp::MainComp (VanticAudioProcessor& owner, PageFactory pages)
     , engine (owner.engine)
     , pageFactory (std::move (pages))
 {
+    // A factory that names only some pages gets the real ones for the rest.
+    const auto standard = PageFactory::standard();
+    if (! pageFactory.makeMixerPage)
+        pageFactory.makeMixerPage = standard.makeMixerPage;
+    if (! pageFactory.makeControlsPage)
+        pageFactory.makeControlsPage = standard.makeControlsPage;
+    if (! pageFactory.makeProgramPage)
+        pageFactory.makeProgramPage = standard.makeProgramPage;
+    if (! pageFactory.makeSetupPage)
+        pageFactory.makeSetupPage = standard.makeSetupPage;
+
     setOpaque (true);
 
     // The instrument's mode when the editor opens, so that an echo of it is

@@ -64,7 +64,7 @@ protected:
 
     void build (int w = 1028, int h = 730)
     {
-        MainComp::PageFactory pages = MainComp::PageFactory::standard();
+        MainComp::PageFactory pages;
         pages.makeMixerPage = [this] (VanticAudioProcessor& p)
         {
             auto page = std::make_unique<PagesMixer> (p);
