@@ -3,6 +3,12 @@
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/MidiCntrState.h"
 #include "model/PanelEventWord.h"
+#include "pages/AlgSelClass.h"
+#include "pages/KmpSelClass.h"
+#include "pages/PatInSelClass.h"
+#include "pages/PatShSelClass.h"
+#include "pages/PatVlSelClass.h"
+#include "pages/SngSelClass.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/SkinImages.h"
@@ -89,6 +95,26 @@ MainComp::PageFactory MainComp::PageFactory::standard()
     { return std::make_unique<PrgSelClass> (p); };
     factory.makeSetupPage = [] (MidiCntrState& e)
     { return std::make_unique<StpSelClass> (e); };
+    factory.makeSelectorPage = [] (int pageObjectType, MidiCntrState& e) -> std::unique_ptr<ObjectSelectorPage>
+    {
+        switch (pageObjectType)
+        {
+            case AlgSelClass::description.pageObjectType:
+                return std::make_unique<AlgSelClass> (e);
+            case KmpSelClass::description.pageObjectType:
+                return std::make_unique<KmpSelClass> (e);
+            case PatInSelClass::description.pageObjectType:
+                return std::make_unique<PatInSelClass> (e);
+            case PatShSelClass::description.pageObjectType:
+                return std::make_unique<PatShSelClass> (e);
+            case PatVlSelClass::description.pageObjectType:
+                return std::make_unique<PatVlSelClass> (e);
+            case SngSelClass::description.pageObjectType:
+                return std::make_unique<SngSelClass> (e);
+            default:
+                return {};
+        }
+    };
     return factory;
 }
 
@@ -108,6 +134,8 @@ MainComp::MainComp (VanticAudioProcessor& owner, PageFactory pages)
         pageFactory.makeProgramPage = standard.makeProgramPage;
     if (! pageFactory.makeSetupPage)
         pageFactory.makeSetupPage = standard.makeSetupPage;
+    if (! pageFactory.makeSelectorPage)
+        pageFactory.makeSelectorPage = standard.makeSelectorPage;
 
     setOpaque (true);
 
@@ -141,6 +169,8 @@ MainComp::~MainComp()
     setupPage.reset();
     keyboard.reset();
     AboutPanel::closeAndDelete (aboutOverlay);
+    for (auto& page : selectorPages)
+        page.reset();
     libraryWindow.reset();
     closingLibraryWindow.reset();
     programPage.reset();
@@ -262,6 +292,15 @@ void MainComp::layoutChildren()
         setupPage->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
     }
 
+    for (size_t i = 0; i < selectorPages.size(); ++i)
+    {
+        if (selectorShown[i] && selectorPages[i] != nullptr)
+        {
+            const auto area = programPageArea();
+            selectorPages[i]->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        }
+    }
+
     footer->setBounds (woodWidth, h - footerBottomGap, juce::jmax (0, w - 2 * woodWidth), footerHeight);
 
     keyboard->setScale (1.0f);
@@ -351,18 +390,110 @@ void MainComp::showPage (int command, bool on, int objectType, int channel, int 
         showProgramSelector (on, channel, number);
     else if (objectType == setupObject)
         showSetupSelector (on, channel);
+    else if (const int index = selectorIndexOf (objectType); index >= 0)
+        showSelector ((SelectorIndex) index, on, channel, number);
 }
 
 void MainComp::closeOpenPages()
 {
+    const auto closeSelector = [this] (SelectorIndex index)
+    {
+        const auto& page = selectorPages[(size_t) index];
+        if (selectorShown[(size_t) index] && page != nullptr && page->shown)
+            showSelector (index, false, 0, 0);
+    };
+
     if (controlsShown)
         showControls (false);
     if (mixerShown)
         showMixer (false);
+    closeSelector (algorithmSelector);
+    closeSelector (keymapSelector);
+    closeSelector (intonationSelector);
+    closeSelector (shiftPatternSelector);
+    closeSelector (velocityPatternSelector);
     if (programShown && programPage != nullptr && programPage->shown)
         showProgramSelector (false, 0, 0);
     if (setupShown && setupPage != nullptr && setupPage->shown)
         showSetupSelector (false, 0);
+    closeSelector (songSelector);
+}
+
+int MainComp::pageObjectTypeOf (SelectorIndex index) noexcept
+{
+    static constexpr int types[] = { AlgSelClass::description.pageObjectType, KmpSelClass::description.pageObjectType,
+                                     PatInSelClass::description.pageObjectType, PatShSelClass::description.pageObjectType,
+                                     PatVlSelClass::description.pageObjectType, SngSelClass::description.pageObjectType };
+    return types[(size_t) index];
+}
+
+int MainComp::selectorIndexOf (int pageObjectType) noexcept
+{
+    for (int i = 0; i < selectorCount; ++i)
+        if (pageObjectTypeOf ((SelectorIndex) i) == pageObjectType)
+            return i;
+    return -1;
+}
+
+void MainComp::showSelector (SelectorIndex index, bool on, int channel, int number)
+{
+    auto& page = selectorPages[(size_t) index];
+    if (page == nullptr)
+    {
+        page = pageFactory.makeSelectorPage (pageObjectTypeOf (index), engine);
+        if (page == nullptr)
+            return;
+        addChildComponent (*page);
+        page->addChangeListener (this);
+    }
+
+    selectorShown[(size_t) index] = on;
+
+    if (on)
+    {
+        page->open (channel, number);
+        const auto area = programPageArea();
+        page->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    }
+    else if (page->shown)
+    {
+        // Only a page on screen closes: a second close would take the page
+        // it went back to for the one before and reopen itself.
+        page->close();
+        returnToPage (engine.previousPageId);
+    }
+
+    bringKeyboardToFront();
+}
+
+void MainComp::showKeymapSelector (bool on, int channel, int number)
+{
+    showSelector (keymapSelector, on, channel, number);
+}
+
+void MainComp::showVelocityPatternSelector (bool on, int channel, int number)
+{
+    showSelector (velocityPatternSelector, on, channel, number);
+}
+
+void MainComp::showIntonationSelector (bool on, int channel, int number)
+{
+    showSelector (intonationSelector, on, channel, number);
+}
+
+void MainComp::showShiftPatternSelector (bool on, int channel, int number)
+{
+    showSelector (shiftPatternSelector, on, channel, number);
+}
+
+void MainComp::showSongSelector (bool on, int channel, int number)
+{
+    showSelector (songSelector, on, channel, number);
+}
+
+void MainComp::showAlgorithmSelector (bool on, int channel, int number)
+{
+    showSelector (algorithmSelector, on, channel, number);
 }
 
 void MainComp::park (juce::Component& page, juce::Rectangle<int>& home, bool* shownMark, juce::Point<int> place)
@@ -541,6 +672,19 @@ void MainComp::returnToPage (int pageId)
             home = setupPage->home;
             break;
         default:
+            for (int i = 0; i < selectorCount; ++i)
+            {
+                auto& selector = selectorPages[(size_t) i];
+                if (selector != nullptr && selector->getMember().pageId == pageId)
+                {
+                    selectorShown[(size_t) i] = true;
+                    const auto bounds = selector->savedBounds;
+                    selector->setBounds (bounds);
+                    selector->showPage (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+                    selector->setVisible (selector->shown);
+                    bringKeyboardToFront();
+                }
+            }
             return;
     }
 
@@ -975,6 +1119,17 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
                 openProgramFromMixer (channel);
         }
         return;
+    }
+
+    for (size_t i = 0; i < selectorPages.size(); ++i)
+    {
+        if (selectorPages[i] != nullptr && source == selectorPages[i].get())
+        {
+            // Nothing on these pages acts yet: their words are dropped.
+            if (selectorShown[i])
+                selectorPages[i]->events.clear();
+            return;
+        }
     }
 
     if (controlsPage != nullptr && source == controlsPage.get())

@@ -8,6 +8,7 @@
 #include "engine/stateListener.h"
 #include "pages/ChMixerComp.h"
 #include "pages/Lib_Manager_Win.h"
+#include "pages/ObjectSelectorPage.h"
 #include "pages/PrgSelClass.h"
 #include "pages/StpSelClass.h"
 #include "pages/kontrols.h"
@@ -16,6 +17,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -52,6 +54,8 @@ public:
         std::function<std::unique_ptr<kontrols> (VanticAudioProcessor&)> makeControlsPage;
         std::function<std::unique_ptr<PrgSelClass> (VanticAudioProcessor&)> makeProgramPage;
         std::function<std::unique_ptr<StpSelClass> (MidiCntrState&)> makeSetupPage;
+        /** A member of the object selector family, by its PageObjectType. */
+        std::function<std::unique_ptr<ObjectSelectorPage> (int pageObjectType, MidiCntrState&)> makeSelectorPage;
 
         /** The real pages. */
         static PageFactory standard();
@@ -142,6 +146,25 @@ public:
     void showControls (bool on);
     void showProgramSelector (bool on, int channel, int program);
     void showSetupSelector (bool on, int channel);
+    void showKeymapSelector (bool on, int channel, int number);
+    void showVelocityPatternSelector (bool on, int channel, int number);
+    void showIntonationSelector (bool on, int channel, int number);
+    void showShiftPatternSelector (bool on, int channel, int number);
+    void showSongSelector (bool on, int channel, int number);
+    void showAlgorithmSelector (bool on, int channel, int number);
+
+    /** The object selector family, in the order the close sweep takes them. */
+    enum SelectorIndex
+    {
+        algorithmSelector,
+        keymapSelector,
+        intonationSelector,
+        shiftPatternSelector,
+        velocityPatternSelector,
+        songSelector,
+        selectorCount
+    };
+    static int pageObjectTypeOf (SelectorIndex index) noexcept;
 
     /** Opens a page again as it was when it was left (111 CONTROLS, 113
         MIXER, 122 program page, 123 multi page); other ids do nothing. */
@@ -170,6 +193,8 @@ public:
     PrgSelClass* getProgramPage() noexcept { return programPage.get(); }
     StpSelClass* getSetupPage() noexcept { return setupPage.get(); }
     Lib_Manager_Win* getLibraryWindow() noexcept { return libraryWindow.get(); }
+    ObjectSelectorPage* getSelectorPage (SelectorIndex index) noexcept { return selectorPages[(size_t) index].get(); }
+    bool isSelectorShown (SelectorIndex index) const noexcept { return selectorShown[(size_t) index]; }
 
     bool isLayoutReady() const noexcept { return layoutReady; }
     bool isAboutShowing() const noexcept { return aboutShowing; }
@@ -199,6 +224,8 @@ private:
     void openProgramFromMixer (int channel);
     void mirrorWheelOnControls (int channel, bool modulation, int value);
     void showLibraryWindow();
+    void showSelector (SelectorIndex index, bool on, int channel, int number);
+    static int selectorIndexOf (int pageObjectType) noexcept;
     void closeOpenPages();
     void openAbout (int closeAfterMs);
     void closeAbout();
@@ -248,6 +275,8 @@ private:
     std::unique_ptr<Lib_Manager_Win> closingLibraryWindow;
     std::unique_ptr<PrgSelClass> programPage;
     bool programShown = false;
+    std::array<std::unique_ptr<ObjectSelectorPage>, selectorCount> selectorPages;
+    std::array<bool, selectorCount> selectorShown {};
     bool layoutReady = false;
     juce::Image logo;
     int chosenMode = 0;

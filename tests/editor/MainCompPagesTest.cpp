@@ -581,3 +581,50 @@ TEST_F (MainCompPages, PagesMakeTheirIdCurrentAndTheCloseSweepCanBeUndoneByRetur
     comp->returnToPage (150); // no such page
     EXPECT_EQ (engine().currentPageId, before);
 }
+
+TEST_F (MainCompPages, EachSelectorOpensByItsTypeAndClosingGoesBackToThePageBefore)
+{
+    const struct
+    {
+        int type, pageId, parkingX;
+        MainComp::SelectorIndex index;
+    } selectors[] = {
+        { 787, 116, -3100, MainComp::algorithmSelector },
+        { 133, 118, -3300, MainComp::keymapSelector },
+        { 103, 119, -3400, MainComp::intonationSelector },
+        { 163, 120, -3900, MainComp::shiftPatternSelector },
+        { 164, 121, -3500, MainComp::velocityPatternSelector },
+        { 112, 124, -3700, MainComp::songSelector },
+    };
+
+    build();
+    for (const auto& s : selectors)
+    {
+        SCOPED_TRACE (s.type);
+        comp->showPage (0, true, s.type, 3, 1);
+        auto* page = comp->getSelectorPage (s.index);
+        ASSERT_NE (page, nullptr);
+        EXPECT_TRUE (page->isVisible());
+        EXPECT_TRUE (comp->isSelectorShown (s.index));
+        EXPECT_EQ (page->listMode, s.type);
+        EXPECT_EQ (page->getBounds(), juce::Rectangle<int> (16, 126, 996, 584));
+        EXPECT_EQ (engine().currentPageId, s.pageId);
+        EXPECT_EQ (engine().previousPageId, 113);
+        EXPECT_FALSE (mixer->isVisible());
+        if (page->getGrid() != nullptr)
+            EXPECT_EQ (page->getGrid()->subId, 3);
+
+        // Its close goes back to the MIXER page it was opened from.
+        comp->showPage (0, false, s.type, 3, 1);
+        EXPECT_EQ (page->getBounds(), juce::Rectangle<int> (s.parkingX, -3000, 50, 50));
+        EXPECT_EQ (page->savedBounds, juce::Rectangle<int> (16, 126, 996, 584));
+        EXPECT_FALSE (page->isVisible());
+        EXPECT_TRUE (comp->isMixerShown());
+        EXPECT_TRUE (mixer->isVisible());
+        EXPECT_EQ (engine().currentPageId, 113);
+    }
+
+    // A type without a page opens nothing and leaves the page area empty.
+    comp->showPage (0, true, 999, 0, 1);
+    EXPECT_FALSE (comp->isMixerShown());
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "pages/ObjectSelectorPage.h"
+
+/** The selector page of keymaps. */
+class KmpSelClass : public ObjectSelectorPage
+{
+public:
+    static constexpr Member description { "KEYMAPS", 133, 118, -3300, 133 };
+
+    explicit KmpSelClass (MidiCntrState& engine)
+        : ObjectSelectorPage (engine, description)
+    {
+    }
+};
