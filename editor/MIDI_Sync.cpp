@@ -61,7 +61,10 @@ MIDI_Sync::MIDI_Sync (MidiCntrState& engineToUse)
     hostIsLogic = engine.hostIsLogic.load();
     mode = engine.latency.getLatencyMode();
     userDelays = engine.latency.getUserDelays();
-    rateIndex = isHostLogic() ? logicRateIndex : engine.sampleRateIndex.load();
+    // The label names the host's rate even under Logic, where the slider
+    // stands for USER mode's single delay instead of the rate's own.
+    const int hostRateIndex = engine.sampleRateIndex.load();
+    rateIndex = isHostLogic() ? logicRateIndex : hostRateIndex;
 
     setUpValueLabel (modeLabel, { 216, 30, 60, 14 });
     modeLabel.text = modeText (mode);
@@ -69,7 +72,7 @@ MIDI_Sync::MIDI_Sync (MidiCntrState& engineToUse)
     modeLabel.addChangeListener (this);
 
     setUpValueLabel (rateLabel, { 76, 30, 60, 14 });
-    rateLabel.text = rateText (rateIndex);
+    rateLabel.text = rateText (hostRateIndex);
     addAndMakeVisible (rateLabel);
     rateLabel.addChangeListener (this);
 
@@ -179,6 +182,7 @@ void MIDI_Sync::takeSliderValue()
         mode = LatencySettings::userMode;
         modeLabel.text = modeText (mode);
         modeLabel.repaint();
+        showDelayControls (true);
         setEngineMode (mode);
     }
 
