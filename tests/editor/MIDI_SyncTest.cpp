@@ -271,3 +271,34 @@ TEST (MidiSyncHosts, ACopyRunAsLogicShowsTheModeAndAnotherDoesNot)
     runCopyOfThisProgram ("Logic Pro X", "TAMRO_MIDISYNC_LOGIC", "1", "MidiSyncProbe.*", 1);
     runCopyOfThisProgram ("tamrohost", "TAMRO_MIDISYNC_LOGIC", "0", "MidiSyncProbe.*", 1);
 }
+
+// Pop-up menus need a display: run under xvfb-run.
+TEST_F (MidiSyncTest, TheModeLabelOpensTheModeMenuAndTheRateLabelNothing)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+
+    MidiSyncEngine started (midiSyncLogicPath);
+    auto panel = std::make_unique<MIDI_Sync> (started.engine);
+    ChangeCounter changes;
+    panel->addChangeListener (&changes);
+
+    panel->rateLabel.mouseDown (mouseAt (panel->rateLabel, 30.0f, 7.0f));
+    pumpMessages (20);
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+
+    panel->modeLabel.mouseDown (mouseAt (panel->modeLabel, 30.0f, 7.0f));
+    pumpMessages (20);
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    pumpMessages (20);
+    EXPECT_EQ (changes.count, 0); // dismissed: nothing picked
+    EXPECT_EQ (started.engine.latency.getLatencyMode(), LatencySettings::mediumMode);
+
+    // The panel goes while its menu is open: the menu's answer finds nothing.
+    panel->showModeMenu();
+    pumpMessages (20);
+    panel.reset();
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    pumpMessages (20);
+    EXPECT_EQ (started.engine.latency.getLatencyMode(), LatencySettings::mediumMode);
+}
