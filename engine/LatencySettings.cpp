@@ -44,18 +44,40 @@ void LatencySettings::initialise (SettingsFile& settings, bool hostIsLogic)
         userDelays[(size_t) i] = settings.numberAt (userDelayItems[i]);
 }
 
+std::array<int, LatencySettings::numUserDelays> LatencySettings::getUserDelays() const noexcept
+{
+    std::array<int, numUserDelays> copy {};
+
+    for (size_t i = 0; i < copy.size(); ++i)
+        copy[i] = userDelays[i].load();
+
+    return copy;
+}
+
+void LatencySettings::setUserDelay (int index, int milliseconds) noexcept
+{
+    if (juce::isPositiveAndBelow (index, numUserDelays))
+        userDelays[(size_t) index] = milliseconds;
+}
+
+int LatencySettings::userDelayItem (int index) noexcept
+{
+    return juce::isPositiveAndBelow (index, numUserDelays) ? userDelayItems[index] : -1;
+}
+
 int LatencySettings::sendLatency (int sampleRateIndex) const noexcept
 {
     const bool knownRate = juce::isPositiveAndBelow (sampleRateIndex, numSampleRates);
+    const int mode = latencyMode.load();
 
-    if (latencyMode < 100)
-        return knownRate ? userDelays[(size_t) sampleRateIndex] : 0;
+    if (mode < 100)
+        return knownRate ? userDelays[(size_t) sampleRateIndex].load() : 0;
 
-    if (latencyMode == userMode)
-        return userDelays[numUserDelays - 1];
+    if (mode == userMode)
+        return userDelays[numUserDelays - 1].load();
 
-    if (latencyMode >= smallMode && latencyMode <= largeMode)
-        return knownRate ? latencyTable[latencyMode - smallMode][sampleRateIndex] : 0;
+    if (mode >= smallMode && mode <= largeMode)
+        return knownRate ? latencyTable[mode - smallMode][sampleRateIndex] : 0;
 
     return 0;
 }

@@ -146,3 +146,31 @@ TEST (LatencySettings, SampleRateIndexOfTheWholeRate)
     for (const auto& c : cases)
         EXPECT_EQ (LatencySettings::sampleRateIndexOf (c.rate), c.index) << c.rate;
 }
+
+// The latency panel changes mode and delays after start-up; the send delay
+// follows at once, and each delay has its own settings item.
+TEST (LatencySettings, ChangedModeAndDelaysTakeEffectAtOnce)
+{
+    SettingsFile settings;
+    fill (settings, {});
+    LatencySettings latency;
+    latency.initialise (settings, true);
+    EXPECT_EQ (latency.sendLatency (1), 64); // MEDIUM at 48000 Hz
+
+    latency.setUserDelay (6, 250);
+    latency.setUserDelay (1, 30);
+    latency.setUserDelay (7, 99);
+    latency.setUserDelay (-1, 99);
+    EXPECT_EQ (latency.getUserDelays(), (std::array<int, 7> { 0, 30, 0, 0, 0, 0, 250 }));
+
+    latency.setLatencyMode (LatencySettings::userMode);
+    EXPECT_EQ (latency.sendLatency (1), 250);
+    latency.setLatencyMode (0);
+    EXPECT_EQ (latency.sendLatency (1), 30);
+
+    const int items[] = { 11, 12, 13, 14, 15, 16, 18 };
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ (LatencySettings::userDelayItem (i), items[i]);
+    EXPECT_EQ (LatencySettings::userDelayItem (7), -1);
+    EXPECT_EQ (LatencySettings::userDelayItem (-1), -1);
+}

@@ -30,6 +30,7 @@ void addZoneRowCells (std::vector<Cell>& list);
 void addFrameCells (std::vector<Cell>& list);
 void addKeyboardCells (std::vector<Cell>& list);
 void addWoodCells (std::vector<Cell>& list);
+void addMidiSetupCells (std::vector<Cell>& list);
 
 struct Sheet
 {

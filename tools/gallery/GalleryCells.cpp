@@ -15,6 +15,7 @@ std::vector<Cell> cells()
     addFrameCells (list);
     addKeyboardCells (list);
     addWoodCells (list);
+    addMidiSetupCells (list);
     return list;
 }
 } // namespace Gallery
