@@ -168,11 +168,13 @@ MainComp::~MainComp()
     controlsPage.reset();
     setupPage.reset();
     keyboard.reset();
+    midiSetupWindow.reset();
     AboutPanel::closeAndDelete (aboutOverlay);
+    transferPanel.reset();
     for (auto& page : selectorPages)
         page.reset();
     libraryWindow.reset();
-    closingLibraryWindow.reset();
+    closingChildren.clear();
     programPage.reset();
     leftWood.reset();
     rightWood.reset();
@@ -301,6 +303,9 @@ void MainComp::layoutChildren()
         }
     }
 
+    if (midiSetupShown && midiSetupWindow != nullptr)
+        midiSetupWindow->setBounds (getLocalBounds());
+
     footer->setBounds (woodWidth, h - footerBottomGap, juce::jmax (0, w - 2 * woodWidth), footerHeight);
 
     keyboard->setScale (1.0f);
@@ -365,6 +370,12 @@ void MainComp::showPage (int command, bool on, int objectType, int channel, int 
             layoutChildren();
         }
         keyboard->setVisible (engine.keyboardShown);
+        return;
+    }
+
+    if (command == midiSetupPage)
+    {
+        showMidiSetup (on);
         return;
     }
 
@@ -806,10 +817,16 @@ void MainComp::handleStatusEvent (juce::uint32 word)
 
     if (kind >= 3)
     {
-        if (kind == noticeOnLine)
-            footer->setText (engine.getModelName() + ": ON-LINE");
-        else if (kind == noticeOffLine)
-            footer->setText ("OFF-LINE");
+        if (kind == noticeOnLine || kind == noticeOffLine)
+        {
+            const auto text = kind == noticeOnLine ? engine.getModelName() + ": ON-LINE" : juce::String ("OFF-LINE");
+            footer->setText (text);
+            if (midiSetupShown && midiSetupWindow != nullptr)
+            {
+                midiSetupWindow->statusLine.text = text;
+                midiSetupWindow->statusLine.repaint();
+            }
+        }
         else if (kind == noticeRefresh)
             refreshFromEngine();
         return;
@@ -1144,14 +1161,19 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         if (libraryWindow->getContent().result != Lib_Manager_Comp::finishedResult)
             return;
 
-        // Forgotten at once; deleted once the content's notification has
-        // returned.
-        closingLibraryWindow = std::move (libraryWindow);
-        closingLibraryWindow->setVisible (false);
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)]
-                                         {
-                                             if (safe != nullptr)
-                                                 safe->closingLibraryWindow.reset(); });
+        libraryWindow->setVisible (false);
+        deleteAfterNotification (std::move (libraryWindow));
+        return;
+    }
+
+    if (transferPanel != nullptr && source == transferPanel.get())
+    {
+        if (! transferShown || transferPanel->result != RecTrn::closeResult)
+            return;
+
+        transferPanel->setVisible (false);
+        deleteAfterNotification (std::move (transferPanel));
+        transferShown = false;
         return;
     }
 
@@ -1180,6 +1202,160 @@ void MainComp::openProgramFromMixer (int channel)
     }
 
     showPage (0, true, programObject, channel, program);
+}
+
+void MainComp::deleteAfterNotification (std::unique_ptr<juce::Component> child)
+{
+    // Forgotten at once; deleted once the notification it is inside has
+    // returned (or with this component, whichever comes first).
+    closingChildren.push_back (std::move (child));
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)]
+                                     {
+                                         if (safe != nullptr)
+                                             safe->closingChildren.clear(); });
+}
+
+//==============================================================================
+void MainComp::showMidiSetup (bool on)
+{
+    if (on == (midiSetupWindow != nullptr))
+    {
+        midiSetupShown = on;
+        return;
+    }
+
+    if (on)
+    {
+        midiSetupWindow = std::make_unique<MIDI_Setup> (engine);
+        addChildComponent (*midiSetupWindow);
+        midiSetupWindow->addListener (this);
+        midiSetupWindow->setBounds (getLocalBounds());
+        midiSetupWindow->setAlwaysOnTop (true);
+        midiSetupWindow->setVisible (true);
+        midiSetupWindow->latencyPanel.addChangeListener (this);
+        midiSetupShown = true;
+        engine.requestIdentity();
+        bringKeyboardToFront();
+    }
+    else
+    {
+        engine.loadPortNames (1);
+        midiSetupShown = false;
+        midiSetupWindow->setVisible (false);
+        deleteAfterNotification (std::move (midiSetupWindow));
+    }
+}
+
+void MainComp::midiSetupChanged (int code, int value)
+{
+    if (midiSetupShown)
+        handleMidiSetupCommand (code, value);
+}
+
+void MainComp::handleMidiSetupCommand (int code, int value)
+{
+    switch (code)
+    {
+        case MIDI_Setup::thruHostToOutCode:
+        case MIDI_Setup::clockCode:
+        case MIDI_Setup::thruInToHostCode:
+        case MIDI_Setup::programChangeAutomationCode:
+            setMidiOption (code, value == 1);
+            engine.requestIdentity();
+            engine.settingsFile (1);
+            break;
+        case MIDI_Setup::okCode:
+            showMidiSetup (false);
+            engine.requestIdentity();
+            break;
+        case MIDI_Setup::inputPortCode:
+        case MIDI_Setup::outputPortCode:
+            choosePort (code == MIDI_Setup::inputPortCode, value);
+            engine.requestIdentity();
+            engine.settingsFile (1);
+            break;
+        case MIDI_Setup::receiveDataCode:
+            showMidiSetup (false);
+            engine.settingsFile (1);
+            showTransferDialog (MIDI_Setup::receiveDataCode);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainComp::setMidiOption (int code, bool on)
+{
+    switch (code)
+    {
+        case MIDI_Setup::thruHostToOutCode:
+            engine.forwardHostMidi = on;
+            engine.settings.setFlag (SettingsFile::forwardHostMidiItem, on);
+            break;
+        case MIDI_Setup::clockCode:
+            engine.sendClock = on;
+            engine.settings.setFlag (SettingsFile::sendClockItem, on);
+            break;
+        case MIDI_Setup::thruInToHostCode:
+            engine.copyInstrumentMidiToHost = on;
+            engine.settings.setFlag (SettingsFile::copyInstrumentMidiToHostItem, on);
+            break;
+        case MIDI_Setup::programChangeAutomationCode:
+            engine.programChangeViaAutomation = on;
+            engine.settings.setFlag (SettingsFile::programChangeViaAutomationItem, on);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainComp::choosePort (bool isInput, int index)
+{
+    if (engine.ports == nullptr)
+        return;
+
+    auto& ports = *engine.ports;
+    auto& backend = engine.getMidiBackend();
+    const auto devices = isInput ? backend.getAvailableInputs() : backend.getAvailableOutputs();
+    const int nameItem = isInput ? 0 : 1;
+
+    if (index == 0)
+        engine.portNames.setName (nameItem, "NONE");
+    else if (index >= 1 && index <= devices.size())
+        engine.portNames.setName (nameItem, devices[index - 1].name);
+
+    // "NONE" closes the port of either direction: an output left open would
+    // go on sending to a device the user has just turned away from.
+    const int selected = isInput ? ports.getSelectedInput() : ports.getSelectedOutput();
+    if (selected >= 0 && (isInput || index == 0))
+        ports.closePort (isInput, selected);
+
+    if (index > 0)
+    {
+        ports.updateDeviceList (isInput);
+        engine.openPort (isInput, index - 1);
+    }
+
+    if (midiSetupWindow != nullptr)
+    {
+        midiSetupWindow->showPort (isInput, index, isInput ? ports.isInputOpen() : ports.isOutputOpen());
+        midiSetupWindow->repaint();
+    }
+}
+
+void MainComp::showTransferDialog (int direction)
+{
+    if (transferShown)
+        return;
+
+    transferPanel = std::make_unique<RecTrn> (engine);
+    addChildComponent (*transferPanel);
+    transferPanel->addChangeListener (this);
+    transferPanel->setAlwaysOnTop (true);
+    transferPanel->direction = direction;
+    transferPanel->setBounds (0, headerHeight, getWidth(), getHeight());
+    transferPanel->setVisible (true);
+    transferShown = true;
 }
 
 void MainComp::showLibraryWindow()
@@ -1217,8 +1393,22 @@ void MainComp::sendKeyboardWheel (bool modulation)
 
 void MainComp::runTopBarCommand (int command)
 {
+    // The transfer panel keeps the bar inert; the MIDI setup window takes
+    // any command as its close.
+    if (transferShown)
+        return;
+
+    if (midiSetupShown)
+    {
+        showMidiSetup (false);
+        return;
+    }
+
     switch (command)
     {
+        case midiCommand:
+            showMidiSetup (true);
+            break;
         case programCommand:
             selectMode (programModeValue);
             break;

@@ -4,6 +4,9 @@
 #include "editor/AppBar.h"
 #include "editor/AppFoot.h"
 #include "editor/KeyBrd.h"
+#include "editor/MIDI_Setup.h"
+#include "editor/MIDI_SetupListener.h"
+#include "editor/RecTrn.h"
 #include "editor/winToolListener.h"
 #include "engine/stateListener.h"
 #include "pages/ChMixerComp.h"
@@ -21,6 +24,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class MidiCntrState;
 class VanticAudioProcessor;
@@ -39,6 +43,7 @@ class MainComp : public juce::Component,
                  public stsbutListener,
                  public juce::ChangeBroadcaster,
                  public stateListener,
+                 public MIDI_SetupListener,
                  public winToolListener,
                  public PrgSelListener,
                  public StpSelListener,
@@ -65,6 +70,7 @@ public:
     enum PageCommand
     {
         aboutPage = 102,
+        midiSetupPage = 104,
         keyboardPage = 105,
         closeAllPages = 110,
         controlsPageCommand = 111,
@@ -166,6 +172,17 @@ public:
     };
     static int pageObjectTypeOf (SelectorIndex index) noexcept;
 
+    /** Opens (or closes, writing the port names) the MIDI setup window. */
+    void showMidiSetup (bool on);
+
+    /** While the MIDI setup window is open, its reports go to
+        handleMidiSetupCommand. */
+    void midiSetupChanged (int code, int value) override;
+    void handleMidiSetupCommand (int code, int value);
+
+    /** Opens the transfer panel below the top bar (once). */
+    void showTransferDialog (int direction);
+
     /** Opens a page again as it was when it was left (111 CONTROLS, 113
         MIXER, 122 program page, 123 multi page); other ids do nothing. */
     void returnToPage (int pageId);
@@ -193,6 +210,10 @@ public:
     PrgSelClass* getProgramPage() noexcept { return programPage.get(); }
     StpSelClass* getSetupPage() noexcept { return setupPage.get(); }
     Lib_Manager_Win* getLibraryWindow() noexcept { return libraryWindow.get(); }
+    MIDI_Setup* getMidiSetupWindow() noexcept { return midiSetupWindow.get(); }
+    RecTrn* getTransferPanel() noexcept { return transferPanel.get(); }
+    bool isMidiSetupShown() const noexcept { return midiSetupShown; }
+    bool isTransferShown() const noexcept { return transferShown; }
     ObjectSelectorPage* getSelectorPage (SelectorIndex index) noexcept { return selectorPages[(size_t) index].get(); }
     bool isSelectorShown (SelectorIndex index) const noexcept { return selectorShown[(size_t) index]; }
 
@@ -224,6 +245,10 @@ private:
     void openProgramFromMixer (int channel);
     void mirrorWheelOnControls (int channel, bool modulation, int value);
     void showLibraryWindow();
+    void choosePort (bool isInput, int index);
+    void setMidiOption (int code, bool on);
+    /** Deletes a child once the notification it is inside has returned. */
+    void deleteAfterNotification (std::unique_ptr<juce::Component> child);
     void showSelector (SelectorIndex index, bool on, int channel, int number);
     static int selectorIndexOf (int pageObjectType) noexcept;
     void closeOpenPages();
@@ -264,15 +289,18 @@ private:
     bool setupShown = false;
     std::unique_ptr<WoodSide> leftWood, rightWood;
     std::unique_ptr<KeyBrd> keyboard;
+    std::unique_ptr<MIDI_Setup> midiSetupWindow;
+    bool midiSetupShown = false;
     std::unique_ptr<AboutPanel> aboutOverlay;
+    std::unique_ptr<RecTrn> transferPanel;
+    bool transferShown = false;
     std::unique_ptr<kontrols> controlsPage;
     bool controlsShown = false;
     std::unique_ptr<AppBar> topBar;
     std::unique_ptr<AppFoot> footer;
     std::unique_ptr<Lib_Manager_Win> libraryWindow;
-    /** A finished library window, deleted once its content's notification
-        has returned. */
-    std::unique_ptr<Lib_Manager_Win> closingLibraryWindow;
+    /** Children forgotten inside their own notification, deleted after it. */
+    std::vector<std::unique_ptr<juce::Component>> closingChildren;
     std::unique_ptr<PrgSelClass> programPage;
     bool programShown = false;
     std::array<std::unique_ptr<ObjectSelectorPage>, selectorCount> selectorPages;

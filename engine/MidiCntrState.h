@@ -175,6 +175,9 @@ public:
     /** A note on or off from the instrument, mirrored to the editor. */
     void handleNote (const juce::MidiMessage& message);
 
+    /** The system's MIDI devices as the engine sees them. */
+    MidiBackend& getMidiBackend() noexcept { return *midiBackend; }
+
     /** The device lists, the open ports and the output; created by
         initialise(). */
     std::unique_ptr<MIDI_PORTS_Control> ports;

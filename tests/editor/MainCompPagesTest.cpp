@@ -486,7 +486,9 @@ TEST_F (MainCompPages, AChosenMultiFillsTheZoneRowsAndVeilsTheZonesThatAreOff)
         EXPECT_EQ (row.strip.highKey, seven[i].high);
         EXPECT_EQ (row.veil.isVisible() && row.veil.getX() == 25, seven[i].veiled);
         if (seven[i].veiled)
+        {
             EXPECT_EQ (row.veil.getBounds(), juce::Rectangle<int> (25, 8 + 28 * i, 564, 26));
+        }
     }
 
     // Nothing of a preview or commit goes to the instrument from the rows.
@@ -612,7 +614,9 @@ TEST_F (MainCompPages, EachSelectorOpensByItsTypeAndClosingGoesBackToThePageBefo
         EXPECT_EQ (engine().previousPageId, 113);
         EXPECT_FALSE (mixer->isVisible());
         if (page->getGrid() != nullptr)
+        {
             EXPECT_EQ (page->getGrid()->subId, 3);
+        }
 
         // Its close goes back to the MIXER page it was opened from.
         comp->showPage (0, false, s.type, 3, 1);
@@ -627,4 +631,134 @@ TEST_F (MainCompPages, EachSelectorOpensByItsTypeAndClosingGoesBackToThePageBefo
     // A type without a page opens nothing and leaves the page area empty.
     comp->showPage (0, true, 999, 0, 1);
     EXPECT_FALSE (comp->isMixerShown());
+}
+
+//==============================================================================
+TEST_F (MainCompPages, TheMidiSetupWindowCoversTheEditorAndAnyTopBarCommandOnlyClosesIt)
+{
+    openVirtualInstrumentPorts (backend, engine());
+    InstrumentEmulator instrument (backend, "tamro-out", "tamro-in");
+    build();
+    pumpMessages (20);
+    const int requestsBefore = instrument.getIdentityRequestCount();
+    engine().portNamesFile().deleteFile();
+
+    comp->runTopBarCommand (MainComp::midiCommand);
+    auto* window = comp->getMidiSetupWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (comp->isMidiSetupShown());
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (0, 0, 1028, 730));
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return instrument.getIdentityRequestCount() == requestsBefore + 1; },
+                                    2000));
+
+    // Its status line follows the instrument with the footer.
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return window->statusLine.text.endsWith (": ON-LINE"); },
+                                    2000))
+        << window->statusLine.text;
+    EXPECT_EQ (window->statusLine.text, comp->getFooter()->getText());
+
+    comp->setSize (1233, 1092);
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (0, 0, 1233, 1092));
+
+    comp->runTopBarCommand (MainComp::controlsCommand);
+    EXPECT_FALSE (comp->isMidiSetupShown());
+    EXPECT_EQ (comp->getMidiSetupWindow(), nullptr);
+    EXPECT_FALSE (comp->isControlsShown()) << "the first click only closes the window";
+    EXPECT_TRUE (engine().portNamesFile().existsAsFile()) << "closing writes the port names";
+    pumpMessages (20);
+
+    comp->runTopBarCommand (MainComp::controlsCommand);
+    EXPECT_TRUE (comp->isControlsShown());
+}
+
+TEST_F (MainCompPages, MidiOptionsAndPortsAreAppliedSavedAndReidentified)
+{
+    openVirtualInstrumentPorts (backend, engine());
+    InstrumentEmulator instrument (backend, "tamro-out", "tamro-in");
+    build();
+    comp->runTopBarCommand (MainComp::midiCommand);
+    pumpMessages (20);
+
+    const struct
+    {
+        int code, item;
+        std::atomic<bool>* flag;
+    } options[] = {
+        { MIDI_Setup::thruHostToOutCode, SettingsFile::forwardHostMidiItem, &engine().forwardHostMidi },
+        { MIDI_Setup::clockCode, SettingsFile::sendClockItem, &engine().sendClock },
+        { MIDI_Setup::thruInToHostCode, SettingsFile::copyInstrumentMidiToHostItem, &engine().copyInstrumentMidiToHost },
+        { MIDI_Setup::programChangeAutomationCode, SettingsFile::programChangeViaAutomationItem, &engine().programChangeViaAutomation },
+    };
+    const auto settingsFile = engine().getDataFolder().getChildFile (SettingsFile::fileName);
+
+    for (const auto& o : options)
+    {
+        for (const int value : { 1, 0 })
+        {
+            SCOPED_TRACE (juce::String (o.code) + " " + juce::String (value));
+            settingsFile.deleteFile();
+            const int requests = instrument.getIdentityRequestCount();
+            comp->midiSetupChanged (o.code, value);
+            EXPECT_EQ (o.flag->load(), value == 1);
+            EXPECT_EQ (engine().settings.getItems()[o.item], value == 1 ? "1" : "0");
+            EXPECT_TRUE (settingsFile.existsAsFile());
+            EXPECT_TRUE (pumpMessagesUntil ([&]
+                                            { return instrument.getIdentityRequestCount() == requests + 1; },
+                                            2000));
+        }
+    }
+
+    // "NONE" closes either port and stores "NONE"; a device opens again.
+    comp->midiSetupChanged (MIDI_Setup::outputPortCode, 0);
+    EXPECT_FALSE (engine().ports->isOutputOpen());
+    EXPECT_EQ (engine().portNames.getOutputName(), "NONE");
+    EXPECT_FALSE (comp->getMidiSetupWindow()->isLampLit (false));
+    comp->midiSetupChanged (MIDI_Setup::outputPortCode, 1);
+    EXPECT_TRUE (engine().ports->isOutputOpen());
+    EXPECT_TRUE (comp->getMidiSetupWindow()->isLampLit (false));
+    EXPECT_EQ (engine().portNames.getOutputName(), "Tamro MIDI");
+
+    comp->midiSetupChanged (MIDI_Setup::inputPortCode, 0);
+    EXPECT_FALSE (engine().ports->isInputOpen());
+    comp->midiSetupChanged (MIDI_Setup::inputPortCode, 1);
+    EXPECT_TRUE (engine().ports->isInputOpen());
+
+    // A closed window hears nothing.
+    comp->midiSetupChanged (MIDI_Setup::okCode, 0);
+    EXPECT_FALSE (comp->isMidiSetupShown());
+    comp->midiSetupChanged (MIDI_Setup::clockCode, 1);
+    EXPECT_FALSE (engine().sendClock.load());
+}
+
+TEST_F (MainCompPages, ReceiveDataOpensTheTransferPanelWhichKeepsTheTopBarInertUntilClosed)
+{
+    build();
+    comp->runTopBarCommand (MainComp::midiCommand);
+    comp->getMidiSetupWindow()->receiveButton.triggerClick();
+
+    EXPECT_FALSE (comp->isMidiSetupShown());
+    auto* panel = comp->getTransferPanel();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_TRUE (comp->isTransferShown());
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (0, 64, 1028, 730));
+    EXPECT_EQ (panel->direction, MIDI_Setup::receiveDataCode);
+    EXPECT_TRUE (panel->isAlwaysOnTop());
+
+    comp->runTopBarCommand (MainComp::keysCommand);
+    comp->runTopBarCommand (MainComp::midiCommand);
+    EXPECT_FALSE (comp->getKeyboard()->isVisible());
+    EXPECT_FALSE (comp->isMidiSetupShown());
+
+    panel->getCloseButton().triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return comp->getTransferPanel() == nullptr; },
+                                    1000));
+    EXPECT_FALSE (comp->isTransferShown());
+    pumpMessages (20);
+
+    comp->runTopBarCommand (MainComp::keysCommand);
+    EXPECT_TRUE (comp->getKeyboard()->isVisible());
 }
