@@ -17,6 +17,8 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // The editor is a view the host opens and closes at will: fifty windows come
 // and go while the instrument floods the input and the host plays and
@@ -28,6 +30,16 @@ constexpr int lifetimeCycles = 50;
 constexpr double lifetimeRate = 48000.0;
 constexpr int lifetimeBlockSize = 512;
 constexpr int lifetimeWatchdogSeconds = 300;
+
+// The editors play on a channel of their own, so that each editor's notes
+// can be checked when it has gone: a note left sounding by one editor must
+// not hide behind a later editor's release of the same note.
+constexpr int lifetimeEditorChannel = 16;
+constexpr int lifetimeHostChannels = 15;
+
+// Sent on the editors' channel after each editor has gone, to mark where
+// the next editor's notes begin; no editor plays this high.
+constexpr int lifetimeMarkerNote = 127;
 
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 constexpr bool lifetimeSanitized = true;
@@ -107,7 +119,7 @@ TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheH
                                      for (int i = 0; i < 4; ++i)
                                          processor().setParameter (row (random), value (random));
 
-                                     const int channel = 1 + block % 16;
+                                     const int channel = 1 + block % lifetimeHostChannels;
                                      midi.clear();
                                      midi.addEvent (juce::MidiMessage::noteOn (channel, block % 128, (juce::uint8) 100), 0);
                                      midi.addEvent (juce::MidiMessage::controllerEvent (channel, 1, block % 128), 100);
@@ -136,6 +148,7 @@ TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheH
 
     for (int cycle = 0; cycle < lifetimeCycles; ++cycle)
     {
+        engine.currentChannel = lifetimeEditorChannel;
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor().createEditor());
         auto* window = dynamic_cast<VanticAudioProcessorEditor*> (editor.get());
         ASSERT_NE (window, nullptr);
@@ -199,6 +212,7 @@ TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheH
         pumpMessages (10);
         editor.reset();
         listenersLeftBehind += engine.stateListenerCount();
+        engine.sendNoteOff (lifetimeEditorChannel, lifetimeMarkerNote);
     }
 
     // The host and the instrument go on a while with no editor open.
@@ -225,9 +239,32 @@ TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheH
     EXPECT_LE (status.size(), (size_t) EngineQueues::QueueLimit);
     EXPECT_LE (parameters.size(), (size_t) EngineQueues::QueueLimit);
 
-    // The host's notes, the keyboard's and the note player's: each note-on
-    // has its note-off, from the editors that went with a note held too.
-    const auto notes = EngineNotes::notesIn (takeSent());
-    EXPECT_GT (notes.size(), (size_t) 4 * lifetimeCycles);
-    EXPECT_TRUE (EngineNotes::stillSounding (notes).empty());
+    // Each note-on has its note-off: the host's, and the keyboard's and the
+    // note player's, each editor's before it had gone, also when it went
+    // with a note held.
+    std::vector<EngineNotes::Note> hostNotes, editorNotes;
+    int editorsChecked = 0;
+
+    for (const auto& note : EngineNotes::notesIn (takeSent()))
+    {
+        if (note.channel != lifetimeEditorChannel)
+        {
+            hostNotes.push_back (note);
+        }
+        else if (note == EngineNotes::off (lifetimeEditorChannel, lifetimeMarkerNote))
+        {
+            EXPECT_GE (editorNotes.size(), 4u) << "editor " << editorsChecked;
+            EXPECT_EQ (EngineNotes::stillSounding (editorNotes), (std::vector<std::pair<int, int>> {})) << "editor " << editorsChecked;
+            editorNotes.clear();
+            ++editorsChecked;
+        }
+        else
+        {
+            editorNotes.push_back (note);
+        }
+    }
+
+    EXPECT_EQ (editorsChecked, lifetimeCycles);
+    EXPECT_GT (hostNotes.size(), 0u);
+    EXPECT_TRUE (EngineNotes::stillSounding (hostNotes).empty());
 }
