@@ -202,9 +202,13 @@ TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheH
         if (cycle % 4 != 3)
             player.keyStateChanged (false);
 
-        // A full paint of what the window shows, with the engine moving under it.
-        const auto picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
-        EXPECT_TRUE (picture.isValid());
+        // Now and then a full paint of what the window shows, with the engine
+        // moving under it (a paint costs the sanitized builds much).
+        if (cycle % 5 == 0)
+        {
+            const auto picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+            EXPECT_TRUE (picture.isValid());
+        }
 
         if (cycle % 5 == 4)
             main.runTopBarCommand (MainComp::keysCommand);
