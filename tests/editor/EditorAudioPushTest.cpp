@@ -45,7 +45,7 @@ protected:
         processor().prepareToPlay (editorPushRate, editorPushBlockSize);
         EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
 
-        MainComp::PageFactory pages;
+        auto pages = MainComp::PageFactory::standard();
         pages.makeMixerPage = [this] (VanticAudioProcessor& p)
         {
             auto page = std::make_unique<EditorPushMixerPage> (p);
