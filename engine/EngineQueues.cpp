@@ -118,6 +118,12 @@ void EngineQueues::removeStateListener (stateListener* listener)
     stateListeners.removeAllInstancesOf (listener);
 }
 
+int EngineQueues::stateListenerCount() const
+{
+    const juce::ScopedLock sl (engineLock);
+    return stateListeners.size();
+}
+
 void EngineQueues::notifyStateListeners()
 {
     // From the last registered to the first; a listener that unregisters

@@ -91,6 +91,9 @@ public:
     void addStateListener (stateListener* listener);
     void removeStateListener (stateListener* listener);
 
+    /** The editors registered now: a closed editor must leave none behind. */
+    int stateListenerCount() const;
+
     //==============================================================================
     std::vector<juce::uint32> takeStatusEvents();
     std::vector<juce::uint64> takeParameterEvents();

@@ -305,6 +305,7 @@ public:
     void copyToHost (const juce::uint8* data, int numBytes) { queues.copyToHost (data, numBytes); }
     void addStateListener (stateListener* listener) { queues.addStateListener (listener); }
     void removeStateListener (stateListener* listener) { queues.removeStateListener (listener); }
+    int stateListenerCount() const { return queues.stateListenerCount(); }
     std::vector<juce::uint32> takeStatusEvents() { return queues.takeStatusEvents(); }
     std::vector<juce::uint64> takeParameterEvents() { return queues.takeParameterEvents(); }
     std::vector<HostChange> takeHostChanges() { return queues.takeHostChanges(); }

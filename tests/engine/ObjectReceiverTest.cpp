@@ -7,9 +7,9 @@
 
 namespace
 {
-constexpr int programs = 138;
-constexpr int setups = 155;
-constexpr int chains = 156;
+constexpr int receiverPrograms = 138;
+constexpr int receiverSetups = 155;
+constexpr int receiverChains = 156;
 
 struct LineRecorder : public ObjectReceiver::Listener
 {
@@ -64,7 +64,7 @@ protected:
 
     void expectAllBanksAsPlanned()
     {
-        for (auto type : { programs, setups, chains })
+        for (auto type : { receiverPrograms, receiverSetups, receiverChains })
             expectBankAsPlanned (type);
     }
 
@@ -101,8 +101,8 @@ TEST_F (ObjectReceiverTest, FetchesObjectsInChunksOfAtMost2048Bytes)
         instrument.requests.clear();
         recorder.endings = 0;
 
-        giveObject (programs, 4096, c.size, "Object " + juce::String (c.size));
-        receiver.start (programs, 4096, 4096);
+        giveObject (receiverPrograms, 4096, c.size, "Object " + juce::String (c.size));
+        receiver.start (receiverPrograms, 4096, 4096);
         deliverAll();
 
         EXPECT_EQ (instrument.requestedIds(), std::vector<int> ({ 4096 }));
@@ -111,7 +111,7 @@ TEST_F (ObjectReceiverTest, FetchesObjectsInChunksOfAtMost2048Bytes)
         EXPECT_FALSE (receiver.isRunning());
         EXPECT_EQ (run.storedCount, 1);
 
-        expectStored (programs, 4096, c.size, "Object " + juce::String (c.size));
+        expectStored (receiverPrograms, 4096, c.size, "Object " + juce::String (c.size));
         expectAllBanksAsPlanned();
     }
 }
@@ -119,9 +119,9 @@ TEST_F (ObjectReceiverTest, FetchesObjectsInChunksOfAtMost2048Bytes)
 TEST_F (ObjectReceiverTest, AbsentIdIsEmptiedAndTheRunGoesOn)
 {
     for (int id : { 4096, 4097, 4099, 4100 })
-        giveObject (programs, id, 300 + id % 5 * 1000, "P" + juce::String (id));
+        giveObject (receiverPrograms, id, 300 + id % 5 * 1000, "P" + juce::String (id));
 
-    receiver.start (programs, 4096, 4100);
+    receiver.start (receiverPrograms, 4096, 4100);
     deliverAll();
 
     EXPECT_EQ (instrument.requestedIds(), std::vector<int> ({ 4096, 4097, 4098, 4099, 4100 }));
@@ -133,7 +133,7 @@ TEST_F (ObjectReceiverTest, AbsentIdIsEmptiedAndTheRunGoesOn)
     EXPECT_EQ (run.currentId, 0);
 
     for (int id : { 4096, 4097, 4099, 4100 })
-        expectStored (programs, id, 300 + id % 5 * 1000, "P" + juce::String (id));
+        expectStored (receiverPrograms, id, 300 + id % 5 * 1000, "P" + juce::String (id));
 
     banks.programs[4098] = {}; // its payload gone, its markers kept
     expectAllBanksAsPlanned();
@@ -149,7 +149,7 @@ TEST_F (ObjectReceiverTest, AbsentIdsWhoseRecordsAreEmptyChangeNothing)
     banks.buildInto (model);
     const auto before = model.programBank->bank.getModificationCount();
 
-    receiver.start (programs, 4096, 4098);
+    receiver.start (receiverPrograms, 4096, 4098);
     deliverAll();
 
     EXPECT_EQ (run.absentCount, 3);
@@ -172,9 +172,9 @@ TEST_F (ObjectReceiverTest, AnObjectGoneAbsentDuringItsChunksIsEmptiedAndTheRunG
         recorder.lines.clear();
         recorder.endings = 0;
 
-        giveObject (programs, 4096, 5000, "Gone");
-        giveObject (programs, 4097, 100, "Next");
-        receiver.start (programs, 4096, 4097);
+        giveObject (receiverPrograms, 4096, 5000, "Gone");
+        giveObject (receiverPrograms, 4097, 100, "Next");
+        receiver.start (receiverPrograms, 4096, 4097);
 
         for (int i = 0; i < handledFirst; ++i)
         {
@@ -187,7 +187,7 @@ TEST_F (ObjectReceiverTest, AnObjectGoneAbsentDuringItsChunksIsEmptiedAndTheRunG
         const auto lateChunk = instrument.pending.front();
         instrument.pending.clear();
 
-        handle (EmulatorObjectStore::makeCodeReply (3, programs, 4096));
+        handle (EmulatorObjectStore::makeCodeReply (3, receiverPrograms, 4096));
         EXPECT_EQ (instrument.requestedIds(), std::vector<int> ({ 4096, 4097 }));
         EXPECT_TRUE (recorder.lines.contains ("Checking...  ID#: 4096"));
 
@@ -198,23 +198,23 @@ TEST_F (ObjectReceiverTest, AnObjectGoneAbsentDuringItsChunksIsEmptiedAndTheRunG
         EXPECT_EQ (run.absentCount, 1);
         EXPECT_EQ (run.storedCount, 1);
         banks.programs[4096] = {};
-        expectStored (programs, 4097, 100, "Next");
+        expectStored (receiverPrograms, 4097, 100, "Next");
         expectAllBanksAsPlanned();
     }
 }
 
 TEST_F (ObjectReceiverTest, EveryTypeStoresInItsOwnBank)
 {
-    giveObject (setups, 8190, 700, "Split Strings");
-    giveObject (chains, 8192, 2100, "Hall Chain");
+    giveObject (receiverSetups, 8190, 700, "Split Strings");
+    giveObject (receiverChains, 8192, 2100, "Hall Chain");
 
-    receiver.start (setups, 8190, 8190);
+    receiver.start (receiverSetups, 8190, 8190);
     deliverAll();
-    receiver.start (chains, 8192, 8192);
+    receiver.start (receiverChains, 8192, 8192);
     deliverAll();
 
-    expectStored (setups, 8190, 700, "Split Strings");
-    expectStored (chains, 8192, 2100, "Hall Chain");
+    expectStored (receiverSetups, 8190, 700, "Split Strings");
+    expectStored (receiverChains, 8192, 2100, "Hall Chain");
     expectAllBanksAsPlanned();
 
     // A type without a bank is fetched and dropped.
@@ -238,16 +238,16 @@ TEST_F (ObjectReceiverTest, RangeIsReadAndClampedByType)
     };
 
     const Case cases[] = {
-        { programs, "4096", "8191", 4096, 8191 },
-        { programs, "abc", "10", 1, 10 },
-        { programs, "12", "", 12, 12 },
-        { programs, "9000", "9000", 8190, 8191 },
-        { setups, "9000", "9000", 8190, 8191 },
-        { chains, "9000", "9000", 8191, 8192 },
-        { programs, "-5", "3", 1, 3 },
-        { programs, "  +42x7", " 40", 42, 42 },
-        { programs, "- 5", "99999999999999999999", 1, 8191 },
-        { chains, "8192", "8192", 8191, 8192 },
+        { receiverPrograms, "4096", "8191", 4096, 8191 },
+        { receiverPrograms, "abc", "10", 1, 10 },
+        { receiverPrograms, "12", "", 12, 12 },
+        { receiverPrograms, "9000", "9000", 8190, 8191 },
+        { receiverSetups, "9000", "9000", 8190, 8191 },
+        { receiverChains, "9000", "9000", 8191, 8192 },
+        { receiverPrograms, "-5", "3", 1, 3 },
+        { receiverPrograms, "  +42x7", " 40", 42, 42 },
+        { receiverPrograms, "- 5", "99999999999999999999", 1, 8191 },
+        { receiverChains, "8192", "8192", 8191, 8192 },
     };
 
     for (const auto& c : cases)
@@ -270,8 +270,8 @@ TEST_F (ObjectReceiverTest, NameIsSanitisedAndBeginsTheRecord)
     std::copy (std::begin (odd), std::end (odd), raw.begin());
 
     const auto bytes = objectBytes (1, 50);
-    instrument.store.setObjectWithNameBytes (programs, 4096, bytes, raw);
-    receiver.start (programs, 4096, 4096);
+    instrument.store.setObjectWithNameBytes (receiverPrograms, 4096, bytes, raw);
+    receiver.start (receiverPrograms, 4096, 4096);
     deliverAll();
 
     const juce::String expected = juce::String ("A   b") + juce::String::charToString (20) + juce::String::charToString (127)
@@ -282,17 +282,17 @@ TEST_F (ObjectReceiverTest, NameIsSanitisedAndBeginsTheRecord)
     EXPECT_EQ (std::memcmp (static_cast<const char*> (record.getData()) + 20, bytes.data(), bytes.size()), 0);
 
     // A reply that ends inside the name: the name is padded with blanks.
-    instrument.store.removeObject (programs, 4097);
-    receiver.start (programs, 4097, 4097);
+    instrument.store.removeObject (receiverPrograms, 4097);
+    receiver.start (receiverPrograms, 4097, 4097);
     instrument.pending.clear();
-    auto info = EmulatorObjectStore::makeInformationReply (programs, 4097, 5, nameBytesOf ("Abcdef"));
+    auto info = EmulatorObjectStore::makeInformationReply (receiverPrograms, 4097, 5, nameBytesOf ("Abcdef"));
     info.resize (19);
     info.push_back (0xf7);
     handle (info);
     EXPECT_EQ (receiver.getObjectName(), "Abc                 ");
 
     const uint8_t five[] = { 9, 8, 7, 6, 5 };
-    handle (EmulatorObjectStore::makeChunkReply (programs, 4097, 0, 5, five, 5));
+    handle (EmulatorObjectStore::makeChunkReply (receiverPrograms, 4097, 0, 5, five, 5));
     const auto second = model.programBank->bank.getRecord (4097);
     ASSERT_EQ (second.getSize(), 25u);
     EXPECT_EQ (juce::String (static_cast<const char*> (second.getData()), 20), "Abc                 ");
@@ -300,13 +300,13 @@ TEST_F (ObjectReceiverTest, NameIsSanitisedAndBeginsTheRecord)
 
 TEST_F (ObjectReceiverTest, BracketRepliesCountAsTransferReplies)
 {
-    giveObject (programs, 4096, 3000, "Bracket");
+    giveObject (receiverPrograms, 4096, 3000, "Bracket");
     instrument.rewrite = [] (std::vector<uint8_t>& reply)
     { reply[5] = 0x5b; };
-    receiver.start (programs, 4096, 4096);
+    receiver.start (receiverPrograms, 4096, 4096);
     deliverAll();
 
-    expectStored (programs, 4096, 3000, "Bracket");
+    expectStored (receiverPrograms, 4096, 3000, "Bracket");
     expectAllBanksAsPlanned();
 }
 
@@ -403,7 +403,7 @@ TEST_F (ObjectReceiverTest, FaultsLeaveTheBankIntact)
         machine.setListener (&lines);
 
         for (int id = 4096; id <= 4098; ++id)
-            fake.store.setObject (programs, id, objectBytes (id, 4500), "Fault " + juce::String (id));
+            fake.store.setObject (receiverPrograms, id, objectBytes (id, 4500), "Fault " + juce::String (id));
 
         fake.store.setFaults (4097, c.faults);
 
@@ -417,7 +417,7 @@ TEST_F (ObjectReceiverTest, FaultsLeaveTheBankIntact)
             }
         };
 
-        machine.start (programs, 4096, 4098);
+        machine.start (receiverPrograms, 4096, 4098);
         drain();
 
         for (const auto& r : fake.requests)
@@ -454,30 +454,30 @@ TEST_F (ObjectReceiverTest, FaultsLeaveTheBankIntact)
 
             // Good late replies change nothing once cancelled.
             fake.store.clearFaults();
-            const auto info = EmulatorObjectStore::makeInformationReply (programs, 4097, 10, nameBytesOf ("Late"));
+            const auto info = EmulatorObjectStore::makeInformationReply (receiverPrograms, 4097, 10, nameBytesOf ("Late"));
             machine.handleMessage (info.data(), info.size());
             const uint8_t ten[10] = {};
-            const auto chunk = EmulatorObjectStore::makeChunkReply (programs, 4097, 0, 10, ten, 10);
+            const auto chunk = EmulatorObjectStore::makeChunkReply (receiverPrograms, 4097, 0, 10, ten, 10);
             machine.handleMessage (chunk.data(), chunk.size());
             EXPECT_EQ (fake.requests.size(), requestsBefore);
 
             // And the receiver is ready for the next run.
-            machine.start (programs, 4098, 4098);
+            machine.start (receiverPrograms, 4098, 4098);
             drain();
             EXPECT_FALSE (machine.isRunning());
             plan.programs[4098] = storedPayload ("Fault 4098", objectBytes (4098, 4500));
         }
 
-        for (auto type : { programs, setups, chains })
+        for (auto type : { receiverPrograms, receiverSetups, receiverChains })
             EXPECT_TRUE (bankBytes (freshModel, type) == plan.expectedBank (type)) << "type " << type;
     }
 }
 
 TEST_F (ObjectReceiverTest, LateAndRepeatedRepliesAreNotJoined)
 {
-    giveObject (programs, 4096, 5000, "Twice");
-    giveObject (programs, 4097, 100, "Next");
-    receiver.start (programs, 4096, 4097);
+    giveObject (receiverPrograms, 4096, 5000, "Twice");
+    giveObject (receiverPrograms, 4097, 100, "Next");
+    receiver.start (receiverPrograms, 4096, 4097);
 
     // The information twice, then a chunk at an offset not yet reached.
     ASSERT_EQ (instrument.pending.size(), 1u);
@@ -487,22 +487,22 @@ TEST_F (ObjectReceiverTest, LateAndRepeatedRepliesAreNotJoined)
     EXPECT_EQ (instrument.chunkRequests(), (std::vector<std::pair<int, int>> { { 0, 2048 } }));
 
     const auto bytes = objectBytes (4096 * 7 + 5000, 5000);
-    handle (EmulatorObjectStore::makeChunkReply (programs, 4096, 2048, 2048, bytes.data() + 2048, 2048));
+    handle (EmulatorObjectStore::makeChunkReply (receiverPrograms, 4096, 2048, 2048, bytes.data() + 2048, 2048));
     EXPECT_EQ (instrument.chunkRequests().size(), 1u);
 
     deliverAll();
 
     EXPECT_EQ (instrument.requestedIds(), std::vector<int> ({ 4096, 4097 }));
     EXPECT_EQ (instrument.chunkRequests(), (std::vector<std::pair<int, int>> { { 0, 2048 }, { 2048, 2048 }, { 4096, 904 }, { 0, 100 } }));
-    expectStored (programs, 4096, 5000, "Twice");
-    expectStored (programs, 4097, 100, "Next");
+    expectStored (receiverPrograms, 4096, 5000, "Twice");
+    expectStored (receiverPrograms, 4097, 100, "Next");
     expectAllBanksAsPlanned();
 }
 
 TEST_F (ObjectReceiverTest, CancelStopsTheRunAtOnce)
 {
-    giveObject (programs, 4096, 3000, "Cancelled");
-    receiver.start (programs, 4096, 4100);
+    giveObject (receiverPrograms, 4096, 3000, "Cancelled");
+    receiver.start (receiverPrograms, 4096, 4100);
 
     handle (instrument.pending.front()); // the information
     instrument.pending.pop_front();
@@ -517,14 +517,14 @@ TEST_F (ObjectReceiverTest, CancelStopsTheRunAtOnce)
     expectAllBanksAsPlanned();
 
     // An absent reply after cancelling empties nothing either.
-    handle (EmulatorObjectStore::makeCodeReply (3, programs, 4096));
+    handle (EmulatorObjectStore::makeCodeReply (3, receiverPrograms, 4096));
     expectAllBanksAsPlanned();
 }
 
 TEST_F (ObjectReceiverTest, NothingHappensBeforeStart)
 {
-    handle (EmulatorObjectStore::makeInformationReply (programs, 4096, 10, nameBytesOf ("Stray")));
-    handle (EmulatorObjectStore::makeCodeReply (3, programs, 4096));
+    handle (EmulatorObjectStore::makeInformationReply (receiverPrograms, 4096, 10, nameBytesOf ("Stray")));
+    handle (EmulatorObjectStore::makeCodeReply (3, receiverPrograms, 4096));
 
     EXPECT_TRUE (instrument.requests.empty());
     EXPECT_EQ (run.currentId, 0);
@@ -533,10 +533,10 @@ TEST_F (ObjectReceiverTest, NothingHappensBeforeStart)
 
 TEST_F (ObjectReceiverTest, ObjectsThatCannotBeStoredAreReportedNotCounted)
 {
-    giveObject (setups, 8190, 500, "Stored");
-    giveObject (setups, 8191, 500, "Last Setup");
+    giveObject (receiverSetups, 8190, 500, "Stored");
+    giveObject (receiverSetups, 8191, 500, "Last Setup");
 
-    receiver.start (setups, 8190, 8191);
+    receiver.start (receiverSetups, 8190, 8191);
     deliverAll();
 
     EXPECT_EQ (run.storedCount, 1);
@@ -544,7 +544,7 @@ TEST_F (ObjectReceiverTest, ObjectsThatCannotBeStoredAreReportedNotCounted)
     EXPECT_TRUE (recorder.lines.contains ("Not stored ID#: 8191 Last Setup          "));
     EXPECT_EQ (recorder.endings, 1);
 
-    expectStored (setups, 8190, 500, "Stored");
+    expectStored (receiverSetups, 8190, 500, "Stored");
     expectAllBanksAsPlanned();
 
     // An object holding the bank's own record marker would split the record
@@ -552,9 +552,9 @@ TEST_F (ObjectReceiverTest, ObjectsThatCannotBeStoredAreReportedNotCounted)
     const auto marker = BankBuilder::recordMarker (ObjectType::Program, 4100);
     std::vector<uint8_t> bytes (200, 0x33);
     std::memcpy (bytes.data() + 50, marker.getData(), marker.getSize());
-    instrument.store.setObject (programs, 4099, bytes, "Marker Inside");
+    instrument.store.setObject (receiverPrograms, 4099, bytes, "Marker Inside");
 
-    receiver.start (programs, 4099, 4099);
+    receiver.start (receiverPrograms, 4099, 4099);
     deliverAll();
     EXPECT_EQ (run.notStoredCount, 1);
     expectAllBanksAsPlanned();
@@ -600,10 +600,10 @@ TEST (ObjectReceiverFactory, StoresIntoTheFactoryProgramBank)
     TransferRunState run;
     ScriptedInstrument fake;
     ObjectReceiver receiver (run, factory.model(), fake);
-    fake.store.setObject (programs, 1, objectBytes (11, 2500), "New First");
-    fake.store.setObject (programs, 2, objectBytes (12, 40), "New Second");
+    fake.store.setObject (receiverPrograms, 1, objectBytes (11, 2500), "New First");
+    fake.store.setObject (receiverPrograms, 2, objectBytes (12, 40), "New Second");
 
-    receiver.start (programs, 1, 2);
+    receiver.start (receiverPrograms, 1, 2);
 
     for (int guard = 0; guard < 100 && ! fake.pending.empty(); ++guard)
     {

@@ -423,4 +423,84 @@ TEST_P (PluginHost, StateSavedByOneInstanceGivesAnotherTheSameProgramsAndValues)
         plugin->releaseResources();
 }
 
+TEST_P (PluginHost, TheEditorOpensAndClosesTenTimesAndTheInstanceStillPlays)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+    ASSERT_TRUE (plugin->hasEditor());
+
+    const auto parameterCount = plugin->getParameters().size();
+
+    // Under a display each editor sits in a desktop window, as in a host;
+    // without one it is only sized.
+    const bool onDesktop = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+
+    for (int opening = 0; opening < 10; ++opening)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << opening;
+        EXPECT_EQ (plugin->getActiveEditor(), editor.get());
+        EXPECT_GT (editor->getWidth(), 0);
+        EXPECT_GT (editor->getHeight(), 0);
+
+        std::unique_ptr<juce::DocumentWindow> window;
+
+        if (onDesktop)
+        {
+            window = std::make_unique<juce::DocumentWindow> ("Tamro", juce::Colours::black, 0, true);
+            window->setUsingNativeTitleBar (true);
+            window->setContentNonOwned (editor.get(), true);
+            window->setVisible (true);
+        }
+        else
+        {
+            editor->setSize (editor->getWidth(), editor->getHeight());
+        }
+
+        pumpMessages (100);
+
+        // JUCE 7.0.5's XEmbedComponent answers a ConfigureNotify of the
+        // plug-in's window with an asynchronous call on its raw this: a host
+        // that deletes the editor with that call still queued crashes. Every
+        // queued message runs before the editor goes.
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+
+        if (window != nullptr)
+        {
+            window->clearContentComponent();
+            window.reset();
+        }
+
+        editor.reset();
+        EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+        pumpMessages (20);
+    }
+
+    // The instance still passes audio through and keeps its parameters.
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            buffer.setSample (ch, i, std::sin (0.01f * (float) i + (float) ch));
+
+    const auto original = buffer;
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 100);
+    plugin->processBlock (buffer, midi);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (buffer.getSample (ch, i), original.getSample (ch, i));
+
+    EXPECT_EQ (plugin->getParameters().size(), parameterCount);
+    const auto rows = rowsOf (*plugin, isVst3());
+    for (int row = 0; row < numRows; ++row)
+        ASSERT_NE (rows[(size_t) row], nullptr) << row;
+
+    plugin->releaseResources();
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::Values ("VST3", "LV2"));

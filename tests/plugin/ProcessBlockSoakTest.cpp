@@ -1,7 +1,7 @@
-#include "engine/SevenBitPacking.h"
 #include "engine/VirtualMidiBackend.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/InstrumentEmulator.h"
+#include "tests/support/InstrumentFlood.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/Watchdog.h"
@@ -24,7 +24,6 @@
 // without bound.
 namespace
 {
-using Bytes = std::vector<uint8_t>;
 
 constexpr double soakRate = 48000.0;
 constexpr int soakBlockSize = 512;
@@ -64,60 +63,6 @@ struct PlayingHead : public juce::AudioPlayHead
 
     double ppq = 0.0;
 };
-
-/** An instrument data message: header, slot, sub-type, part, 1, septets, F7. */
-Bytes packedDataMessage (uint8_t command, uint8_t slot, uint8_t subType, uint8_t part, const Bytes& content)
-{
-    const auto block = packSevenBit (content.data(), content.size());
-    const auto* septets = static_cast<const uint8_t*> (block.getData());
-    const uint8_t header[] = { 0xF0, 0x07, 0x46, 0x03, 0x00, command, 0x00, 0x00, slot, subType, part, 0x01 };
-    Bytes m (std::size (header) + block.getSize() + 1);
-    std::copy (std::begin (header), std::end (header), m.begin());
-    std::copy (septets, septets + block.getSize(), m.begin() + (std::ptrdiff_t) std::size (header));
-    m.back() = 0xF7;
-    return m;
-}
-
-/** What the instrument floods the plug-in with: controllers on every
-    channel, notes, program changes, program, master and multi data, and
-    identity replies, a few of each in turn. */
-std::vector<Bytes> floodMessages (std::mt19937& random)
-{
-    std::uniform_int_distribution<int> byte7 (0, 127), channel (0, 15);
-    std::vector<Bytes> burst;
-
-    for (int i = 0; i < 6; ++i)
-        burst.push_back ({ (uint8_t) (0xB0 | channel (random)), (uint8_t) byte7 (random), (uint8_t) byte7 (random) });
-
-    burst.push_back ({ (uint8_t) (0x90 | channel (random)), (uint8_t) byte7 (random), (uint8_t) byte7 (random) });
-    burst.push_back ({ (uint8_t) (0xC0 | channel (random)), (uint8_t) byte7 (random) });
-
-    switch (random() % 5)
-    {
-        case 0:
-            burst.push_back (packedDataMessage (0x02, (uint8_t) (random() % 16), (uint8_t) (random() % 8), 0, Bytes ((size_t) (random() % 120), (uint8_t) byte7 (random))));
-            break;
-        case 1:
-        {
-            Bytes programs (16 * 8, 0);
-            for (size_t c = 0; c < 16; ++c)
-                programs[c * 8 + 3] = (uint8_t) byte7 (random);
-            burst.push_back (packedDataMessage (0x04, 0x00, 3, 0x00, programs));
-            break;
-        }
-        case 2:
-            burst.push_back (packedDataMessage (0x04, 0x00, (uint8_t) (random() % 5), 0x00, Bytes ((size_t) (random() % 64), (uint8_t) byte7 (random))));
-            break;
-        case 3:
-            burst.push_back (packedDataMessage (0x0B, 0, (uint8_t) (random() % 3), (uint8_t) (random() % 4), Bytes ((size_t) (random() % 200), (uint8_t) byte7 (random))));
-            break;
-        default:
-            burst.push_back (InstrumentEmulator::tamroIdentityReply());
-            break;
-    }
-
-    return burst;
-}
 
 class ProcessBlockSoak : public ::testing::Test
 {
@@ -224,7 +169,7 @@ TEST_F (ProcessBlockSoak, BlocksAutomationAndAnInputFloodTogetherStayBoundedAndF
 
                                  while (! stop)
                                  {
-                                     for (const auto& message : floodMessages (random))
+                                     for (const auto& message : InstrumentFlood::burst (random))
                                          if (instrument.sendToPlugin (message))
                                              ++floodSent;
 

@@ -32,25 +32,34 @@ struct EngineNotes
     std::vector<Note> take()
     {
         backend.waitUntilDelivered ("tamro-out", 5000);
-        std::vector<Note> result;
+        std::vector<std::vector<uint8_t>> sent;
 
         for (const auto& block : backend.getRecordedBlocks ("tamro-out"))
-        {
             for (const auto& m : block.messages)
-            {
-                if (m.bytes.size() != 3)
-                    continue;
-
-                const int kind = m.bytes[0] & 0xf0;
-                if (kind != 0x80 && kind != 0x90)
-                    continue;
-
-                const bool on = kind == 0x90 && m.bytes[2] > 0;
-                result.push_back ({ on, (m.bytes[0] & 0x0f) + 1, m.bytes[1], on ? m.bytes[2] : 0 });
-            }
-        }
+                sent.push_back (m.bytes);
 
         backend.clearRecordedBlocks ("tamro-out");
+        return notesIn (sent);
+    }
+
+    /** The note-ons and note-offs among messages sent, in order. */
+    static std::vector<Note> notesIn (const std::vector<std::vector<uint8_t>>& messages)
+    {
+        std::vector<Note> result;
+
+        for (const auto& bytes : messages)
+        {
+            if (bytes.size() != 3)
+                continue;
+
+            const int kind = bytes[0] & 0xf0;
+            if (kind != 0x80 && kind != 0x90)
+                continue;
+
+            const bool on = kind == 0x90 && bytes[2] > 0;
+            result.push_back ({ on, (bytes[0] & 0x0f) + 1, bytes[1], on ? bytes[2] : 0 });
+        }
+
         return result;
     }
 

@@ -1,0 +1,88 @@
+#include "editor/MainComp.h"
+#include "editor/VanticAudioProcessorEditor.h"
+#include "plugin/VanticAudioProcessor.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+// The smallest window, the first size and the largest.
+constexpr int editorBenchSizes[][2] = { { 452, 150 }, { 1028, 730 }, { 1233, 1092 } };
+
+/** A processor in a folder of its own whose createEditor makes the
+    plug-in's window. */
+struct EditorBenchProcessor
+{
+    EditorBenchProcessor()
+    {
+        VanticAudioProcessorEditor::install();
+        VanticAudioProcessor::EngineOptions options;
+        options.dataFolder = folder.getFolder();
+        processor = std::make_unique<VanticAudioProcessor> (options);
+    }
+
+    std::unique_ptr<VanticAudioProcessorEditor> openEditor()
+    {
+        return std::unique_ptr<VanticAudioProcessorEditor> (dynamic_cast<VanticAudioProcessorEditor*> (processor->createEditor()));
+    }
+
+    TemporaryFolder folder { "editor-bench-" };
+    std::unique_ptr<VanticAudioProcessor> processor;
+};
+} // namespace
+
+// What a host's "open the plug-in window" costs until there is something to
+// show: the editor made and sized, its first full paint, and its deletion.
+// The skin's images are decoded by the first editor ever painted, before
+// the timing starts, as they are in a session that opened the window before.
+static void EditorCreateToFirstPaint (benchmark::State& state)
+{
+    EditorBenchProcessor bench;
+
+    // The first editor of a processor shows the About overlay; the later
+    // ones, timed here, do not.
+    {
+        auto first = bench.openEditor();
+        first->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
+        benchmark::DoNotOptimize (first->createComponentSnapshot (first->getLocalBounds(), true, 1.0f));
+    }
+
+    for (auto _ : state)
+    {
+        auto editor = bench.openEditor();
+        editor->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
+        auto picture = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        benchmark::DoNotOptimize (picture);
+        editor.reset();
+    }
+}
+BENCHMARK (EditorCreateToFirstPaint)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+// A full repaint of the window's content at a size, once it has been painted
+// there before.
+static void MainCompFullPaint (benchmark::State& state)
+{
+    const auto* size = editorBenchSizes[state.range (0)];
+    EditorBenchProcessor bench;
+    auto editor = bench.openEditor();
+    auto& main = editor->getMainComp();
+    main.showPage (MainComp::aboutPage, false, 0, 0, 0);
+    editor->setSize (size[0], size[1]);
+
+    juce::Image target (juce::Image::ARGB, size[0], size[1], true);
+    juce::Graphics g (target);
+    main.paintEntireComponent (g, true);
+
+    for (auto _ : state)
+    {
+        main.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    }
+
+    state.SetLabel (std::to_string (size[0]) + "x" + std::to_string (size[1]));
+}
+BENCHMARK (MainCompFullPaint)->DenseRange (0, 2)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
