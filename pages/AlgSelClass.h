@@ -8,8 +8,8 @@ class AlgSelClass : public ObjectSelectorPage
 public:
     static constexpr Member description { "ALGORITHMS", 787, 116, -3100, 0 };
 
-    explicit AlgSelClass (MidiCntrState& engine)
-        : ObjectSelectorPage (engine, description)
+    explicit AlgSelClass (MidiCntrState& owner)
+        : ObjectSelectorPage (owner, description)
     {
     }
 };

@@ -8,8 +8,8 @@ class KmpSelClass : public ObjectSelectorPage
 public:
     static constexpr Member description { "KEYMAPS", 133, 118, -3300, 133 };
 
-    explicit KmpSelClass (MidiCntrState& engine)
-        : ObjectSelectorPage (engine, description)
+    explicit KmpSelClass (MidiCntrState& owner)
+        : ObjectSelectorPage (owner, description)
     {
     }
 };

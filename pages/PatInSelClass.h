@@ -8,8 +8,8 @@ class PatInSelClass : public ObjectSelectorPage
 public:
     static constexpr Member description { "INTONATION TABLES", 103, 119, -3400, 103 };
 
-    explicit PatInSelClass (MidiCntrState& engine)
-        : ObjectSelectorPage (engine, description)
+    explicit PatInSelClass (MidiCntrState& owner)
+        : ObjectSelectorPage (owner, description)
     {
     }
 };

@@ -8,8 +8,8 @@ class PatShSelClass : public ObjectSelectorPage
 public:
     static constexpr Member description { "SHIFT PATTERNS", 163, 120, -3900, 163 };
 
-    explicit PatShSelClass (MidiCntrState& engine)
-        : ObjectSelectorPage (engine, description)
+    explicit PatShSelClass (MidiCntrState& owner)
+        : ObjectSelectorPage (owner, description)
     {
     }
 };

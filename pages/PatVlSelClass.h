@@ -8,8 +8,8 @@ class PatVlSelClass : public ObjectSelectorPage
 public:
     static constexpr Member description { "VELOCITY PATTERNS", 164, 121, -3500, 164 };
 
-    explicit PatVlSelClass (MidiCntrState& engine)
-        : ObjectSelectorPage (engine, description)
+    explicit PatVlSelClass (MidiCntrState& owner)
+        : ObjectSelectorPage (owner, description)
     {
     }
 };

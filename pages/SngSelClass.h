@@ -8,8 +8,8 @@ class SngSelClass : public ObjectSelectorPage
 public:
     static constexpr Member description { "SONGS", 112, 124, -3700, 112 };
 
-    explicit SngSelClass (MidiCntrState& engine)
-        : ObjectSelectorPage (engine, description)
+    explicit SngSelClass (MidiCntrState& owner)
+        : ObjectSelectorPage (owner, description)
     {
     }
 };
