@@ -116,6 +116,11 @@ std::vector<juce::String> ScreenshotChecks::problems (const Frame& frame, juce::
         checked << ", captions skipped (About overlay)";
         return found;
     }
+    if (frame.midiSetupShowing)
+    {
+        checked << ", captions skipped (MIDI setup shade)";
+        return found;
+    }
     if (frame.keyboard.intersects (frame.topBar))
     {
         checked << ", captions skipped (keyboard over the bar)";

@@ -21,6 +21,7 @@ struct Frame
 {
     juce::Image image;
     bool aboutShowing = false;
+    bool midiSetupShowing = false; // its shade lies over the bar too
     juce::Rectangle<int> keyboard; // empty while the keyboard is hidden
     juce::Rectangle<int> topBar;
     std::vector<Tab> tabs;

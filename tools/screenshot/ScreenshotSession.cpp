@@ -35,6 +35,7 @@ ScreenshotChecks::Frame frameOf (VanticAudioProcessorEditor& editor)
     ScreenshotChecks::Frame frame;
     frame.image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     frame.aboutShowing = main.isAboutShowing();
+    frame.midiSetupShowing = main.isMidiSetupShown();
 
     if (auto* keyboard = main.getKeyboard(); keyboard->isVisible())
         frame.keyboard = editor.getLocalArea (keyboard, keyboard->getLocalBounds());

@@ -57,6 +57,11 @@ void releaseFirstNote (VanticAudioProcessorEditor& editor)
     // No letter is down on a real keyboard, so the player lets the note go.
     mainOf (editor).getFooter()->getNotePlayer().keyStateChanged (false);
 }
+void openTransferPanel (VanticAudioProcessorEditor& editor)
+{
+    closeFirstAbout (editor);
+    mainOf (editor).showTransferDialog (MIDI_Setup::receiveDataCode);
+}
 } // namespace
 
 const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
@@ -70,6 +75,8 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "controls", afterFirstAbout (MainComp::controlsCommand), always, nothing },
         { "program", afterFirstAbout (MainComp::programCommand), always, nothing },
         { "multi", afterFirstAbout (MainComp::multiCommand), always, nothing },
+        { "midi-setup", afterFirstAbout (MainComp::midiCommand), always, nothing },
+        { "transfer-panel", openTransferPanel, always, nothing },
     };
     return states;
 }
