@@ -426,10 +426,14 @@ TEST_F (MidiSetupTest, APressOnABoxOpensItsMenuOnlyWhenThereIsADevice)
         GTEST_SKIP() << "no display";
 
     auto window = open();
+    // A loaded machine may take a while to bring a menu's window up.
     const auto pressAt = [&window] (int x, int y)
     {
+        const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
         window->mouseDown (mouseAt (*window, (float) x, (float) y));
-        pumpMessages (20);
+        pumpMessagesUntil ([&]
+                           { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; },
+                           300);
         return juce::PopupMenu::dismissAllActiveMenus();
     };
 

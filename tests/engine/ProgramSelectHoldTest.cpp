@@ -55,6 +55,9 @@ struct HoldFixture : public ::testing::Test
 
     std::vector<Sent> sent()
     {
+        // The output's own thread hands the blocks over; a loaded machine
+        // may not have done so yet.
+        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
         std::vector<Sent> result;
 
         for (const auto& block : backend.getRecordedBlocks ("tamro-out"))
