@@ -1,5 +1,6 @@
 #include "editor/MainComp.h"
 #include "editor/VanticAudioProcessorEditor.h"
+#include "engine/MidiCntrState.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -86,3 +87,88 @@ static void MainCompFullPaint (benchmark::State& state)
     state.SetLabel (std::to_string (size[0]) + "x" + std::to_string (size[1]));
 }
 BENCHMARK (MainCompFullPaint)->DenseRange (0, 2)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+// The first opening in a session: the processor's first editor, with its
+// About overlay, and the skin's images decoded by its first paint. The
+// images are decoded once per process, so this means something only as the
+// first benchmark the process runs: run it alone
+// (--benchmark_filter=EditorFirstOpening), once per process.
+static void EditorFirstOpening (benchmark::State& state)
+{
+    EditorBenchProcessor bench;
+
+    for (auto _ : state)
+    {
+        auto editor = bench.openEditor();
+        editor->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
+        auto picture = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        benchmark::DoNotOptimize (picture);
+        editor.reset();
+    }
+}
+BENCHMARK (EditorFirstOpening)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (1)->Repetitions (1);
+
+// The drain of a burst of engine events while the MIXER page with the program
+// page (Program mode) is open, or the CONTROLS page: mixer and controller
+// rows, notes and wheels.
+static void MainCompDrain (benchmark::State& state)
+{
+    EditorBenchProcessor bench;
+    auto editor = bench.openEditor();
+    auto& main = editor->getMainComp();
+    main.showPage (MainComp::aboutPage, false, 0, 0, 0);
+    editor->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
+    auto& engine = bench.processor->engine;
+    engine.removeStateListener (&main); // the benchmark drains by hand
+
+    if (state.range (0) == 0)
+        main.selectMode (1);
+    else
+        main.runTopBarCommand (MainComp::controlsCommand);
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int i = 0; i < 250; ++i)
+        {
+            const int channel = i % 16;
+            engine.pushParameterEvent (ParameterTable::mixerRowOf (channel, i % 11), i & 127);
+            engine.pushParameterEvent (ParameterTable::controllerRowOf (channel, 7), i & 127);
+            engine.pushStatusEvent ((int) ((0x90u << 24) | ((juce::uint32) channel << 16) | (60u << 8) | (juce::uint32) (i & 127)));
+            engine.pushStatusEvent ((int) ((0xB0u << 24) | ((juce::uint32) channel << 16) | 0x0100u | (juce::uint32) (i & 127)));
+        }
+        state.ResumeTiming();
+
+        main.handleAsyncUpdate();
+    }
+
+    state.SetLabel (state.range (0) == 0 ? "MIXER + program page" : "CONTROLS");
+}
+BENCHMARK (MainCompDrain)->DenseRange (0, 1)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+// A full repaint with the MIDI setup window open, and with the transfer panel.
+static void MainCompPaintWithOverlay (benchmark::State& state)
+{
+    EditorBenchProcessor bench;
+    auto editor = bench.openEditor();
+    auto& main = editor->getMainComp();
+    main.showPage (MainComp::aboutPage, false, 0, 0, 0);
+    editor->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
+    if (state.range (0) == 0)
+        main.showMidiSetup (true);
+    else
+        main.showTransferDialog (MIDI_Setup::receiveDataCode);
+
+    juce::Image target (juce::Image::ARGB, MainComp::defaultWidth, MainComp::defaultHeight, true);
+    juce::Graphics g (target);
+    main.paintEntireComponent (g, true);
+
+    for (auto _ : state)
+    {
+        main.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    }
+
+    state.SetLabel (state.range (0) == 0 ? "MIDI setup" : "transfer panel");
+}
+BENCHMARK (MainCompPaintWithOverlay)->DenseRange (0, 1)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
