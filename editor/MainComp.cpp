@@ -49,6 +49,10 @@ constexpr int previewCode = 7;
 constexpr int stripTouchedCode = 12;
 constexpr int closeCode = 13;
 constexpr int commitCode = 14;
+constexpr int hideCode = 15;
+constexpr int voiceInfoCode = 16;
+constexpr int writeCode = 20;
+constexpr int writeAsCode = 21;
 
 constexpr int setupBankType = 155;
 
@@ -173,6 +177,8 @@ MainComp::~MainComp()
     transferPanel.reset();
     for (auto& page : selectorPages)
         page.reset();
+    fxChainPage.reset();
+    voiceInfoPage.reset();
     libraryWindow.reset();
     closingChildren.clear();
     programPage.reset();
@@ -294,6 +300,13 @@ void MainComp::layoutChildren()
         setupPage->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
     }
 
+    if (fxChainShown && fxChainPage != nullptr)
+    {
+        const auto area = pageArea();
+        fxChainPage->showPage (fxChainPage->getChannel(), fxChainPage->getSlotKind(), area.getX(), area.getY(), area.getWidth(),
+                               area.getHeight(), fxChainPage->getChain());
+    }
+
     for (size_t i = 0; i < selectorPages.size(); ++i)
     {
         if (selectorShown[i] && selectorPages[i] != nullptr)
@@ -401,6 +414,8 @@ void MainComp::showPage (int command, bool on, int objectType, int channel, int 
         showProgramSelector (on, channel, number);
     else if (objectType == setupObject)
         showSetupSelector (on, channel);
+    else if (objectType == MixerRow::insertChain || objectType == MixerRow::aux1Chain || objectType == MixerRow::aux2Chain)
+        showFxChainSelector (on, objectType, channel, number);
     else if (const int index = selectorIndexOf (objectType); index >= 0)
         showSelector ((SelectorIndex) index, on, channel, number);
 }
@@ -419,6 +434,8 @@ void MainComp::closeOpenPages()
     if (mixerShown)
         showMixer (false);
     closeSelector (algorithmSelector);
+    if (fxChainShown && fxChainPage != nullptr && fxChainPage->shown)
+        showFxChainSelector (false, 0, 0, 0);
     closeSelector (keymapSelector);
     closeSelector (intonationSelector);
     closeSelector (shiftPatternSelector);
@@ -475,6 +492,108 @@ void MainComp::showSelector (SelectorIndex index, bool on, int channel, int numb
     }
 
     bringKeyboardToFront();
+}
+
+void MainComp::showFxChainSelector (bool on, int slotKind, int channel, int chainId)
+{
+    fxChainShown = on;
+
+    if (on)
+    {
+        if (fxChainPage == nullptr)
+        {
+            fxChainPage = std::make_unique<FxcSelClass> (engine);
+            addChildComponent (*fxChainPage);
+            fxChainPage->addChangeListener (this);
+        }
+
+        fxChainPage->makeList (channel, slotKind);
+        const auto area = pageArea();
+        fxChainPage->showPage (channel, slotKind, area.getX(), area.getY(), area.getWidth(), area.getHeight(), chainId);
+    }
+    else if (fxChainPage != nullptr)
+    {
+        fxChainPage->shown = false;
+        fxChainPage->setVisible (false);
+        fxChainPage->setBounds (FxcSelClass::parkingX, FxcSelClass::parkingY, parkedSize, parkedSize);
+        // Its own CLOSE may be what asked: it goes once that has returned.
+        deleteAfterNotification (std::move (fxChainPage));
+        returnToPage (engine.previousPageId);
+    }
+
+    bringKeyboardToFront();
+}
+
+void MainComp::handleFxChainWords()
+{
+    // Taken out first: a close below deletes the page.
+    const auto words = std::exchange (fxChainPage->events, {});
+
+    for (const auto word : words)
+    {
+        const int code = PanelEventWord::code (word);
+        const int channel = PanelEventWord::channel (word);
+        const int slot = PanelEventWord::pageObjectType (word);
+        const int chain = PanelEventWord::value (word);
+
+        if (code == previewCode || code == commitCode)
+        {
+            if (code == previewCode)
+                mixerPage->handleEvent (word);
+            else
+                mixerPage->showParameter (ParameterTable::mixerRowOf (channel, slot), chain);
+
+            if (fxChainPage != nullptr && fxChainPage->shown)
+                fxChainPage->showChain (channel, slot, chain);
+        }
+        else if (code == closeCode)
+        {
+            showFxChainSelector (false, 0, 0, 0);
+        }
+        else if (code == hideCode && fxChainPage != nullptr)
+        {
+            fxChainPage->shown = false;
+            fxChainPage->setVisible (false);
+            fxChainPage->setBounds (FxcSelClass::parkingX, FxcSelClass::parkingY, parkedSize, parkedSize);
+        }
+    }
+}
+
+void MainComp::showVoiceInfo (bool on, int channel)
+{
+    if (on)
+    {
+        if (voiceInfoPage == nullptr)
+        {
+            voiceInfoPage = std::make_unique<VinfoPclass> (engine);
+            addChildComponent (*voiceInfoPage);
+            voiceInfoPage->addChangeListener (this);
+        }
+
+        voiceInfoPage->setBounds (pageArea());
+        voiceInfoPage->setChannel (channel);
+        voiceInfoPage->shown = true;
+        voiceInfoPage->setAlwaysOnTop (true);
+        voiceInfoPage->setVisible (true);
+        voiceInfoPage->repaint();
+    }
+    else if (voiceInfoPage != nullptr)
+    {
+        voiceInfoPage->shown = false;
+        voiceInfoPage->setVisible (false);
+        voiceInfoPage->setBounds (-4000, -3000, parkedSize, parkedSize);
+    }
+}
+
+void MainComp::handleVoiceInfoWords()
+{
+    for (const auto word : std::exchange (voiceInfoPage->events, {}))
+    {
+        // No write dialog exists: writing closes the page like CLOSE does.
+        const int code = PanelEventWord::code (word);
+        if (code == closeCode || code == writeCode || code == writeAsCode)
+            showVoiceInfo (false, 0);
+    }
 }
 
 void MainComp::showKeymapSelector (bool on, int channel, int number)
@@ -990,6 +1109,10 @@ void MainComp::programSelectorEvent (juce::uint64 word)
     {
         showPage (programPageCommand, false, programObject, c, v);
     }
+    else if (code == voiceInfoCode)
+    {
+        showVoiceInfo (true, c);
+    }
     else if (code == commitCode)
     {
         if (type == programObject)
@@ -1135,6 +1258,21 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
             if (PanelEventWord::code (word) == stripTouchedCode && PanelEventWord::pageObjectType (word) == programObject)
                 openProgramFromMixer (channel);
         }
+        return;
+    }
+
+    if (fxChainPage != nullptr && source == fxChainPage.get())
+    {
+        handleFxChainWords();
+        return;
+    }
+
+    if (voiceInfoPage != nullptr && source == voiceInfoPage.get())
+    {
+        if (voiceInfoPage->shown)
+            handleVoiceInfoWords();
+        else
+            voiceInfoPage->events.clear();
         return;
     }
 

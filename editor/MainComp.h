@@ -10,10 +10,12 @@
 #include "editor/winToolListener.h"
 #include "engine/stateListener.h"
 #include "pages/ChMixerComp.h"
+#include "pages/FxcSelClass.h"
 #include "pages/Lib_Manager_Win.h"
 #include "pages/ObjectSelectorPage.h"
 #include "pages/PrgSelClass.h"
 #include "pages/StpSelClass.h"
+#include "pages/VinfoPclass.h"
 #include "pages/kontrols.h"
 #include "widgets/WoodSide.h"
 #include "widgets/stsbutListener.h"
@@ -159,6 +161,13 @@ public:
     void showSongSelector (bool on, int channel, int number);
     void showAlgorithmSelector (bool on, int channel, int number);
 
+    /** The effect-chain selector for a channel's slot (PageObjectType 0, 3
+        or 6); closing deletes it and goes back to the page before. */
+    void showFxChainSelector (bool on, int slotKind, int channel, int chainId);
+
+    /** The virtual-parameter page of a channel. */
+    void showVoiceInfo (bool on, int channel);
+
     /** The object selector family, in the order the close sweep takes them. */
     enum SelectorIndex
     {
@@ -211,6 +220,8 @@ public:
     StpSelClass* getSetupPage() noexcept { return setupPage.get(); }
     Lib_Manager_Win* getLibraryWindow() noexcept { return libraryWindow.get(); }
     MIDI_Setup* getMidiSetupWindow() noexcept { return midiSetupWindow.get(); }
+    FxcSelClass* getFxChainPage() noexcept { return fxChainPage.get(); }
+    VinfoPclass* getVoiceInfoPage() noexcept { return voiceInfoPage.get(); }
     RecTrn* getTransferPanel() noexcept { return transferPanel.get(); }
     bool isMidiSetupShown() const noexcept { return midiSetupShown; }
     bool isTransferShown() const noexcept { return transferShown; }
@@ -249,6 +260,8 @@ private:
     void setMidiOption (int code, bool on);
     /** Deletes a child once the notification it is inside has returned. */
     void deleteAfterNotification (std::unique_ptr<juce::Component> child);
+    void handleFxChainWords();
+    void handleVoiceInfoWords();
     void showSelector (SelectorIndex index, bool on, int channel, int number);
     static int selectorIndexOf (int pageObjectType) noexcept;
     void closeOpenPages();
@@ -304,6 +317,9 @@ private:
     std::unique_ptr<PrgSelClass> programPage;
     bool programShown = false;
     std::array<std::unique_ptr<ObjectSelectorPage>, selectorCount> selectorPages;
+    std::unique_ptr<FxcSelClass> fxChainPage;
+    bool fxChainShown = false;
+    std::unique_ptr<VinfoPclass> voiceInfoPage;
     std::array<bool, selectorCount> selectorShown {};
     bool layoutReady = false;
     juce::Image logo;

@@ -1,5 +1,8 @@
 #include "pages/ChMixerComp.h"
 
+#include "model/PanelEventWord.h"
+#include "params/ParameterTable.h"
+#include "plugin/VanticAudioProcessor.h"
 #include "widgets/FontResolver.h"
 
 namespace
@@ -36,6 +39,19 @@ void ChMixerComp::setPageBounds (int x, int y, int w, int h)
 void ChMixerComp::showProgram (int, int) {}
 
 void ChMixerComp::showParameter (int, int) {}
+
+void ChMixerComp::handleEvent (juce::uint64 word)
+{
+    const int channel = PanelEventWord::channel (word);
+    const int slot = PanelEventWord::pageObjectType (word);
+    if (slot != MixerRow::insertChain && slot != MixerRow::aux1Chain && slot != MixerRow::aux2Chain)
+        return;
+
+    const int row = ParameterTable::mixerRowOf (channel, slot);
+    const int chain = PanelEventWord::value (word);
+    processor.applyParameterEdit (row, chain);
+    showParameter (row, chain);
+}
 
 int ChMixerComp::stripControlCount (int channel) const
 {

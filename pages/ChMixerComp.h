@@ -40,6 +40,11 @@ public:
     /** Shows a mixer row's value on its strip. */
     virtual void showParameter (int row, int value);
 
+    /** An effect chain picked for a strip (a PanelEventWord: the slot in
+        bits 20-31, the channel in bits 16-19, the chain in bits 0-15):
+        applied to the channel's chain row through the host and shown. */
+    virtual void handleEvent (juce::uint64 word);
+
     /** The number of controls of a channel's strip (0 for a channel outside
         0..15). */
     virtual int stripControlCount (int channel) const;

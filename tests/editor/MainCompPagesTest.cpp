@@ -24,7 +24,8 @@ struct PagesMixer : public ChMixerComp
 {
     using ChMixerComp::ChMixerComp;
     void showProgram (int row, int value) override { programs.emplace_back (row, value); }
-    std::vector<std::pair<int, int>> programs;
+    void showParameter (int row, int value) override { parameters.emplace_back (row, value); }
+    std::vector<std::pair<int, int>> programs, parameters;
 };
 
 struct PagesControls : public kontrols
@@ -761,4 +762,70 @@ TEST_F (MainCompPages, ReceiveDataOpensTheTransferPanelWhichKeepsTheTopBarInertU
 
     comp->runTopBarCommand (MainComp::keysCommand);
     EXPECT_TRUE (comp->getKeyboard()->isVisible());
+}
+
+//==============================================================================
+TEST_F (MainCompPages, TheEffectChainSelectorAppliesPicksAndItsCloseDeletesIt)
+{
+    build();
+    comp->showPage (0, true, MixerRow::aux1Chain, 2, 5);
+    auto* page = comp->getFxChainPage();
+    ASSERT_NE (page, nullptr);
+    EXPECT_TRUE (page->isVisible());
+    EXPECT_EQ (page->getBounds(), juce::Rectangle<int> (16, 64, 996, 646));
+    EXPECT_EQ (page->listMode, MixerRow::aux1Chain);
+    ASSERT_NE (page->getGrid(), nullptr);
+    EXPECT_EQ (page->getGrid()->gridId, MixerRow::aux1Chain);
+    EXPECT_EQ (page->getGrid()->subId, 2);
+    EXPECT_EQ (page->getChain(), 5);
+    EXPECT_EQ (engine().currentPageId, 117);
+
+    const int row = ParameterTable::mixerRowOf (2, MixerRow::aux1Chain);
+    mixer->parameters.clear();
+    page->events.push_back (PanelEventWord::make (7, 0, MixerRow::aux1Chain * 16 + 2, 9)); // a preview applies it
+    page->events.push_back (PanelEventWord::make (14, 0, MixerRow::aux1Chain * 16 + 2, 11)); // a commit only shows it
+    comp->changeListenerCallback (page);
+
+    const std::vector<std::pair<int, int>> shown { { row, 9 }, { row, 11 } };
+    EXPECT_EQ (mixer->parameters, shown);
+    EXPECT_EQ (page->getChain(), 11);
+    EXPECT_TRUE (page->events.empty());
+
+    page->events.push_back (PanelEventWord::make (13, 0, MixerRow::aux1Chain * 16 + 2, 0));
+    comp->changeListenerCallback (page);
+    EXPECT_EQ (comp->getFxChainPage(), nullptr);
+    EXPECT_TRUE (comp->isMixerShown()) << "back to the page before";
+    EXPECT_EQ (engine().currentPageId, 113);
+    pumpMessages (20);
+
+    // Opened again, it is a new page.
+    comp->showPage (0, true, MixerRow::insertChain, 0, 1);
+    ASSERT_NE (comp->getFxChainPage(), nullptr);
+    comp->runTopBarCommand (MainComp::mixerCommand);
+    EXPECT_EQ (comp->getFxChainPage(), nullptr);
+    pumpMessages (20);
+}
+
+TEST_F (MainCompPages, TheVirtualParameterPageOpensFromTheProgramPageAndItsCloseOrWriteHidesIt)
+{
+    build();
+    comp->programSelectorEvent (PanelEventWord::make (16, 0, MainComp::programObject * 16 + 6, 0));
+    auto* page = comp->getVoiceInfoPage();
+    ASSERT_NE (page, nullptr);
+    EXPECT_TRUE (page->isVisible());
+    EXPECT_EQ (page->getChannel(), 6);
+    EXPECT_EQ (page->getBounds(), juce::Rectangle<int> (16, 64, 996, 646));
+
+    for (const int code : { 13, 20, 21 })
+    {
+        SCOPED_TRACE (code);
+        comp->showVoiceInfo (true, 1);
+        page->events.push_back (PanelEventWord::make (code, 0, 0, 0));
+        comp->changeListenerCallback (page);
+        EXPECT_FALSE (page->isVisible());
+        EXPECT_EQ (page->getBounds(), juce::Rectangle<int> (-4000, -3000, 50, 50));
+    }
+
+    comp->programSelectorEvent (PanelEventWord::make (17, 0, MainComp::programObject * 16 + 6, 0)); // outside 7..16
+    EXPECT_FALSE (page->isVisible());
 }
