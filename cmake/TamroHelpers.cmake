@@ -99,6 +99,15 @@ function(tamro_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wno-deprecated-declarations)
 endfunction()
 
+# Unity builds: each batch of a target's files compiles as one source, so
+# JUCE's headers, which take most of a small file's compile time, are parsed
+# once per batch. Names local to a file (anonymous namespace, static) must
+# therefore differ from those of every other file of the same target.
+set(TAMRO_UNITY_BATCH_SIZE 8 CACHE STRING "Source files of a library or tool compiled together as one unity source")
+function(tamro_unity target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAMRO_UNITY_BATCH_SIZE})
+endfunction()
+
 # One layer of our code: a static library of the .cpp files in the given
 # folders that links only the layer below it.
 # tamro_add_layer(<target> DIRS <folder>... [BELOW <lower layer>] [EXCLUDE <regex>])

@@ -14,7 +14,7 @@ namespace
 using Int = juce::int64;
 using Row = FormatCodeRow;
 
-juce::String dec (Int value)
+juce::String codeDecimal (Int value)
 {
     return NumberText::decimal (value);
 }
@@ -39,7 +39,7 @@ juce::String offWhenZero (Int v, const char* otherwise)
 /** A level 0..120 where 96 is 0 dB; 0 switches it off. */
 juce::String levelAbove96 (Int v)
 {
-    return dec (v - 96) + " dB";
+    return codeDecimal (v - 96) + " dB";
 }
 
 //==============================================================================
@@ -67,10 +67,10 @@ const std::vector<Row>& rows100()
           {
               if (v == 0)
                   return juce::String ("< 0 >");
-              return v > 0 ? "R: " + dec (v) : "L: " + dec (-v);
+              return v > 0 ? "R: " + codeDecimal (v) : "L: " + codeDecimal (-v);
           } },
         { { { 108, 108 } }, [] (Int v)
-          { return dec (v) + " dB"; } },
+          { return codeDecimal (v) + " dB"; } },
         { { { 109, 109 } },
           [] (Int v)
           {
@@ -80,7 +80,7 @@ const std::vector<Row>& rows100()
                   return juce::String ("Tavrin 1");
               if (v == 2)
                   return juce::String ("Tavrin 2");
-              return dec (v) + " dB";
+              return codeDecimal (v) + " dB";
           } },
         { { { 112, 112 }, { 117, 117 }, { 123, 125 }, { 127, 127 } }, empty },
         { { { 118, 119 } }, [] (Int v)
@@ -105,7 +105,7 @@ const std::vector<Row>& rows100()
           {
               if (v < 0)
                   return juce::String ("Current");
-              return v == 0 ? juce::String ("Auto") : "Channel " + dec (v);
+              return v == 0 ? juce::String ("Auto") : "Channel " + codeDecimal (v);
           } },
         { { { 131, 131 } },
           [] (Int v)
@@ -118,7 +118,7 @@ const std::vector<Row>& rows100()
                   return juce::String ("CC Sequencer");
               if (v == 2)
                   return juce::String ("Note/Chords");
-              return dec (v - 1);
+              return codeDecimal (v - 1);
           } },
         { { { 132, 132 } },
           [] (Int v)
@@ -126,7 +126,7 @@ const std::vector<Row>& rows100()
               // The table's note names end in a space: C -1, C# 0, C 4.
               if (v < 0)
                   return juce::String ("None");
-              return juce::String (ParameterTextTable[v % 12]) + dec (v / 12 - 1);
+              return juce::String (ParameterTextTable[v % 12]) + codeDecimal (v / 12 - 1);
           } },
         { { { 134, 134 } }, [] (Int v)
           { return juce::String (v == 0 ? "Off" : "On"); } },
@@ -135,7 +135,7 @@ const std::vector<Row>& rows100()
           {
               if (v < 0)
                   return juce::String ("Per Note");
-              return v == 0 ? juce::String ("Auto") : dec (v);
+              return v == 0 ? juce::String ("Auto") : codeDecimal (v);
           } },
     };
 
@@ -152,16 +152,16 @@ const std::vector<Row>& rows200()
         { { { 206, 206 }, { 260, 260 } }, [] (Int v)
           { return offWhenZero (v, "ON"); } },
         { { { 207, 207 }, { 255, 255 } }, [] (Int v)
-          { return dec (v) + " ST"; } },
+          { return codeDecimal (v) + " ST"; } },
         { { { 209, 214 }, { 243, 243 }, { 249, 249 }, { 252, 252 } }, [] (Int v)
           { return controllerName ((int) v); } },
         { { { 245, 245 } }, [] (Int v)
-          { return dec (v) + " dB"; } },
+          { return codeDecimal (v) + " dB"; } },
         { { { 256, 256 } }, [] (Int v)
-          { return dec (v) + " ct"; } },
+          { return codeDecimal (v) + " ct"; } },
         { { { 261, 261 } }, [] (Int v)
           { return juce::String (v == 0 ? "Pre" : "Post"); } },
-        { { { 200, 201 }, { 215, 215 }, { 220, 220 }, { 241, 241 }, { 262, 262 }, { 264, 299 } }, dec },
+        { { { 200, 201 }, { 215, 215 }, { 220, 220 }, { 241, 241 }, { 262, 262 }, { 264, 299 } }, codeDecimal },
         { { { 202, 203 },
             { 205, 205 },
             { 208, 208 },
@@ -194,7 +194,7 @@ const std::vector<Row>& rows400()
                   return juce::String ("PROGRAM");
               if (v == 2)
                   return juce::String ("MULTI");
-              return dec (v);
+              return codeDecimal (v);
           } },
     };
 
@@ -213,7 +213,7 @@ const std::vector<Row>& rows500()
         { { { 502, 502 } }, [] (Int v)
           { return textTableRun (116, 9, v); } }, // arpeggiator orders
         { { { 504, 504 } }, [] (Int v)
-          { return "1/" + dec (v); } },
+          { return "1/" + codeDecimal (v); } },
         { { { 505, 505 } },
           [] (Int v)
           {
@@ -239,11 +239,11 @@ const std::vector<Row>& rows500()
               return juce::String();
           } },
         { { { 509, 509 } }, [] (Int v)
-          { return dec (v) + "%"; } },
+          { return codeDecimal (v) + "%"; } },
         { { { 511, 511 } }, [] (Int v)
           { return textTableRun (132, 24, v); } }, // velocity choices
         { { { 512, 512 } }, [] (Int v)
-          { return dec (v) + " ST"; } },
+          { return codeDecimal (v) + " ST"; } },
         { { { 513, 513 } },
           [] (Int v)
           {
@@ -251,12 +251,12 @@ const std::vector<Row>& rows500()
                                                       "6 Short", "8 Short", "12 Short", "16 Short" };
               if (v == -1)
                   return juce::String ("NONE");
-              return v >= 0 && v <= 7 ? juce::String (patterns[v]) : dec (v);
+              return v >= 0 && v <= 7 ? juce::String (patterns[v]) : codeDecimal (v);
           } },
         { { { 515, 515 } }, [] (Int v)
-          { return v <= 19 ? juce::String ("System") : dec (v) + " bpm"; } },
+          { return v <= 19 ? juce::String ("System") : codeDecimal (v) + " bpm"; } },
         { { { 516, 516 } }, [] (Int v)
-          { return (v >= 10 ? "." : ".0") + dec (v); } },
+          { return (v >= 10 ? "." : ".0") + codeDecimal (v); } },
         { { { 518, 518 } }, [] (Int v)
           { return v < 0 ? juce::String ("NONE") : noteName ((int) v); } },
         { { { 519, 519 } },
@@ -264,7 +264,7 @@ const std::vector<Row>& rows500()
           {
               if (v == 0 || v == 1)
                   return juce::String ("NONE");
-              return v == 2 ? juce::String ("Any Beat") : dec (v);
+              return v == 2 ? juce::String ("Any Beat") : codeDecimal (v);
           } },
     };
 
@@ -277,23 +277,23 @@ const std::vector<Row>& rows600()
 {
     static const std::vector<Row> rows {
         { { { 744, 744 } }, [] (Int v)
-          { return "Bank " + dec (v + 1); } },
+          { return "Bank " + codeDecimal (v + 1); } },
         { { { 777, 777 } }, [] (Int v)
           { return noteName ((int) v); } },
         { { { 778, 778 } }, [] (Int v)
           { return offWhenZero (v, "ON"); } },
         { { { 779, 779 } }, [] (Int v)
-          { return v < 0 ? juce::String ("OFF") : dec (v); } },
+          { return v < 0 ? juce::String ("OFF") : codeDecimal (v); } },
         { { { 780, 780 } }, [] (Int v)
-          { return dec (v) + " ST"; } },
+          { return codeDecimal (v) + " ST"; } },
         { { { 781, 781 } }, [] (Int v)
-          { return dec (v) + " ct"; } },
+          { return codeDecimal (v) + " ct"; } },
         { { { 782, 782 } }, [] (Int v)
-          { return dec (v) + "%"; } },
+          { return codeDecimal (v) + "%"; } },
         { { { 783, 783 } }, [] (Int v)
-          { return v < 0 ? juce::String ("NONE") : dec (v); } },
+          { return v < 0 ? juce::String ("NONE") : codeDecimal (v); } },
         { { { 784, 784 } }, [] (Int v)
-          { return dec (v) + " dB"; } },
+          { return codeDecimal (v) + " dB"; } },
     };
 
     return rows;
@@ -325,10 +325,10 @@ struct CodeDispatch
 
     CodeDispatch()
     {
-        fill (100, 199, dec);
+        fill (100, 199, codeDecimal);
         fill (200, 299, empty);
         fill (300, 399, nullptr);
-        fill (400, 599, dec);
+        fill (400, 599, codeDecimal);
         fill (600, 2000, empty);
 
         for (auto start : { 100, 200, 400, 500, 600 })
@@ -362,7 +362,7 @@ const std::vector<FormatCodeRow>& formatCodeRows (int rangeStart)
 juce::String formatCodeText (int formatCode, int value)
 {
     if (formatCode < firstTableCode)
-        return dec (value);
+        return codeDecimal (value);
 
     if (formatCode > lastTableCode)
         return {};

@@ -22,8 +22,9 @@ ensure_packages()
 }
 
 # ccache makes a rebuild of JUCE take seconds; these settings let clones in other
-# folders share the cache.
-export CCACHE_SLOPPINESS=time_macros
+# folders share the cache, and let it cache sources compiled with a
+# precompiled header.
+export CCACHE_SLOPPINESS=pch_defines,time_macros
 export CCACHE_BASEDIR="$ROOT"
 
 # configure_and_build <build dir> [cmake options...]

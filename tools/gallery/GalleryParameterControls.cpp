@@ -65,7 +65,7 @@ Cell cell (SharedEngine shared, const juce::String& caption, int w, int h, Setup
 }
 
 /** A left-button press, for the looks a held mouse gives. */
-void pressAt (juce::Component& component, float x, float y)
+void mouseDownAt (juce::Component& component, float x, float y)
 {
     const auto source = juce::Desktop::getInstance().getMainMouseSource();
     const juce::Point<float> position (x, y);
@@ -123,7 +123,7 @@ Cell fader (SharedEngine shared, const char* caption, bool captioned, int min, i
         c.setKind (3, captioned ? "Level" : "", margin, margin, 50, h, min, max, ControlKind::fader);
         c.setValue (value, juce::String (value) + (min < 0 ? " dB" : ""));
         if (held)
-            pressAt (c, 20.0f, 60.0f); });
+            mouseDownAt (c, 20.0f, 60.0f); });
 }
 
 Cell pad (SharedEngine shared, const char* caption, int style, int value)
@@ -171,7 +171,7 @@ Cell cycleButton (SharedEngine shared, const char* caption, int value, bool held
         c.itemTexts.add ("HOLD");
         c.setValue (value, {});
         if (held)
-            pressAt (c, 5.0f, 5.0f); });
+            mouseDownAt (c, 5.0f, 5.0f); });
 }
 } // namespace
 
