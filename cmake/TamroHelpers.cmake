@@ -106,6 +106,10 @@ endfunction()
 set(TAMRO_UNITY_BATCH_SIZE 8 CACHE STRING "Source files of a library or tool compiled together as one unity source")
 function(tamro_unity target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAMRO_UNITY_BATCH_SIZE})
+    # Inside a unity source a file counts as included, and GCC then warns for
+    # every class of the file that holds a type from the file's anonymous
+    # namespace; each such class is still defined in that one source only.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # One layer of our code: a static library of the .cpp files in the given

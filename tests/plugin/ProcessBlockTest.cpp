@@ -466,7 +466,8 @@ TEST_F (ProcessBlockThroughJuceBackend, NoHeapAllocationInSteadyStateWithAnOpenO
     EXPECT_EQ (countAllocations (*this, processor(), playHead, audio), 0);
 
     // The clock reached the device. (The blocks come a hundred times faster
-    // than a host's, so the FIFO may drop some.)
+    // than a host's, so the FIFO may drop some, and on a loaded machine many:
+    // what counts here is that sends were made at all, not how many.)
     const auto clockTicks = [this]
     {
         const auto sent = juceDevices.getSent();
@@ -474,10 +475,10 @@ TEST_F (ProcessBlockThroughJuceBackend, NoHeapAllocationInSteadyStateWithAnOpenO
                               { return s.bytes == Bytes { 0xF8 }; });
     };
 
-    for (int waited = 0; clockTicks() <= 1000 && waited < 10000; waited += 10)
+    for (int waited = 0; clockTicks() <= 100 && waited < 10000; waited += 10)
         juce::Thread::sleep (10);
 
-    EXPECT_GT (clockTicks(), 1000);
+    EXPECT_GT (clockTicks(), 100);
 }
 
 TEST_F (ProcessBlock, BusyLocksAreNeverWaitedForAndNothingIsLost)

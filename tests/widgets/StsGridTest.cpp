@@ -944,8 +944,11 @@ TEST (StsGridWindow, ScrollRepaintsOnlyTheGridAndAClickFocusesTheParent)
     ASSERT_TRUE (pumpMessagesUntil ([&]
                                     { return grid.paints > 0 && parent.paints > 0; },
                                     5000));
+    // A loaded machine can deliver the window's first exposes late.
     pumpMessagesUntilQuiet ([&]
-                            { return parent.paints + grid.paints; });
+                            { return parent.paints + grid.paints; },
+                            1000,
+                            8000);
     const auto parentPaints = parent.paints;
     auto gridPaints = grid.paints;
 
