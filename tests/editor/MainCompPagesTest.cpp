@@ -280,7 +280,10 @@ TEST_F (MainCompPages, AProgramPreviewGoesToTheHostInHalvesAndABurstReloadsOnce)
 {
     build();
     comp->runTopBarCommand (MainComp::programCommand);
-    pumpMessages (80);
+    // The opening's own selection comes back as a commit with its reload.
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! program->reloads.empty(); },
+                                    2000));
     program->reloads.clear();
     engine().takeHostChanges();
     drainParameterEvents();
@@ -296,6 +299,9 @@ TEST_F (MainCompPages, AProgramPreviewGoesToTheHostInHalvesAndABurstReloadsOnce)
     EXPECT_TRUE (drainParameterEvents().empty());
 
     EXPECT_TRUE (program->isReloadPending());
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! program->reloads.empty(); },
+                                    2000));
     pumpMessages (120);
     const std::vector<std::pair<int, int>> once { { c, 300 } };
     EXPECT_EQ (program->reloads, once);

@@ -293,7 +293,7 @@ TEST_F (MainCompFooter, OffLineAfterTheFirstTurnThenTheModelsNameWhenTheReplyArr
 {
     openVirtualInstrumentPorts (backend, engine());
     InstrumentEmulator instrument (backend, "tamro-out", "tamro-in");
-    instrument.setIdentityReplyDelay (150.0);
+    instrument.setAnswersIdentity (false); // it answers late, when the test says
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (harness.processor->createEditor());
     auto& footer = *dynamic_cast<VanticAudioProcessorEditor&> (*editor).getMainComp().getFooter();
@@ -304,6 +304,9 @@ TEST_F (MainCompFooter, OffLineAfterTheFirstTurnThenTheModelsNameWhenTheReplyArr
     const auto reply = InstrumentEmulator::tamroIdentityReply();
     const auto name = InstrumentIdentityTable::nameFor (reply.data(), (int) reply.size(), {});
     ASSERT_TRUE (name.isNotEmpty());
+    pumpMessages (50);
+    EXPECT_EQ (footer.getText(), "OFF-LINE");
+    ASSERT_TRUE (instrument.sendToPlugin (reply));
     EXPECT_TRUE (pumpMessagesUntil ([&]
                                     { return footer.getText() == name + ": ON-LINE"; },
                                     5000))
@@ -363,9 +366,12 @@ TEST_F (MainCompFooter, AnUnknownDeviceIsNamedAndASilentOrEchoedRequestStaysOffL
 
         std::unique_ptr<juce::AudioProcessorEditor> editor (own.processor->createEditor());
         auto& footer = *dynamic_cast<VanticAudioProcessorEditor&> (*editor).getMainComp().getFooter();
+        // A reply may come late on a slow machine; a request that stays
+        // unanswered is watched for a while.
+        const bool answered = c.expected != "OFF-LINE";
         pumpMessagesUntil ([&]
-                           { return footer.getText() == c.expected && c.expected != "OFF-LINE"; },
-                           400);
+                           { return answered && footer.getText() == c.expected; },
+                           answered ? 5000 : 400);
         EXPECT_EQ (footer.getText(), c.expected);
         EXPECT_EQ (instrument.getIdentityRequestCount(), 1);
     }
@@ -604,7 +610,7 @@ TEST_F (MainCompRepaint, OneUpdateRepaintsOnlyItsControl)
     key.playNote (40);
     pumpMessagesUntil ([&]
                        { return ! recorder.areas.empty(); },
-                       500);
+                       3000);
     onlyInside (key.getBounds() + keyboard.getPad().getPosition() + keyboard.getPosition(), "key");
     key.releaseNote();
 }
