@@ -480,7 +480,12 @@ TEST_F (MainCompWheels, TheKeyboardsWheelsAreSentWithHostEchoAndItsOctaveStripSe
     keyboard.getPitchWheel().value = 127.0f;
     keyboard.getPitchWheel().sendSynchronousChangeMessage();
 
-    const auto sent = takeSentToInstrument (backend, instrument);
+    // Only channel 2's messages: the processor's own start-up sends to the
+    // instrument may still be going out on other channels.
+    std::vector<std::vector<uint8_t>> sent;
+    for (auto& m : takeSentToInstrument (backend, instrument))
+        if (m.size() == 3 && (m[0] & 0x0F) == 1)
+            sent.push_back (m);
     const std::vector<std::vector<uint8_t>> expected { { 0xB1, 0x01, 90 }, { 0xE1, 0x00, 0x7F } };
     EXPECT_EQ (sent, expected);
 
