@@ -10,6 +10,7 @@
 #include "support/ProcessorHarness.h"
 #include "support/Watchdog.h"
 #include "support/WidgetEvents.h"
+#include "tests/support/SanitizedBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -41,21 +42,10 @@ constexpr int lifetimeHostChannels = 15;
 // the next editor's notes begin; no editor plays this high.
 constexpr int lifetimeMarkerNote = 127;
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr bool lifetimeSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-constexpr bool lifetimeSanitized = true;
-#else
-constexpr bool lifetimeSanitized = false;
-#endif
-#else
-constexpr bool lifetimeSanitized = false;
-#endif
 
 // The instrumented builds run many times slower; a thinner flood keeps the
 // same mix without the input falling far behind.
-constexpr int lifetimeFloodPauseMs = lifetimeSanitized ? 4 : 1;
+constexpr int lifetimeFloodPauseMs = sanitizedBuild ? 4 : 1;
 
 class EditorLifetimeSoak : public ::testing::Test
 {

@@ -4,6 +4,7 @@
 #include "tests/support/InstrumentFlood.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/SanitizedBuild.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -30,22 +31,11 @@ constexpr int soakBlockSize = 512;
 constexpr int blockCount = 10000;
 constexpr int watchdogSeconds = 120;
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
 
 // The instrumented builds run many times slower; a thinner flood keeps the
 // same mix of messages without the input falling far behind.
-constexpr int floodPauseMs = sanitized ? 4 : 1;
-constexpr int automationPauseMs = sanitized ? 2 : 1;
+constexpr int floodPauseMs = sanitizedBuild ? 4 : 1;
+constexpr int automationPauseMs = sanitizedBuild ? 2 : 1;
 
 /** A playing host transport, moved on by the audio thread alone. */
 struct PlayingHead : public juce::AudioPlayHead
