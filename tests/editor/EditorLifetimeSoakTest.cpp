@@ -42,7 +42,6 @@ constexpr int lifetimeHostChannels = 15;
 // the next editor's notes begin; no editor plays this high.
 constexpr int lifetimeMarkerNote = 127;
 
-
 // The instrumented builds run many times slower; a thinner flood keeps the
 // same mix without the input falling far behind.
 constexpr int lifetimeFloodPauseMs = sanitizedBuild ? 4 : 1;

@@ -31,7 +31,6 @@ constexpr int soakBlockSize = 512;
 constexpr int blockCount = 10000;
 constexpr int watchdogSeconds = 120;
 
-
 // The instrumented builds run many times slower; a thinner flood keeps the
 // same mix of messages without the input falling far behind.
 constexpr int floodPauseMs = sanitizedBuild ? 4 : 1;
