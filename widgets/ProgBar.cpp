@@ -175,8 +175,10 @@ void ProgBar::showProgress()
 void ProgBar::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (veilColour));
+    // The plate has the bar's size and lies under it; in the dialog's corner
+    // it was a stray black stripe across the panel's top edge.
     g.setColour (juce::Colour (plateColour));
-    g.fillRoundedRectangle (0.0f, 0.0f, (float) barWidth, (float) barHeight, 10.0f);
+    g.fillRoundedRectangle ((float) barX, (float) barY, (float) barWidth, (float) barHeight, 10.0f);
 }
 
 void ProgBar::changeListenerCallback (juce::ChangeBroadcaster* source)

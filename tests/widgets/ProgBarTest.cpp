@@ -226,11 +226,14 @@ TEST_F (ProgBarTest, GoingAwayLeavesBulkModeAndStopsListening)
     EXPECT_TRUE (bankBytes (engine.model, programObjectType) == engine.banks.expectedBank (programObjectType));
 }
 
-TEST_F (ProgBarTest, PaintsAVeilAndThePlate)
+TEST_F (ProgBarTest, PaintsAVeilAndThePlateUnderTheBar)
 {
     dialog->setup (programObjectType, ProgBar::receiveDirection);
-    const auto image = dialog->createComponentSnapshot (dialog->getLocalBounds(), true, 1.0f);
+    juce::Image veilOnly (juce::Image::ARGB, dialog->getWidth(), dialog->getHeight(), true);
+    juce::Graphics g (veilOnly);
+    dialog->paint (g);
 
-    EXPECT_EQ (image.getPixelAt (100, 500).getARGB(), 0x88000000u);
-    EXPECT_EQ (image.getPixelAt (192, 12).getARGB(), 0xff050606u);
+    EXPECT_EQ (veilOnly.getPixelAt (100, 500).getARGB(), 0x88000000u);
+    EXPECT_EQ (veilOnly.getPixelAt (192, 12).getARGB(), 0x88000000u);
+    EXPECT_EQ (veilOnly.getPixelAt (ProgBar::barX + 192, ProgBar::barY + 12).getARGB(), 0xff050606u);
 }

@@ -103,12 +103,32 @@ std::vector<juce::String> ScreenshotChecks::problems (const Frame& frame, juce::
         checked << "page area skipped (no room)";
     else if (frame.keyboard.intersects (page))
         checked << "page area skipped (keyboard over it)";
+    else if (frame.standInPage)
+        checked << "page area skipped (stand-in page)";
     else
     {
         const auto share = inkShare (frame.image, page);
         checked << "page area " << describe (page) << " inked " << juce::String (share * 100.0, 1) << "%";
         if (share < flatInkShare)
             found.push_back ("page area " + describe (page) + " is flat (" + juce::String (share * 100.0, 2) + "% inked)");
+    }
+
+    if (frame.window.isValid())
+    {
+        const auto share = inkShare (frame.window, frame.window.getBounds());
+        checked << ", window inked " << juce::String (share * 100.0, 1) << "%";
+        if (share < flatInkShare)
+            found.push_back ("the window is flat (" + juce::String (share * 100.0, 2) + "% inked)");
+    }
+
+    if (frame.midiSetupShowing)
+    {
+        checked << (frame.hostIsLogic ? ", host Logic" : ", host not Logic");
+        // Only Logic's latency comes from a mode; another host's panel
+        // showing one would offer a choice that does nothing.
+        if (frame.latencyModeShown != frame.hostIsLogic)
+            found.push_back (juce::String ("the latency mode is ") + (frame.latencyModeShown ? "shown" : "hidden")
+                             + " under " + (frame.hostIsLogic ? "Logic" : "another host"));
     }
 
     if (frame.aboutShowing)

@@ -22,9 +22,16 @@ struct Frame
     juce::Image image;
     bool aboutShowing = false;
     bool midiSetupShowing = false; // its shade lies over the bar too
+    bool standInPage = false; // a page that still shows only its name
+    bool hostIsLogic = false; // as this process's host was recognised
+    bool latencyModeShown = false; // the MIDI setup window's latency mode
     juce::Rectangle<int> keyboard; // empty while the keyboard is hidden
     juce::Rectangle<int> topBar;
     std::vector<Tab> tabs;
+
+    /** A window of the editor's own beside it (the library window), empty
+        when the state has none. */
+    juce::Image window;
 };
 
 /** Where the MIXER, CONTROLS and multi pages stand in a w x h editor. */

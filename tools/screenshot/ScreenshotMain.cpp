@@ -1,8 +1,10 @@
 // Opens the editor the way a host does, in a real window, in each of its
 // states at the smallest, first and largest sizes, and writes one PNG per
 // state and size; with --check it also fails on a blank page or a tab
-// without a caption:
-//   tamro_screenshot <output folder> [--check]
+// without a caption; --states takes only the named states (a host's
+// recognition is decided once per process, so the MIDI setup window under
+// Logic is taken by a copy of this program named as Logic is):
+//   tamro_screenshot <output folder> [--check] [--states name,name...]
 //
 // A real application rather than a plain main(): under a bare X server a
 // window opened without JUCE's application set-up ends the process on the
@@ -33,7 +35,7 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return format.writeImageToStream (image, png) && file.replaceWithData (png.getData(), png.getDataSize());
 }
 
-int run (const juce::File& folder, bool check)
+int run (const juce::File& folder, bool check, const juce::StringArray& only)
 {
     if (! folder.createDirectory())
     {
@@ -46,6 +48,9 @@ int run (const juce::File& folder, bool check)
 
     for (const auto& state : ScreenshotStates::all())
     {
+        if (! only.isEmpty() && ! only.contains (state.name))
+            continue;
+
         for (const auto& size : sizes)
         {
             const auto name = juce::String (state.name) + "-" + juce::String (size.width) + "x" + juce::String (size.height);
@@ -67,6 +72,13 @@ int run (const juce::File& folder, bool check)
             if (! writePng (frame->image, file))
             {
                 std::printf ("%s: cannot write %s\n", name.toRawUTF8(), file.getFullPathName().toRawUTF8());
+                ++failures;
+                continue;
+            }
+
+            if (frame->window.isValid() && ! writePng (frame->window, folder.getChildFile (name + "-window.png")))
+            {
+                std::printf ("%s: cannot write its window\n", name.toRawUTF8());
                 ++failures;
                 continue;
             }
@@ -104,12 +116,20 @@ public:
         // Line by line, so that a run stopped by a time limit shows how far it got.
         std::setvbuf (stdout, nullptr, _IOLBF, 0);
 
-        const auto args = getCommandLineParameterArray();
-        const bool check = args.size() == 2 && args[1] == "--check";
-
-        if (args.isEmpty() || args.size() > 2 || (args.size() == 2 && ! check))
+        auto args = getCommandLineParameterArray();
+        const bool check = args.contains ("--check");
+        args.removeString ("--check");
+        juce::StringArray only;
+        if (const int at = args.indexOf ("--states"); at >= 0)
         {
-            std::fprintf (stderr, "usage: tamro_screenshot <output folder> [--check]\n");
+            only.addTokens (args[at + 1], ",", "");
+            only.removeEmptyStrings();
+            args.removeRange (at, 2);
+        }
+
+        if (args.size() != 1)
+        {
+            std::fprintf (stderr, "usage: tamro_screenshot <output folder> [--check] [--states name,name...]\n");
             setApplicationReturnValue (2);
             quit();
             return;
@@ -121,7 +141,7 @@ public:
         // window to settle; it runs here, before the application's loop,
         // since JUCE's Linux loop is not safe to pump from inside one of its
         // own callbacks.
-        setApplicationReturnValue (run (folder, check));
+        setApplicationReturnValue (run (folder, check, only));
         quit();
     }
 

@@ -2,6 +2,7 @@
 
 #include "editor/MainComp.h"
 #include "editor/VanticAudioProcessorEditor.h"
+#include "engine/HostDetection.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "support/MessagePump.h"
 
@@ -28,7 +29,7 @@ const juce::Colour litCaption { 0xff71adff };
 // The caption's box outline is 2 px wide; the caption keeps clear of it.
 constexpr int outlineInset = 3;
 
-ScreenshotChecks::Frame frameOf (VanticAudioProcessorEditor& editor)
+ScreenshotChecks::Frame frameOf (const ScreenshotStates::State& state, VanticAudioProcessorEditor& editor)
 {
     auto& main = editor.getMainComp();
 
@@ -36,6 +37,14 @@ ScreenshotChecks::Frame frameOf (VanticAudioProcessorEditor& editor)
     frame.image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     frame.aboutShowing = main.isAboutShowing();
     frame.midiSetupShowing = main.isMidiSetupShown();
+    frame.standInPage = state.standIn;
+    frame.hostIsLogic = HostDetection::isLogic (HostDetection::hostOfProcess());
+    if (auto* setup = main.getMidiSetupWindow())
+        frame.latencyModeShown = setup->latencyPanel.modeLabel.isVisible();
+
+    if (state.window != nullptr)
+        if (auto* window = state.window (editor))
+            frame.window = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
 
     if (auto* keyboard = main.getKeyboard(); keyboard->isVisible())
         frame.keyboard = editor.getLocalArea (keyboard, keyboard->getLocalBounds());
@@ -94,7 +103,7 @@ bool captureOnce (const ScreenshotStates::State& state, int width, int height, S
 
     const bool shown = state.isShowing (*editor);
     if (shown)
-        frame = frameOf (*editor);
+        frame = frameOf (state, *editor);
     else
         error = "the state had passed before the capture";
 

@@ -2,6 +2,8 @@
 
 #include "editor/MainComp.h"
 #include "editor/VanticAudioProcessorEditor.h"
+#include "model/PanelEventWord.h"
+#include "params/ParameterTable.h"
 
 namespace
 {
@@ -62,6 +64,48 @@ void openTransferPanel (VanticAudioProcessorEditor& editor)
     closeFirstAbout (editor);
     mainOf (editor).showTransferDialog (MIDI_Setup::receiveDataCode);
 }
+
+/** The panel with its receive dialog up, as after a click on Programs. */
+void openTransferDialog (VanticAudioProcessorEditor& editor)
+{
+    openTransferPanel (editor);
+    auto* panel = mainOf (editor).getTransferPanel();
+    if (auto* programs = panel != nullptr ? panel->getButton (RecTrn::programsId) : nullptr)
+        panel->stsbutClicked (programs, RecTrn::programsId);
+}
+
+bool transferDialogShowing (VanticAudioProcessorEditor& editor)
+{
+    auto* panel = mainOf (editor).getTransferPanel();
+    return panel != nullptr && panel->dialog != nullptr;
+}
+
+/** A page no top-bar command reaches, opened by its page object type. */
+std::function<void (VanticAudioProcessorEditor&)> openPageOfType (int pageObjectType)
+{
+    return [pageObjectType] (VanticAudioProcessorEditor& editor)
+    {
+        closeFirstAbout (editor);
+        mainOf (editor).showPage (0, true, pageObjectType, 0, 1);
+    };
+}
+
+void openVoiceInfo (VanticAudioProcessorEditor& editor)
+{
+    closeFirstAbout (editor);
+    mainOf (editor).programSelectorEvent (PanelEventWord::make (16, 0, MainComp::programObject * 16, 0));
+}
+
+juce::Component* libraryWindowOf (VanticAudioProcessorEditor& editor)
+{
+    return mainOf (editor).getLibraryWindow();
+}
+
+bool libraryWindowShowing (VanticAudioProcessorEditor& editor)
+{
+    auto* window = libraryWindowOf (editor);
+    return window != nullptr && window->isShowing();
+}
 } // namespace
 
 const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
@@ -77,6 +121,16 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "multi", afterFirstAbout (MainComp::multiCommand), always, nothing },
         { "midi-setup", afterFirstAbout (MainComp::midiCommand), always, nothing },
         { "transfer-panel", openTransferPanel, always, nothing },
+        { "transfer-dialog", openTransferDialog, transferDialogShowing, nothing },
+        { "library-window", afterFirstAbout (MainComp::menuCommand), libraryWindowShowing, nothing, libraryWindowOf },
+        { "algorithm-selector", openPageOfType (787), always, nothing, {}, true },
+        { "keymap-selector", openPageOfType (133), always, nothing },
+        { "intonation-selector", openPageOfType (103), always, nothing },
+        { "shift-pattern-selector", openPageOfType (163), always, nothing },
+        { "velocity-pattern-selector", openPageOfType (164), always, nothing },
+        { "song-selector", openPageOfType (112), always, nothing },
+        { "fx-chain-selector", openPageOfType (MixerRow::insertChain), always, nothing },
+        { "voice-info", openVoiceInfo, always, nothing, {}, true },
     };
     return states;
 }

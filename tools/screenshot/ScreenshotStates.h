@@ -3,6 +3,10 @@
 #include <functional>
 #include <vector>
 
+namespace juce
+{
+class Component;
+}
 class VanticAudioProcessorEditor;
 
 /** The editor states the screenshot tool captures. Each starts from a fresh
@@ -22,6 +26,14 @@ struct State
 
     /** Undoes what must not outlive the capture (a held note). */
     std::function<void (VanticAudioProcessorEditor&)> leave;
+
+    /** A window of the editor's own that the state opens beside it, captured
+        too; none when empty. */
+    std::function<juce::Component*(VanticAudioProcessorEditor&)> window = {};
+
+    /** The page still stands in for one to come and shows little more than
+        its name: its area is not held to having ink. */
+    bool standIn = false;
 };
 
 const std::vector<State>& all();
