@@ -1030,7 +1030,7 @@ void MainComp::handleParameterEvent (juce::uint64 word)
     if (row == playingModeRow())
     {
         pendingModeCheck = playingModeRow();
-        startTimer (modeCheckDelayMs);
+        modeCheckDeadline.restart (*this, modeCheckDelayMs);
     }
 }
 
@@ -1056,6 +1056,9 @@ void MainComp::drawMixerRow (int row, int value)
 
 void MainComp::timerCallback()
 {
+    if (! modeCheckDeadline.hasPassed (*this))
+        return;
+
     stopTimer();
     if (pendingModeCheck != playingModeRow())
         return;

@@ -17,6 +17,7 @@
 #include "pages/StpSelClass.h"
 #include "pages/VinfoPclass.h"
 #include "pages/kontrols.h"
+#include "widgets/TimerDeadline.h"
 #include "widgets/WoodSide.h"
 #include "widgets/stsbutListener.h"
 
@@ -296,6 +297,7 @@ private:
     PageFactory pageFactory;
 
     int pendingModeCheck = 0;
+    TimerDeadline modeCheckDeadline;
     std::unique_ptr<ChMixerComp> mixerPage;
     bool mixerShown = false;
     std::unique_ptr<StpSelClass> setupPage;

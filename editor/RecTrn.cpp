@@ -118,11 +118,14 @@ void RecTrn::stsbutClicked (StsBut* button, int buttonId)
     }
 
     if (dialog != nullptr && button == dialog->cancelButton.get() && engine.bulkMode.load())
-        startTimer (transferCloseDelayMs);
+        closeDeadline.restart (*this, transferCloseDelayMs);
 }
 
 void RecTrn::timerCallback()
 {
+    if (! closeDeadline.hasPassed (*this))
+        return;
+
     stopTimer();
     engine.setBulkMode (false);
     getCloseButton().setVisible (true);

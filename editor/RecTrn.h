@@ -2,6 +2,7 @@
 
 #include "widgets/ProgBar.h"
 #include "widgets/StsBut.h"
+#include "widgets/TimerDeadline.h"
 #include "widgets/stsbutListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -62,6 +63,8 @@ public:
 
 private:
     void closeDialog();
+
+    TimerDeadline closeDeadline;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecTrn)
 };

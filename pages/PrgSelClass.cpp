@@ -46,11 +46,14 @@ void PrgSelClass::requestReload (int channel, int program)
     reloadChannel = channel;
     reloadProgram = program;
     stopTimer();
-    startTimer (reloadDelayMs);
+    reloadDeadline.restart (*this, reloadDelayMs);
 }
 
 void PrgSelClass::timerCallback()
 {
+    if (! reloadDeadline.hasPassed (*this))
+        return;
+
     stopTimer();
     reload (reloadChannel, reloadProgram);
 }

@@ -2,6 +2,7 @@
 
 #include "pages/PrgSelListener.h"
 #include "pages/ProgPanel.h"
+#include "widgets/TimerDeadline.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -74,6 +75,7 @@ private:
     int shownChannel = 0;
     int reloadChannel = 0;
     int reloadProgram = 0;
+    TimerDeadline reloadDeadline;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrgSelClass)
 };

@@ -523,6 +523,32 @@ TEST_F (MainCompWheels, NoteOnsRaiseTheMixersMetersWhileTheMixerIsOpen)
     EXPECT_EQ (meter.level, 80) << "a closed page is not drawn";
 }
 
+TEST_F (MainCompWheels, AQuietNoteLowersNoMeterAndAnEqualOneRestartsItsDecay)
+{
+    auto comp = build();
+    auto& meter = mixer->meter (2);
+    engine().pushStatusEvent ((int) mainCompStatusWord (0x90, 2, (60 << 8) | 64));
+    comp->handleAsyncUpdate();
+    ASSERT_EQ (meter.level, 64);
+
+    // The decay is stopped by hand, so that a restart shows without waiting.
+    const struct
+    {
+        int velocity, level;
+        bool decayRestarted;
+    } notes[] = { { 0, 64, false }, { 63, 64, false }, { 64, 64, true }, { 65, 65, true } };
+
+    for (const auto& n : notes)
+    {
+        SCOPED_TRACE (n.velocity);
+        meter.stopTimer();
+        engine().pushStatusEvent ((int) mainCompStatusWord (0x90, 2, (60 << 8) | n.velocity));
+        comp->handleAsyncUpdate();
+        EXPECT_EQ (meter.level, n.level);
+        EXPECT_EQ (meter.isTimerRunning(), n.decayRestarted);
+    }
+}
+
 //==============================================================================
 TEST_F (MainCompModeCheck, AModeChangeAtTheInstrumentBringsTheMixerBackOnceAfter25ms)
 {
@@ -551,6 +577,31 @@ TEST_F (MainCompModeCheck, AModeChangeAtTheInstrumentBringsTheMixerBackOnceAfter
     comp->handleAsyncUpdate();
     pumpMessages (80);
     EXPECT_FALSE (comp->isMixerShown());
+}
+
+TEST_F (MainCompModeCheck, ASecondModeEventPutsTheCheckOffUntil25msAfterIt)
+{
+    engine().parameterTable.setValue (mainCompModeRow, 1);
+    auto comp = build();
+    comp->showMixer (false);
+    const auto placementsBefore = mixer->placements.size();
+
+    engine().parameterTable.setValue (mainCompModeRow, 2);
+    engine().pushParameterEvent (mainCompModeRow, 2);
+    comp->handleAsyncUpdate();
+
+    // No message is run meanwhile, so the first check cannot have come yet;
+    // had the second event not restarted it, it would come 10 ms after it.
+    juce::Thread::sleep (15);
+    engine().pushParameterEvent (mainCompModeRow, 2);
+    comp->handleAsyncUpdate();
+    const auto second = juce::Time::getMillisecondCounterHiRes();
+
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return comp->isMixerShown(); },
+                                    1000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - second, 20.0);
+    EXPECT_EQ (mixer->placements.size(), placementsBefore + 1);
 }
 
 TEST_F (MainCompModeCheck, MixerRowsAreDrawnWhileTheMixerIsOpenAndOtherEventsAreIgnored)

@@ -133,16 +133,24 @@ TEST_F (RecTrnTest, CancelClosesTheDialogAfterTheDelayCountedAnewByAnotherCancel
     auto* dialog = panel->dialog.get();
     ASSERT_NE (dialog, nullptr);
 
+    // No message runs between the two, so the first delay cannot end
+    // before the second CANCEL counts it anew.
+    double lastCancel = 0.0;
     for (int cancel = 0; cancel < 2; ++cancel)
     {
+        if (cancel > 0)
+            juce::Thread::sleep (120);
         press (*dialog->cancelButton);
+        lastCancel = juce::Time::getMillisecondCounterHiRes();
         EXPECT_TRUE (panel->isTimerRunning());
-        EXPECT_EQ (panel->getTimerInterval(), RecTrn::transferCloseDelayMs);
         EXPECT_EQ (panel->dialog.get(), dialog); // still handling replies
         EXPECT_TRUE (engine.bulkMode.load());
     }
 
-    panel->timerCallback();
+    ASSERT_TRUE (pumpMessagesUntil ([this]
+                                    { return panel->dialog == nullptr; },
+                                    5000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - lastCancel, RecTrn::transferCloseDelayMs - 5.0);
     expectNoDialog();
     EXPECT_EQ (closeRequests.count, 0);
 
@@ -213,10 +221,14 @@ TEST_F (RecTrnTest, ARunThatEndsByItselfClosesTheDialogAfterTheDelay)
     ASSERT_TRUE (pumpMessagesUntil ([this]
                                     { return panel->isTimerRunning(); },
                                     10000));
+    const auto runEnded = juce::Time::getMillisecondCounterHiRes();
     EXPECT_TRUE (dialog.getReceiver().getProgressLine().contains ("4100"));
     EXPECT_TRUE (engine.bulkMode.load());
 
-    panel->timerCallback();
+    ASSERT_TRUE (pumpMessagesUntil ([this]
+                                    { return panel->dialog == nullptr; },
+                                    5000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - runEnded, RecTrn::transferCloseDelayMs / 2.0) << "the end of the run is seen late on a loaded machine";
     expectNoDialog();
     panel.reset();
     backend.waitUntilInputIdle ("tamro-in", 2000);
