@@ -274,7 +274,7 @@ void MainComp::layoutChildren()
 
     if (mixerShown && mixerPage != nullptr)
     {
-        const auto area = pageArea();
+        const auto area = contentBounds();
         mixerPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
         mixerPage->shown = true;
         mixerPage->setVisible (true);
@@ -282,7 +282,7 @@ void MainComp::layoutChildren()
 
     if (controlsShown && controlsPage != nullptr)
     {
-        const auto area = pageArea();
+        const auto area = contentBounds();
         controlsPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
         engine.setCurrentPage (controlsPageCommand);
         controlsPage->setVisible (true);
@@ -296,13 +296,13 @@ void MainComp::layoutChildren()
 
     if (setupShown && setupPage != nullptr)
     {
-        const auto area = pageArea();
+        const auto area = contentBounds();
         setupPage->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
     }
 
     if (fxChainShown && fxChainPage != nullptr)
     {
-        const auto area = pageArea();
+        const auto area = contentBounds();
         fxChainPage->showPage (fxChainPage->getChannel(), fxChainPage->getSlotKind(), area.getX(), area.getY(), area.getWidth(),
                                area.getHeight(), fxChainPage->getChain());
     }
@@ -329,14 +329,14 @@ void MainComp::layoutChildren()
     }
 }
 
-juce::Rectangle<int> MainComp::pageArea() const
+juce::Rectangle<int> MainComp::contentBounds() const
 {
     return { woodWidth, headerHeight, juce::jmax (0, getWidth() - 2 * woodWidth), juce::jmax (0, getHeight() - pageBottomGap) };
 }
 
 juce::Rectangle<int> MainComp::programPageArea() const
 {
-    const auto area = pageArea();
+    const auto area = contentBounds();
     return area.withTrimmedTop (juce::jmin (mixerHeaderHeight, area.getHeight()));
 }
 
@@ -508,7 +508,7 @@ void MainComp::showFxChainSelector (bool on, int slotKind, int channel, int chai
         }
 
         fxChainPage->makeList (channel, slotKind);
-        const auto area = pageArea();
+        const auto area = contentBounds();
         fxChainPage->showPage (channel, slotKind, area.getX(), area.getY(), area.getWidth(), area.getHeight(), chainId);
     }
     else if (fxChainPage != nullptr)
@@ -570,7 +570,7 @@ void MainComp::showVoiceInfo (bool on, int channel)
             voiceInfoPage->addChangeListener (this);
         }
 
-        voiceInfoPage->setBounds (pageArea());
+        voiceInfoPage->setBounds (contentBounds());
         voiceInfoPage->setChannel (channel);
         voiceInfoPage->shown = true;
         voiceInfoPage->setAlwaysOnTop (true);
@@ -641,7 +641,7 @@ void MainComp::showMixer (bool on)
 
     if (on)
     {
-        const auto area = pageArea();
+        const auto area = contentBounds();
         mixerPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
         mixerPage->shown = true;
         mixerPage->setVisible (true);
@@ -668,7 +668,7 @@ void MainComp::showControls (bool on)
 
     if (on)
     {
-        const auto area = pageArea();
+        const auto area = contentBounds();
         controlsPage->selectChannel (0);
         controlsPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
         engine.setCurrentPage (controlsPageCommand);
@@ -690,7 +690,7 @@ void MainComp::showProgramSelector (bool on, int channel, int program)
         // Only the strips' header row, with the channel buttons, shows above
         // the program page.
         mixerShown = true;
-        const auto area = pageArea();
+        const auto area = contentBounds();
         mixerPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), juce::jmin (mixerHeaderHeight, area.getHeight()));
         mixerPage->shown = true;
         mixerPage->setVisible (true);
@@ -754,7 +754,7 @@ void MainComp::showSetupSelector (bool on, int channel)
         setupPage->filterArgument = 0;
         grid.setContent (GridListType::notEmpty, 0);
 
-        const auto area = pageArea();
+        const auto area = contentBounds();
         setupPage->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
     }
     else

@@ -220,6 +220,10 @@ public:
     PrgSelClass* getProgramPage() noexcept { return programPage.get(); }
     StpSelClass* getSetupPage() noexcept { return setupPage.get(); }
     Lib_Manager_Win* getLibraryWindow() noexcept { return libraryWindow.get(); }
+    /** Where the pages stand: below the top bar, clear of the wood at both
+        sides and of the footer's last 20 pixels. */
+    juce::Rectangle<int> contentBounds() const;
+
     MIDI_Setup* getMidiSetupWindow() noexcept { return midiSetupWindow.get(); }
     FxcSelClass* getFxChainPage() noexcept { return fxChainPage.get(); }
     VinfoPclass* getVoiceInfoPage() noexcept { return voiceInfoPage.get(); }
@@ -273,11 +277,9 @@ private:
     void showWheel (WheelCnt& wheel, int value);
     void sendKeyboardWheel (bool modulation);
 
-    /** Where the program page stands: below the mixer's header row. */
+    /** Where the program page and the selector pages stand: below the
+        mixer's header row. */
     juce::Rectangle<int> programPageArea() const;
-
-    /** Where the MIXER, CONTROLS and multi pages stand. */
-    juce::Rectangle<int> pageArea() const;
 
     class UpdatePoll : public juce::Timer
     {

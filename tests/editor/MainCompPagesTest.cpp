@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,7 +26,12 @@ struct PagesMixer : public ChMixerComp
     using ChMixerComp::ChMixerComp;
     void showProgram (int row, int value) override { programs.emplace_back (row, value); }
     void showParameter (int row, int value) override { parameters.emplace_back (row, value); }
+    int stripControlCount (int channel) const override
+    {
+        return controlCount >= 0 ? controlCount : ChMixerComp::stripControlCount (channel);
+    }
     std::vector<std::pair<int, int>> programs, parameters;
+    int controlCount = -1; // the real page's count when negative
 };
 
 struct PagesControls : public kontrols
@@ -834,4 +840,232 @@ TEST_F (MainCompPages, TheVirtualParameterPageOpensFromTheProgramPageAndItsClose
 
     comp->programSelectorEvent (PanelEventWord::make (17, 0, MainComp::programObject * 16 + 6, 0)); // outside 7..16
     EXPECT_FALSE (page->isVisible());
+}
+
+//==============================================================================
+TEST_F (MainCompPages, EveryPressOfProgramOrMultiMutesTheInputAndWritesTheModeAgain)
+{
+    setMode (1);
+    build();
+    struct ModeWrites : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { count += index == pagesModeRow; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        int count = 0;
+    } host;
+    harness.processor->addListener (&host);
+    const auto modeWrites = [&host]
+    { return host.count; };
+
+    const struct
+    {
+        int command, mode;
+    } presses[] = {
+        { MainComp::programCommand, 1 },
+        { MainComp::programCommand, 1 }, // the mode it is already in
+        { MainComp::multiCommand, 2 },
+        { MainComp::multiCommand, 2 },
+        { MainComp::programCommand, 1 },
+    };
+
+    for (const auto& press : presses)
+    {
+        SCOPED_TRACE (press.command);
+        const auto before = modeWrites();
+        comp->runTopBarCommand (press.command);
+        EXPECT_EQ (modeWrites(), before + 1);
+        EXPECT_TRUE (engine().inputMuted());
+        EXPECT_EQ (engine().parameterTable.value (pagesModeRow), press.mode);
+        EXPECT_EQ (comp->getChosenMode(), press.mode);
+        EXPECT_EQ (comp->getTopBar()->getTab (AppBar::programTab).lit, press.mode == 1);
+        EXPECT_EQ (comp->getTopBar()->getTab (AppBar::multiTab).lit, press.mode == 2);
+    }
+    harness.processor->removeListener (&host);
+}
+
+TEST_F (MainCompPages, ReturningToAPageShowsItWhereItWasAndMakesItsIdCurrent)
+{
+    setMode (2);
+    build();
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<juce::Component*()> page;
+        int pageId;
+    } pages[] = {
+        { "controls", [this]
+          { comp->runTopBarCommand (MainComp::controlsCommand); },
+          [this]
+          { return (juce::Component*) controls; },
+          111 },
+        { "mixer", [this]
+          { comp->runTopBarCommand (MainComp::mixerCommand); },
+          [this]
+          { return (juce::Component*) mixer; },
+          113 },
+        { "program", [this]
+          { comp->showPage (MainComp::programPageCommand, true, MainComp::programObject, 4, 7); },
+          [this]
+          { return (juce::Component*) program; },
+          122 },
+        { "setup", [this]
+          { comp->runTopBarCommand (MainComp::multiCommand); },
+          [this]
+          { return (juce::Component*) comp->getSetupPage(); },
+          123 },
+        { "song selector", [this]
+          { comp->showPage (0, true, 112, 2, 1); },
+          [this]
+          { return (juce::Component*) comp->getSelectorPage (MainComp::songSelector); },
+          124 },
+        { "keymap selector", [this]
+          { comp->showPage (0, true, 133, 2, 1); },
+          [this]
+          { return (juce::Component*) comp->getSelectorPage (MainComp::keymapSelector); },
+          118 },
+    };
+
+    for (const auto& p : pages)
+    {
+        SCOPED_TRACE (p.name);
+        // A selector closed by the sweep goes back to the page before it;
+        // here there is none.
+        engine().setCurrentPage (150);
+        p.open();
+        auto* page = p.page();
+        ASSERT_NE (page, nullptr);
+        ASSERT_TRUE (page->isVisible());
+        const auto bounds = page->getBounds();
+
+        comp->showPage (MainComp::closeAllPages, true, 0, 0, 0);
+        EXPECT_FALSE (page->isVisible());
+        engine().setCurrentPage (150);
+
+        comp->returnToPage (p.pageId);
+        EXPECT_TRUE (page->isVisible());
+        EXPECT_EQ (page->getBounds(), bounds);
+        EXPECT_EQ (engine().currentPageId, p.pageId);
+        EXPECT_EQ (engine().previousPageId, 150);
+        comp->showPage (MainComp::closeAllPages, true, 0, 0, 0);
+    }
+}
+
+TEST_F (MainCompPages, WhileTheMidiSetupWindowIsOpenEveryCommandOnlyClosesIt)
+{
+    build();
+    const int commands[] = { MainComp::mixerCommand, MainComp::dragCommand, MainComp::menuCommand, MainComp::programCommand,
+                             MainComp::multiCommand, MainComp::keysCommand, MainComp::aboutCommand, MainComp::midiCommand };
+
+    for (const int command : commands)
+    {
+        SCOPED_TRACE (command);
+        comp->runTopBarCommand (MainComp::midiCommand);
+        ASSERT_TRUE (comp->isMidiSetupShown());
+        const int pageId = engine().currentPageId;
+        const int mode = comp->getChosenMode();
+
+        comp->runTopBarCommand (command);
+        EXPECT_FALSE (comp->isMidiSetupShown());
+        EXPECT_EQ (engine().currentPageId, pageId);
+        EXPECT_EQ (comp->getChosenMode(), mode);
+        EXPECT_EQ (comp->getLibraryWindow(), nullptr);
+        EXPECT_FALSE (comp->getKeyboard()->isVisible());
+        EXPECT_FALSE (comp->isAboutShowing());
+        EXPECT_TRUE (comp->isMixerShown());
+        pumpMessages (5);
+    }
+
+    // 104 opens and closes the window and touches nothing else.
+    comp->showPage (MainComp::midiSetupPage, true, 0, 0, 0);
+    EXPECT_TRUE (comp->isMidiSetupShown());
+    EXPECT_TRUE (comp->isMixerShown());
+    comp->showPage (MainComp::midiSetupPage, false, 0, 0, 0);
+    EXPECT_FALSE (comp->isMidiSetupShown());
+    EXPECT_TRUE (comp->isMixerShown());
+}
+
+TEST_F (MainCompPages, OkWritesThePortNamesAndAsksTheInstrumentAgain)
+{
+    openVirtualInstrumentPorts (backend, engine());
+    InstrumentEmulator instrument (backend, "tamro-out", "tamro-in");
+    build();
+    comp->runTopBarCommand (MainComp::midiCommand);
+    pumpMessages (20);
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return instrument.getIdentityRequestCount() >= 1; },
+                                    2000));
+    const int requests = instrument.getIdentityRequestCount();
+    engine().portNamesFile().deleteFile();
+
+    comp->getMidiSetupWindow()->okButton.triggerClick();
+    EXPECT_FALSE (comp->isMidiSetupShown());
+    EXPECT_TRUE (engine().portNamesFile().existsAsFile());
+    const auto written = engine().portNamesFile().loadFileAsString();
+    EXPECT_TRUE (written.contains (engine().portNames.getInputName()));
+    EXPECT_TRUE (written.contains (engine().portNames.getOutputName()));
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return instrument.getIdentityRequestCount() == requests + 1; },
+                                    2000));
+    pumpMessages (20);
+    EXPECT_EQ (comp->getMidiSetupWindow(), nullptr);
+}
+
+TEST_F (MainCompPages, EventsDrawOnlyRowsThatTheStripsHave)
+{
+    build();
+    mixer->controlCount = 3;
+    mixer->parameters.clear();
+    mixer->programs.clear();
+
+    const int inside = ParameterTable::mixerRowOf (4, 2);
+    const int atTheCount = ParameterTable::mixerRowOf (4, 3);
+    engine().pushParameterEvent (inside, 9);
+    engine().pushParameterEvent (atTheCount, 9);
+    comp->handleAsyncUpdate();
+    const std::vector<std::pair<int, int>> drawn { { inside, 9 } };
+    EXPECT_EQ (mixer->parameters, drawn);
+
+    // A program page's commit of a mixer row: only rows of the sixteen strips.
+    mixer->controlCount = -1;
+    mixer->parameters.clear();
+    constexpr int mixerGroup = 15;
+    for (const int id : { 14, 16, 300 })
+        comp->programSelectorEvent (PanelEventWord::make (14, id, mixerGroup * 16 + 15, 3));
+    const std::vector<std::pair<int, int>> lastStrip { { ParameterTable::mixerRowOf (15, 14), 3 } };
+    EXPECT_EQ (mixer->parameters, lastStrip);
+}
+
+TEST_F (MainCompPages, ClosingTheEditorWithEverythingOpenLeavesNothingBehind)
+{
+    openVirtualInstrumentPorts (backend, engine());
+    build();
+    comp->runTopBarCommand (MainComp::menuCommand);
+    comp->runTopBarCommand (MainComp::controlsCommand);
+    comp->showPage (0, true, 787, 1, 1);
+    comp->showPage (0, true, MixerRow::aux2Chain, 1, 1);
+    comp->programSelectorEvent (PanelEventWord::make (16, 0, MainComp::programObject * 16 + 1, 0));
+    comp->showPage (MainComp::midiSetupPage, true, 0, 0, 0);
+    comp->showTransferDialog (MIDI_Setup::receiveDataCode);
+
+    // A receive run that the silent instrument never answers.
+    auto* panel = comp->getTransferPanel();
+    ASSERT_NE (panel, nullptr);
+    panel->stsbutClicked (panel->getButton (RecTrn::programsId), RecTrn::programsId);
+    ASSERT_NE (panel->dialog, nullptr);
+    panel->dialog->stsbutClicked (panel->dialog->startButton.get(), ProgBar::startButtonId);
+    ASSERT_TRUE (engine().bulkMode.load());
+
+    ASSERT_NE (comp->getLibraryWindow(), nullptr);
+    ASSERT_NE (comp->getFxChainPage(), nullptr);
+    ASSERT_NE (comp->getVoiceInfoPage(), nullptr);
+    ASSERT_TRUE (comp->isMidiSetupShown());
+
+    comp.reset();
+    pumpMessages (50);
+
+    EXPECT_FALSE (engine().bulkMode.load());
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
 }
