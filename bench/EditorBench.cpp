@@ -110,7 +110,7 @@ BENCHMARK (EditorFirstOpening)->Unit (benchmark::kMillisecond)->UseRealTime()->I
 
 // The drain of a burst of engine events while the MIXER page with the program
 // page (Program mode) is open, or the CONTROLS page: mixer and controller
-// rows, notes and wheels.
+// rows, notes and both wheels, 1000 events.
 static void MainCompDrain (benchmark::State& state)
 {
     EditorBenchProcessor bench;
@@ -135,7 +135,10 @@ static void MainCompDrain (benchmark::State& state)
             engine.pushParameterEvent (ParameterTable::mixerRowOf (channel, i % 11), i & 127);
             engine.pushParameterEvent (ParameterTable::controllerRowOf (channel, 7), i & 127);
             engine.pushStatusEvent ((int) ((0x90u << 24) | ((juce::uint32) channel << 16) | (60u << 8) | (juce::uint32) (i & 127)));
-            engine.pushStatusEvent ((int) ((0xB0u << 24) | ((juce::uint32) channel << 16) | 0x0100u | (juce::uint32) (i & 127)));
+            if (i % 2 == 0)
+                engine.pushStatusEvent ((int) ((0xB0u << 24) | ((juce::uint32) channel << 16) | 0x0100u | (juce::uint32) (i & 127)));
+            else
+                engine.pushStatusEvent ((int) ((0xE0u << 24) | ((juce::uint32) channel << 16) | (juce::uint32) ((i * 61) & 0x3FFF)));
         }
         state.ResumeTiming();
 

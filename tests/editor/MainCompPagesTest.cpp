@@ -717,7 +717,9 @@ TEST_F (MainCompPages, MidiOptionsAndPortsAreAppliedSavedAndReidentified)
             comp->midiSetupChanged (o.code, value);
             EXPECT_EQ (o.flag->load(), value == 1);
             EXPECT_EQ (engine().settings.getItems()[o.item], value == 1 ? "1" : "0");
-            EXPECT_TRUE (settingsFile.existsAsFile());
+            const auto saved = SettingsFile::splitSettings (settingsFile.loadFileAsString());
+            EXPECT_EQ (saved, engine().settings.getItems());
+            EXPECT_EQ (saved[o.item], value == 1 ? "1" : "0");
             EXPECT_TRUE (pumpMessagesUntil ([&]
                                             { return instrument.getIdentityRequestCount() == requests + 1; },
                                             2000));
@@ -750,7 +752,10 @@ TEST_F (MainCompPages, ReceiveDataOpensTheTransferPanelWhichKeepsTheTopBarInertU
 {
     build();
     comp->runTopBarCommand (MainComp::midiCommand);
+    const auto settingsFile = engine().getDataFolder().getChildFile (SettingsFile::fileName);
+    settingsFile.deleteFile();
     comp->getMidiSetupWindow()->receiveButton.triggerClick();
+    EXPECT_TRUE (settingsFile.existsAsFile()) << "RECEIVE DATA saves the settings first";
 
     EXPECT_FALSE (comp->isMidiSetupShown());
     auto* panel = comp->getTransferPanel();
