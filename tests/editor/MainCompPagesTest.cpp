@@ -470,6 +470,9 @@ TEST_F (MainCompPages, AChosenMultiFillsTheZoneRowsAndVeilsTheZonesThatAreOff)
                                                                   zoneWith (2, 0, 1, 107) }),
                                       nullptr, 0));
     ASSERT_TRUE (bank->replaceRecord (twoZones, makeSetup ("Two Zones", { zoneWith (2, 36, 60, 7), zoneWith (1, 61, 96, 8) }), nullptr, 0));
+    // A record that names more zones than it holds, ending after the last.
+    const int shortBlocks = 22;
+    ASSERT_TRUE (bank->replaceRecord (shortBlocks, makeSetup ("Short Blocks", { zoneWith (2, 1, 2, 9), zoneWith (2, 3, 4, 10) }, 0, 5), nullptr, 0));
 
     build();
     comp->runTopBarCommand (MainComp::multiCommand);
@@ -523,6 +526,18 @@ TEST_F (MainCompPages, AChosenMultiFillsTheZoneRowsAndVeilsTheZonesThatAreOff)
     comp->setupSelectorEvent (PanelEventWord::make (7, 0, 114 * 16, 0));
     EXPECT_EQ (zones.zoneCount, 2);
     EXPECT_EQ (zones.row (0).keyLow.value, 36);
+
+    // Zones the record names but does not hold are not shown.
+    comp->setupSelectorEvent (PanelEventWord::make (14, 0, 114 * 16, shortBlocks));
+    for (int i = 0; i < ZonesArray::numRows; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (zones.row (i).programAssign.isVisible(), i < 2);
+        if (i < 2)
+        {
+            EXPECT_EQ (zones.row (i).keyHigh.value, 2 + 2 * i);
+        }
+    }
 }
 
 TEST_F (MainCompPages, TheMenuButtonOpensOneLibraryWindowThatDoneAndItsCloseButtonDelete)
