@@ -836,6 +836,29 @@ TEST_F (MainCompPages, TheEffectChainSelectorAppliesPicksAndItsCloseDeletesIt)
     comp->runTopBarCommand (MainComp::mixerCommand);
     EXPECT_EQ (comp->getFxChainPage(), nullptr);
     pumpMessages (20);
+
+    // The AUX 2 slot; a hide parks the page and keeps it.
+    comp->showPage (0, true, MixerRow::aux2Chain, 3, 1);
+    page = comp->getFxChainPage();
+    ASSERT_NE (page, nullptr);
+    EXPECT_EQ (page->listMode, MixerRow::aux2Chain);
+    page->events.push_back (PanelEventWord::make (15, 0, MixerRow::aux2Chain * 16 + 3, 0));
+    comp->changeListenerCallback (page);
+    EXPECT_EQ (comp->getFxChainPage(), page);
+    EXPECT_FALSE (page->isVisible());
+    EXPECT_EQ (page->getPosition(), juce::Point<int> (FxcSelClass::parkingX, FxcSelClass::parkingY));
+
+    // Words queued behind a close are still handled, without the page.
+    comp->showPage (0, true, MixerRow::aux2Chain, 3, 1);
+    page = comp->getFxChainPage();
+    mixer->parameters.clear();
+    page->events.push_back (PanelEventWord::make (13, 0, MixerRow::aux2Chain * 16 + 3, 0));
+    page->events.push_back (PanelEventWord::make (14, 0, MixerRow::aux2Chain * 16 + 3, 4));
+    comp->changeListenerCallback (page);
+    EXPECT_EQ (comp->getFxChainPage(), nullptr);
+    const std::vector<std::pair<int, int>> afterClose { { ParameterTable::mixerRowOf (3, MixerRow::aux2Chain), 4 } };
+    EXPECT_EQ (mixer->parameters, afterClose);
+    pumpMessages (20);
 }
 
 TEST_F (MainCompPages, TheVirtualParameterPageOpensFromTheProgramPageAndItsCloseOrWriteHidesIt)
