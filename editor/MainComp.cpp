@@ -539,7 +539,7 @@ void MainComp::handleFxChainWords()
         if (code == previewCode || code == commitCode)
         {
             if (code == previewCode)
-                mixerPage->handleEvent (word);
+                mixerPage->handleEvent (word, true);
             else
                 mixerPage->showParameter (ParameterTable::mixerRowOf (channel, slot), chain);
 

@@ -88,6 +88,11 @@ enum class ImageId
     zoneStrip,
     wood,
 
+    // MIXER page: the program slot of the header row and a strip's category
+    // slot, each drawn behind its texts
+    mixerProgramSlot,
+    mixerCategorySlot,
+
     // Program display
     programAtlas,
 
@@ -184,6 +189,9 @@ inline constexpr ImageSpec imageSpecs[] = {
     { ImageId::meterBar, "meter_bar.png", 3, 107, false },
     { ImageId::zoneStrip, "zone_strip.png", 341, 14, false },
     { ImageId::wood, "wood.png", 22, 768, false },
+
+    { ImageId::mixerProgramSlot, "mixer_program_slot.png", 58, 44, true },
+    { ImageId::mixerCategorySlot, "mixer_category_slot.png", 58, 18, true },
 
     { ImageId::programAtlas, "program_atlas.png", 4453, 520, false },
 

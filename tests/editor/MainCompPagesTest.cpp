@@ -814,8 +814,9 @@ TEST_F (MainCompPages, TheEffectChainSelectorAppliesPicksAndItsCloseDeletesIt)
 
     const int row = ParameterTable::mixerRowOf (2, MixerRow::aux1Chain);
     mixer->parameters.clear();
-    page->events.push_back (PanelEventWord::make (7, 0, MixerRow::aux1Chain * 16 + 2, 9)); // a preview applies it
-    page->events.push_back (PanelEventWord::make (14, 0, MixerRow::aux1Chain * 16 + 2, 11)); // a commit only shows it
+    // The grid's words: the slot as its id and in the object type.
+    page->events.push_back (PanelEventWord::make (7, MixerRow::aux1Chain, MixerRow::aux1Chain * 16 + 2, 9)); // a preview applies it
+    page->events.push_back (PanelEventWord::make (14, MixerRow::aux1Chain, MixerRow::aux1Chain * 16 + 2, 11)); // a commit only shows it
     comp->changeListenerCallback (page);
 
     const std::vector<std::pair<int, int>> shown { { row, 9 }, { row, 11 } };

@@ -80,3 +80,27 @@ TEST (SkinImages, AnIdOutsideTheTableGivesAnInvalidImage)
 {
     EXPECT_FALSE (SkinImages::embedded().get (ImageId::count).isValid());
 }
+
+TEST (SkinImages, MixerSlotsAreOpaqueAndDarkUnderTheirLightTexts)
+{
+    // The slots draw their texts in white and pale cyan straight on the
+    // image, and are opaque components: every pixel must be covered and
+    // dark enough for the texts to read.
+    for (const auto id : { ImageId::mixerProgramSlot, ImageId::mixerCategorySlot })
+    {
+        SCOPED_TRACE (SkinGeometry::specOf (id).fileName);
+        const auto image = SkinImages::embedded().get (id);
+        ASSERT_TRUE (image.isValid());
+
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+        float brightest = 0.0f;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto pixel = data.getPixelColour (x, y);
+                ASSERT_EQ (pixel.getAlpha(), 0xff) << x << ", " << y;
+                brightest = juce::jmax (brightest, pixel.getPerceivedBrightness());
+            }
+        EXPECT_LT (brightest, 0.4f);
+    }
+}

@@ -31,6 +31,7 @@ void addFrameCells (std::vector<Cell>& list);
 void addKeyboardCells (std::vector<Cell>& list);
 void addWoodCells (std::vector<Cell>& list);
 void addMidiSetupCells (std::vector<Cell>& list);
+void addMixerCells (std::vector<Cell>& list);
 
 struct Sheet
 {

@@ -14,6 +14,7 @@ std::vector<Cell> cells()
     addZoneRowCells (list);
     addFrameCells (list);
     addKeyboardCells (list);
+    addMixerCells (list);
     addWoodCells (list);
     addMidiSetupCells (list);
     return list;

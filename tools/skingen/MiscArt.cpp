@@ -1,5 +1,6 @@
 // The selection grid's background and scroll thumb, the level meter's lamp
-// bar, the zone strip's small keyboard and the wood of the cheeks.
+// bar, the zone strip's small keyboard, the wood of the cheeks and the
+// MIXER page's program and category slots.
 
 #include "ArtFamilies.h"
 #include "ArtHelpers.h"
@@ -85,6 +86,29 @@ void paintZoneStrip (juce::Image& image)
     }
 }
 
+// A dark glass window sunk into the panel: the slot's texts sit on it.
+void paintMixerSlot (juce::Image& image, juce::Colour glassTop, juce::Colour glassBottom)
+{
+    juce::Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+    g.fillAll (juce::Colour (0xff1b1c1f));
+    const auto glass = area.reduced (1.5f);
+    auto fill = Art::verticalGradient (glass, glassTop, glassBottom);
+    fill.addColour (0.45, glassTop.interpolatedWith (glassBottom, 0.7f));
+    g.setGradientFill (fill);
+    g.fillRoundedRectangle (glass, 2.0f);
+    // Shadow along the top and left, light along the bottom and right.
+    g.setColour (juce::Colours::black.withAlpha (0.7f));
+    g.fillRect (1.0f, 1.0f, area.getWidth() - 2.0f, 1.0f);
+    g.fillRect (1.0f, 1.0f, 1.0f, area.getHeight() - 2.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.16f));
+    g.fillRect (1.0f, area.getHeight() - 2.0f, area.getWidth() - 2.0f, 1.0f);
+    g.fillRect (area.getWidth() - 2.0f, 1.0f, 1.0f, area.getHeight() - 2.0f);
+    // A faint reflection across the upper part of the glass.
+    g.setGradientFill (Art::verticalGradient (glass.withHeight (glass.getHeight() * 0.4f), juce::Colours::white.withAlpha (0.07f), juce::Colours::transparentWhite));
+    g.fillRect (glass.withHeight (glass.getHeight() * 0.4f));
+}
+
 void paintWoodCheek (juce::Image& image)
 {
     Art::paintWood (image, image.getBounds(), true, 0x77a0d00du);
@@ -114,6 +138,12 @@ void paintMiscArt (ImageId id, juce::Image& image)
             return;
         case ImageId::zoneStrip:
             paintZoneStrip (image);
+            return;
+        case ImageId::mixerProgramSlot:
+            paintMixerSlot (image, juce::Colour (0xff10263a), juce::Colour (0xff07111b));
+            return;
+        case ImageId::mixerCategorySlot:
+            paintMixerSlot (image, juce::Colour (0xff1d2a22), juce::Colour (0xff0b110d));
             return;
         default:
             paintWoodCheek (image);
