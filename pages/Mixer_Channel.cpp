@@ -55,9 +55,12 @@ Mixer_Channel::Mixer_Channel (MidiCntrState& engine, int stripChannel, std::func
 
         addChildComponent (*c);
         c->setKind (row, layout.caption, layout.x, layout.y, layout.w, layout.h, layout.minimum, layout.maximum, layout.kind);
-        c->valueColour = juce::Colour (valueColour);
+        // The out switches keep their own dark text: their face is light,
+        // and the strip's pale text would vanish on it.
         if (layout.kind == ControlKind::cycleButton)
             c->itemTexts = outTexts;
+        else
+            c->valueColour = juce::Colour (valueColour);
     }
     controls[MixerRow::pan]->alternateKnob = true;
 

@@ -34,7 +34,7 @@ public:
     static constexpr int rowLimit = 14;
     static constexpr int numControls = rowLimit + 1;
 
-    /** The colour of the values of rows 0 to 13. */
+    /** The colour of the values of rows 0 to 13 but the out switches. */
     static constexpr juce::uint32 valueColour = 0xffdddddd;
 
     /** The texts of the out switches, by value. */

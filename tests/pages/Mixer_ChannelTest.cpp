@@ -63,7 +63,9 @@ TEST_F (MixerChannelFixture, BuildsTheFifteenRowControlsAsTheStripTableSays)
         EXPECT_EQ (c.getBounds(), expected.bounds.toNearestInt());
         EXPECT_EQ (c.getMinimum(), expected.minimum);
         EXPECT_EQ (c.getMaximum(), expected.maximum);
-        EXPECT_EQ (c.valueColour, juce::Colour (0xffdddddd));
+        // Pale text, but on the light face of an out switch, whose own
+        // dark text stays.
+        EXPECT_EQ (c.valueColour, juce::Colour (expected.kind == ControlKind::cycleButton ? 0xff6e6e6e : 0xffdddddd));
         EXPECT_EQ (c.getParentComponent(), strip.get());
         EXPECT_EQ (c.alternateKnob, row == 9) << "only pan has the other face";
         if (expected.kind == ControlKind::cycleButton)

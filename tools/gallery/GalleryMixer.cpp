@@ -108,6 +108,8 @@ void addMixerCells (std::vector<Cell>& list)
     list.push_back ({ "MixButt", []
                       {
                           auto row = std::make_unique<MixButt>();
+                          // As wide as the strips below it, as the page places it.
+                          row->setSize (ChMixerComp::stripPitch * 15 + ChMixerComp::stripWidth, MixButt::rowHeight);
                           const char* names[] = { "Concert Piano", "Rich Grand 7ft", "Pub Piano", "Warm Pad" };
                           for (int i = 0; i < MixButt::numSlots; ++i)
                           {
