@@ -7,6 +7,7 @@
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/RepaintRecorder.h"
 #include "tests/support/TestSkinImages.h"
 #include "tests/support/WidgetEvents.h"
 
@@ -505,4 +506,25 @@ TEST (ChMixerCompMeters, ANoteOnRaisesItsStripsMeterWhichThenDecays)
 
     EXPECT_EQ (page->strip (5).meter().level, 0) << "only the note's channel";
     EXPECT_EQ (meter.getParentComponent(), &page->strip (6));
+}
+
+TEST_F (ChMixerCompDisplay, ADisplayCallRepaintsOnlyWhatItChanged)
+{
+    page->setPageBounds (0, 0, 996, 646);
+    page->setVisible (true);
+    auto& repaints = RepaintRecorder::attachTo (*page);
+    const int x0 = 11;
+
+    page->showParameter (chMixerRow (4, MixerRow::level), -10);
+    EXPECT_EQ (repaints.areas, (std::vector<juce::Rectangle<int>> { { x0 + 61 * 4 + 18, 62 + 384, 34, 180 } }));
+
+    repaints.areas.clear();
+    page->showParameter (chMixerRow (4, MixerRow::solo), 1);
+    EXPECT_TRUE (repaints.areas.empty()) << "solo lies outside the strip";
+
+    repaints.areas.clear();
+    page->headerRow().slot (9).setNumberText ("0012");
+    page->strip (9).categorySlot().setCategoryText ("FM");
+    EXPECT_EQ (repaints.areas, (std::vector<juce::Rectangle<int>> { { x0 + 61 * 9, 18, 58, 44 }, { x0 + 61 * 9, 62 + 565, 58, 17 } }))
+        << "the category slot's last row lies past the strip's foot";
 }
