@@ -212,6 +212,8 @@ TEST_F (VstPresetFilesTest, AProgramImportWithoutAFileOrSlotChangesNothing)
 
     EXPECT_FALSE (VstPresetFiles::importProgram (bank, 3, fileNamed ("missing.fxp")));
     EXPECT_FALSE (VstPresetFiles::importProgram (bank, 3, folder));
+    // A file without end: only as much is read as a chunk could reach.
+    EXPECT_FALSE (VstPresetFiles::importProgram (bank, 3, juce::File ("/dev/zero")));
     EXPECT_FALSE (VstPresetFiles::importProgram (bank, -1, file));
     EXPECT_FALSE (VstPresetFiles::importProgram (bank, 64, file));
     EXPECT_EQ (bytesOf (bank.getBank()), before);
@@ -303,6 +305,7 @@ TEST_F (VstPresetFilesTest, ABankImportTakesTheChunkFoundNearTheStart)
     }
 
     EXPECT_FALSE (VstPresetFiles::importBank (processor, fileNamed ("missing.fxb")));
+    EXPECT_FALSE (VstPresetFiles::importBank (processor, juce::File ("/dev/zero")));
     EXPECT_EQ (vstFilesStateOf (processor), before);
 }
 
