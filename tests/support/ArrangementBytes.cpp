@@ -129,3 +129,92 @@ Bytes pattern (size_t numBytes, int seed)
     return bytes;
 }
 } // namespace ArrangementBytes
+
+//==============================================================================
+// VST program and bank files, written from their published layouts.
+namespace ArrangementBytes
+{
+namespace
+{
+void vstAppendWord (Bytes& bytes, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back ((uint8_t) ((value >> shift) & 0xff));
+}
+
+void vstAppendText (Bytes& bytes, const std::string& text)
+{
+    bytes.insert (bytes.end(), text.begin(), text.end());
+}
+} // namespace
+
+Bytes vstProgramFile (const std::string& programName, const Bytes& rec)
+{
+    Bytes bytes;
+    vstAppendText (bytes, "CcnK");
+    vstAppendWord (bytes, 381);
+    vstAppendText (bytes, "FPCh");
+    vstAppendWord (bytes, 1);
+    vstAppendText (bytes, "Tmro");
+    vstAppendWord (bytes, 0x00010000);
+    vstAppendWord (bytes, 2314);
+
+    auto name = programName.substr (0, 23);
+    name.resize (24, ' ');
+    vstAppendText (bytes, name);
+    bytes.insert (bytes.end(), 4, 0);
+
+    vstAppendWord (bytes, 329);
+    const auto chunk = arrangementChunk (rec);
+    bytes.insert (bytes.end(), chunk.begin(), chunk.end());
+    return bytes;
+}
+
+Bytes vstEdmProgramFile()
+{
+    Bytes bytes { 0x43, 0x63, 0x6E, 0x4B, 0x00, 0x00, 0x01, 0x7D, 0x46, 0x50, 0x43, 0x68, 0x00, 0x00, 0x00, 0x01 };
+    vstAppendText (bytes, "Tmro");
+    bytes.insert (bytes.end(), { 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x09, 0x0A });
+    vstAppendText (bytes, "EDM" + std::string (21, ' '));
+    bytes.insert (bytes.end(), { 0x00, 0x00, 0x00, 0x00 });
+    bytes.insert (bytes.end(), { 0x00, 0x00, 0x01, 0x49 });
+    const auto chunk = arrangementChunk (record (edm(), true));
+    bytes.insert (bytes.end(), chunk.begin(), chunk.end());
+    return bytes;
+}
+
+Bytes vstBankFile (const Bytes& records)
+{
+    Bytes bytes;
+    vstAppendText (bytes, "CcnK");
+    vstAppendWord (bytes, 19379);
+    vstAppendText (bytes, "FBCh");
+    vstAppendWord (bytes, 1);
+    vstAppendText (bytes, "Tmro");
+    vstAppendWord (bytes, 0x00010000);
+    vstAppendWord (bytes, 64);
+    bytes.insert (bytes.end(), 128, 0);
+    vstAppendWord (bytes, 19227);
+    const auto chunk = bankChunk (records);
+    bytes.insert (bytes.end(), chunk.begin(), chunk.end());
+    return bytes;
+}
+
+Bytes vstFactoryRecords()
+{
+    Bytes records;
+
+    for (const auto& a : { edm(), hipHop(), rock() })
+    {
+        const auto rec = record (a, true);
+        records.insert (records.end(), rec.begin(), rec.end());
+    }
+
+    const auto blankRecord = record (blank(), true);
+
+    while (records.size() < 64 * 300)
+        records.insert (records.end(), blankRecord.begin(), blankRecord.end());
+
+    return records;
+}
+} // namespace ArrangementBytes

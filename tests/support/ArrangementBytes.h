@@ -59,3 +59,25 @@ std::unique_ptr<uint8_t[]> exactCopy (const Bytes& bytes);
     from seed to seed. */
 Bytes pattern (size_t numBytes, int seed);
 } // namespace ArrangementBytes
+
+//==============================================================================
+// VST program and bank files, written from their published layouts.
+namespace ArrangementBytes
+{
+/** A program file (389 bytes): "CcnK", 381, "FPCh", 1, "Tmro", 0x00010000,
+    2314, a 28-byte program name (the given 23 characters space-padded, a
+    space, four zero bytes), 329, then the arrangement chunk of the record. */
+Bytes vstProgramFile (const std::string& programName, const Bytes& record);
+
+/** The program file of the EDM example, byte for byte as listed: header
+    bytes, "EDM" + 21 spaces + four zeros, 00 00 01 49, then the chunk. */
+Bytes vstEdmProgramFile();
+
+/** A bank file (19,387 bytes): "CcnK", 19,379, "FBCh", 1, "Tmro",
+    0x00010000, 64, 128 zero bytes, 19,227, then the bank chunk of the 64
+    records. */
+Bytes vstBankFile (const Bytes& records);
+
+/** The 64 records of a new bank: EDM, Hip Hop, Rock, then 61 blanks. */
+Bytes vstFactoryRecords();
+} // namespace ArrangementBytes

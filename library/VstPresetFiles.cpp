@@ -1,0 +1,140 @@
+#include "library/VstPresetFiles.h"
+
+#include "engine/ArrangementRecord.h"
+#include "engine/FileWriter.h"
+#include "engine/PlugBank.h"
+#include "library/FxbTemplate.h"
+#include "library/FxpTemplate.h"
+#include "library/findMarker.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace
+{
+/** At most the first maxBytes of a file; empty for a missing file, a folder
+    or a file that cannot be opened. Files picked by the user may be of any
+    size: what lies beyond the furthest place a chunk could end is never
+    read. */
+juce::MemoryBlock vstReadPrefix (const juce::File& file, size_t maxBytes)
+{
+    if (! file.existsAsFile())
+        return {};
+
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+        return {};
+
+    juce::MemoryBlock data (maxBytes);
+    size_t numRead = 0;
+
+    while (numRead < maxBytes)
+    {
+        const auto got = in.read (static_cast<char*> (data.getData()) + numRead, (int) (maxBytes - numRead));
+
+        if (got <= 0)
+            break;
+
+        numRead += (size_t) got;
+    }
+
+    data.setSize (numRead);
+    return data;
+}
+
+/** The bytes of `data` from `offset` on, `numBytes` of them, when the data
+    holds them all; empty otherwise. */
+juce::MemoryBlock vstSlice (const juce::MemoryBlock& data, int offset, size_t numBytes)
+{
+    if (offset < 0 || data.getSize() < (size_t) offset + numBytes)
+        return {};
+
+    return { static_cast<const char*> (data.getData()) + offset, numBytes };
+}
+} // namespace
+
+juce::String VstPresetFiles::defaultProgramName (const PlugBank& bank, int slot)
+{
+    return bank.getName (slot).trim();
+}
+
+//==============================================================================
+juce::MemoryBlock VstPresetFiles::programFile (const juce::MemoryBlock& record)
+{
+    if (record.getSize() < ArrangementRecord::size)
+        return {};
+
+    auto file = FxpTemplate::bytes();
+    file.copyFrom (record.getData(), (int) FxpTemplate::nameOffset, FxpTemplate::namePartWritten);
+    file.copyFrom (record.getData(), (int) (FxpTemplate::chunkOffset + ArrangementChunk::headerSize), ArrangementRecord::size);
+    return file;
+}
+
+juce::MemoryBlock VstPresetFiles::recordInProgramFile (const juce::MemoryBlock& data)
+{
+    const auto marker = findMarker (ArrangementChunk::namePart, data, programScanLength);
+
+    if (marker < 0)
+        return {};
+
+    return vstSlice (data, marker + (int) ArrangementChunk::headerSize, ArrangementRecord::size);
+}
+
+bool VstPresetFiles::exportProgram (const PlugBank& bank, int slot, const juce::File& file)
+{
+    const auto bytes = programFile (bank.getRecord (slot));
+    return ! bytes.isEmpty() && FileWriter::writeWhole (file, bytes);
+}
+
+bool VstPresetFiles::importProgram (PlugBank& bank, int slot, const juce::File& file)
+{
+    if (bank.getRecord (slot).isEmpty())
+        return false;
+
+    const auto record = recordInProgramFile (vstReadPrefix (file, programReadLimit));
+
+    if (record.isEmpty())
+        return false;
+
+    bank.setRecord (slot, record);
+    return true;
+}
+
+//==============================================================================
+juce::MemoryBlock VstPresetFiles::bankFile (const juce::MemoryBlock& bankChunk)
+{
+    if (bankChunk.getSize() < ArrangementBankChunk::size
+        || ! ArrangementBankChunk::hasHeader (bankChunk.getData(), bankChunk.getSize()))
+        return {};
+
+    auto file = FxbTemplate::bytes();
+    file.copyFrom (ArrangementBankChunk::bankBytes (bankChunk.getData()),
+                   (int) (FxbTemplate::chunkOffset + ArrangementBankChunk::headerSize),
+                   ArrangementBank::size);
+    return file;
+}
+
+juce::MemoryBlock VstPresetFiles::bankChunkInBankFile (const juce::MemoryBlock& data)
+{
+    return vstSlice (data, findMarker (ArrangementBankChunk::namePart, data, bankScanLength), ArrangementBankChunk::size);
+}
+
+bool VstPresetFiles::exportBank (juce::AudioProcessor& processor, const juce::File& file)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    const auto bytes = bankFile (state);
+    return ! bytes.isEmpty() && FileWriter::writeWhole (file, bytes);
+}
+
+bool VstPresetFiles::importBank (juce::AudioProcessor& processor, const juce::File& file)
+{
+    const auto chunk = bankChunkInBankFile (vstReadPrefix (file, bankReadLimit));
+
+    if (chunk.isEmpty())
+        return false;
+
+    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    return true;
+}
