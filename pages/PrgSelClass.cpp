@@ -32,12 +32,15 @@ void PrgSelClass::addListener (PrgSelListener* listener)
 
 void PrgSelClass::showPage (int channel, int x, int y, int w, int h)
 {
-    processor.engine.setCurrentPage (pageId);
     shownChannel = channel;
     shown = true;
     toFront (false);
     setVisible (true);
     setBounds (x, y, w, h);
+
+    // Until the page has the program display that opens and closes it, the
+    // list stays open over the page; showing it makes the page current.
+    programList.showPage (channel, w, h);
 }
 
 void PrgSelClass::parameterChanged (int, int) {}
@@ -64,7 +67,7 @@ void PrgSelClass::reload (int, int) {}
 void PrgSelClass::resized()
 {
     if (programList.shown)
-        programList.showPage (shownChannel, getWidth(), getHeight());
+        programList.setBounds (getLocalBounds());
 }
 
 void PrgSelClass::paint (juce::Graphics& g)

@@ -42,7 +42,7 @@ public:
         const auto& bank = *holder->engine.model.bankForType (138);
         display.setProgram (program, (juce::int8) bank.getRecordByte (program, bank.getCategoryOffset()),
                             bank.getRecordByte (program, bank.getSubtypeOffset()), bank.getRecordName (program),
-                            bank.getProgramCategory (program), "Ch. 1", "NURV");
+                            bank.getProgramCategory (program), "Ch. 1", bank.getRecordByte (program, 157) == 'x' ? "ZXJ" : "NURV");
     }
 
     /** Presses a button of the list as the page hands it on. */

@@ -90,14 +90,6 @@ std::function<void (VanticAudioProcessorEditor&)> openPageOfType (int pageObject
     };
 }
 
-/** The program page with its program list open over it. */
-void openProgramList (VanticAudioProcessorEditor& editor)
-{
-    afterFirstAbout (MainComp::programCommand) (editor);
-    if (auto* page = mainOf (editor).getProgramPage())
-        page->getProgPanel().showPage (page->getShownChannel(), page->getWidth(), page->getHeight());
-}
-
 void openVoiceInfo (VanticAudioProcessorEditor& editor)
 {
     closeFirstAbout (editor);
@@ -126,7 +118,6 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "about-tab", afterFirstAbout (MainComp::aboutCommand), aboutShowing, nothing },
         { "controls", afterFirstAbout (MainComp::controlsCommand), always, nothing },
         { "program", afterFirstAbout (MainComp::programCommand), always, nothing },
-        { "program-list", openProgramList, always, nothing },
         { "multi", afterFirstAbout (MainComp::multiCommand), always, nothing },
         { "midi-setup", afterFirstAbout (MainComp::midiCommand), always, nothing },
         { "transfer-panel", openTransferPanel, always, nothing },
