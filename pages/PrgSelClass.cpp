@@ -5,16 +5,17 @@
 
 namespace
 {
-constexpr int programBankType = 138;
+const juce::Rectangle<int> listParking { -2000, -100, 50, 50 };
 constexpr int listLeft = 20;
-constexpr int listTop = 20;
 } // namespace
 
 PrgSelClass::PrgSelClass (VanticAudioProcessor& owner)
     : processor (owner)
-    , programList (owner.engine.model.bankForType (programBankType))
+    , programList (owner.engine)
 {
-    addAndMakeVisible (programList);
+    // The list stays hidden and parked until the page opens it.
+    addChildComponent (programList);
+    programList.setBounds (listParking);
     programList.getGrid().addChangeListener (this);
 }
 
@@ -31,12 +32,15 @@ void PrgSelClass::addListener (PrgSelListener* listener)
 
 void PrgSelClass::showPage (int channel, int x, int y, int w, int h)
 {
-    processor.engine.setCurrentPage (pageId);
     shownChannel = channel;
     shown = true;
     toFront (false);
     setVisible (true);
     setBounds (x, y, w, h);
+
+    // Until the page has the program display that opens and closes it, the
+    // list stays open over the page; showing it makes the page current.
+    programList.showPage (channel, w, h);
 }
 
 void PrgSelClass::parameterChanged (int, int) {}
@@ -62,7 +66,8 @@ void PrgSelClass::reload (int, int) {}
 
 void PrgSelClass::resized()
 {
-    programList.setBounds (listLeft, listTop, ProgPanel::listWidth, juce::jmin (ProgPanel::listHeight, juce::jmax (0, getHeight() - 2 * listTop)));
+    if (programList.shown)
+        programList.setBounds (getLocalBounds());
 }
 
 void PrgSelClass::paint (juce::Graphics& g)

@@ -26,6 +26,7 @@ void addControlCells (std::vector<Cell>& list);
 void addParameterControlCells (std::vector<Cell>& list);
 void addGridCells (std::vector<Cell>& list);
 void addDisplayCells (std::vector<Cell>& list);
+void addProgramListCells (std::vector<Cell>& list);
 void addZoneRowCells (std::vector<Cell>& list);
 void addFrameCells (std::vector<Cell>& list);
 void addKeyboardCells (std::vector<Cell>& list);

@@ -11,6 +11,7 @@ std::vector<Cell> cells()
     addParameterControlCells (list);
     addGridCells (list);
     addDisplayCells (list);
+    addProgramListCells (list);
     addZoneRowCells (list);
     addFrameCells (list);
     addKeyboardCells (list);
