@@ -1,6 +1,7 @@
 #include "library/StsFileStore.h"
 
 #include "engine/FileWriter.h"
+#include "library/DefaultLibrary.h"
 #include "library/LibraryEntry.h"
 
 #include <utility>
@@ -84,6 +85,16 @@ bool StsFileStore::loadFile (const juce::File& file)
     modified = false;
     resetView();
     return true;
+}
+
+void StsFileStore::loadLibraryOrDefault()
+{
+    if (loadFile (libraryPath))
+        return;
+
+    readLibrary (DefaultLibrary::image());
+    modified = false;
+    resetView();
 }
 
 void StsFileStore::runDialog (int mode, int kind, const juce::String& defaultName, std::function<bool (const juce::File&)> action, Completion completion)

@@ -44,6 +44,13 @@ public:
         returns true, also when the image was rejected. */
     bool loadFile (const juce::File& file);
 
+    /** What the list reads when the library view is built: the default
+        library file, or the built-in DefaultLibrary when that file cannot be
+        loaded (missing, a folder). A file that exists but is rejected leaves
+        the list as it was, without the built-in entries. modified ends
+        false. */
+    void loadLibraryOrDefault();
+
     /** The open dialog for library files, then loadFile of the chosen file.
         The completion (optional) says whether a file was chosen. */
     void loadWithChooser (Completion completion = {});

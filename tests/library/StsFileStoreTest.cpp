@@ -164,6 +164,47 @@ TEST_F (StsFileStoreTest, ReadingAnImageReplacesTheEntriesOnlyWhenItIsTaken)
     EXPECT_TRUE (store.entries.empty());
 }
 
+TEST_F (StsFileStoreTest, TheDefaultLibraryStandsInOnlyForAMissingFile)
+{
+    const auto mine = ArrangementLibrary::write ({ LibraryEntry::create ("Mine", stsFileStorePayload (1)) });
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;
+        std::vector<juce::String> names;
+    };
+    const Case cases[] {
+        { "no file", [] {}, { "EDM", "Hip Hop", "Rock" } },
+        { "a folder", [this]
+          { libraryPath.createDirectory(); },
+          { "EDM", "Hip Hop", "Rock" } },
+        { "a rejected file", [this]
+          { libraryPath.replaceWithText ("short"); },
+          {} },
+        { "a library", [this, &mine]
+          { libraryPath.replaceWithData (mine.getData(), mine.getSize()); },
+          { "Mine" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        libraryPath.deleteRecursively();
+        libraryPath.getParentDirectory().createDirectory();
+        c.prepare();
+
+        StsFileStoreProbe list (libraryPath, dialog);
+        list.loadLibraryOrDefault();
+
+        std::vector<juce::String> names;
+        for (const auto& entry : list.entries)
+            names.push_back (LibraryEntry::entryName (entry));
+        EXPECT_EQ (names, c.names) << c.what;
+        EXPECT_FALSE (list.modified) << c.what;
+        EXPECT_GE (list.resets, 1) << c.what;
+    }
+}
+
 TEST_F (StsFileStoreTest, AnEmptyLibraryWritesNothing)
 {
     const auto old = DefaultLibrary::image();
