@@ -1,5 +1,7 @@
 #include "tests/support/ArrangementBytes.h"
 
+#include <algorithm>
+
 namespace ArrangementBytes
 {
 namespace
@@ -126,6 +128,40 @@ Bytes pattern (size_t numBytes, int seed)
     Bytes bytes (numBytes);
     for (size_t i = 0; i < numBytes; ++i)
         bytes[i] = (uint8_t) ((i * 31 + (size_t) seed * 17 + i / 251) & 0xff);
+    return bytes;
+}
+
+// --- Arrangement library files -------------------------------------------
+
+Bytes libraryEntry (const std::string& name, const Bytes& payload)
+{
+    Bytes bytes (300 + payload.size(), 0);
+    std::copy (name.begin(), name.end(), bytes.begin());
+    std::copy (payload.begin(), payload.end(), bytes.begin() + 300);
+    return bytes;
+}
+
+Bytes defaultLibrary()
+{
+    Bytes bytes { 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+
+    for (const auto& arrangement : { edm(), hipHop(), rock() })
+    {
+        Bytes payload;
+        append (payload, "VeyraPluginSettingsVersion100");
+        auto stored = record (arrangement, true);
+        std::fill (stored.begin(), stored.begin() + 24, (uint8_t) '-');
+        payload.insert (payload.end(), stored.begin(), stored.end());
+
+        const Bytes lengthField { 0x75, 0x04, 0, 0, 0, 0, 0, 0, 0, 0 };
+        bytes.insert (bytes.end(), lengthField.begin(), lengthField.end());
+
+        auto name = arrangement.name;
+        name.erase (name.find_last_not_of (' ') + 1);
+        const auto entry = libraryEntry (name, payload);
+        bytes.insert (bytes.end(), entry.begin(), entry.end());
+    }
+
     return bytes;
 }
 } // namespace ArrangementBytes

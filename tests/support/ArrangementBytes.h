@@ -58,6 +58,18 @@ std::unique_ptr<uint8_t[]> exactCopy (const Bytes& bytes);
 /** A record-sized block of bytes that differ from position to position and
     from seed to seed. */
 Bytes pattern (size_t numBytes, int seed);
+
+// --- Arrangement library files -------------------------------------------
+
+/** A library entry as the librarian makes it: the name's bytes, zeros up to
+    byte 300, then the payload. */
+Bytes libraryEntry (const std::string& name, const Bytes& payload);
+
+/** The built-in default library: count 3, then EDM, Hip Hop and Rock, each
+    with the length field 75 04 and eight zeros, and as payload the older
+    header "VeyraPluginSettingsVersion100" followed by the factory record
+    whose 24 name bytes are '-'. */
+Bytes defaultLibrary();
 } // namespace ArrangementBytes
 
 //==============================================================================

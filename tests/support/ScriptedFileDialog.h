@@ -1,0 +1,45 @@
+#pragma once
+
+#include "library/FileDialog.h"
+
+#include <deque>
+#include <vector>
+
+/** A file dialog that answers from queues and records every request. It
+    answers inside the call; FileMan must still deliver later. An empty
+    queue answers "cancelled". */
+struct ScriptedFileDialog final : FileDialog
+{
+    struct Asked
+    {
+        bool overwriteQuestion = false;
+        Request request; // of a file dialog
+        juce::File file; // of an overwrite question
+    };
+
+    void chooseFile (const Request& request, FileAnswer answer) override
+    {
+        asked.push_back ({ false, request, {} });
+        const auto file = files.empty() ? juce::File() : files.front();
+
+        if (! files.empty())
+            files.pop_front();
+
+        answer (file);
+    }
+
+    void confirmOverwrite (const juce::File& file, ConfirmAnswer answer) override
+    {
+        asked.push_back ({ true, {}, file });
+        const auto confirmed = ! overwriteAnswers.empty() && overwriteAnswers.front();
+
+        if (! overwriteAnswers.empty())
+            overwriteAnswers.pop_front();
+
+        answer (confirmed);
+    }
+
+    std::deque<juce::File> files; // juce::File() answers "cancelled"
+    std::deque<bool> overwriteAnswers;
+    std::vector<Asked> asked;
+};

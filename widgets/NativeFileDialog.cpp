@@ -1,0 +1,47 @@
+#include "widgets/NativeFileDialog.h"
+
+namespace
+{
+// On Linux the system's dialog is another program's window (zenity,
+// kdialog), which the window manager may put behind an always-on-top
+// window; JUCE's own dialog box joins the always-on-top layer instead.
+#if JUCE_LINUX || JUCE_BSD
+constexpr bool useSystemDialog = false;
+#else
+constexpr bool useSystemDialog = true;
+#endif
+} // namespace
+
+NativeFileDialog::NativeFileDialog (juce::Component* p)
+    : parent (p)
+{
+}
+
+NativeFileDialog::~NativeFileDialog() = default;
+
+void NativeFileDialog::chooseFile (const Request& request, FileAnswer answer)
+{
+    chooser = std::make_unique<juce::FileChooser> (request.title, request.start, request.patterns, useSystemDialog, false, parent.getComponent());
+
+    const auto flags = juce::FileBrowserComponent::canSelectFiles
+                       | (request.save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
+                                       : juce::FileBrowserComponent::openMode);
+
+    chooser->launchAsync (flags, [answer = std::move (answer)] (const juce::FileChooser& chosen)
+                          { answer (chosen.getResult()); });
+}
+
+void NativeFileDialog::confirmOverwrite (const juce::File& file, ConfirmAnswer answer)
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (juce::MessageBoxIconType::WarningIcon)
+                             .withTitle ("File already exists")
+                             .withMessage ("There's already a file called: " + file.getFullPathName() + "\n\nAre you sure you want to overwrite it?")
+                             .withButton ("OK")
+                             .withButton ("CANCEL")
+                             .withAssociatedComponent (parent.getComponent());
+
+    // AlertWindow rather than the system's box, for the same reason as above.
+    juce::AlertWindow::showAsync (options, [answer = std::move (answer)] (int result)
+                                  { answer (result == 1); });
+}
