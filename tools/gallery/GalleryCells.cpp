@@ -12,6 +12,7 @@ std::vector<Cell> cells()
     addGridCells (list);
     addDisplayCells (list);
     addZoneRowCells (list);
+    addZonesArrayCells (list);
     addFrameCells (list);
     addKeyboardCells (list);
     addWoodCells (list);
