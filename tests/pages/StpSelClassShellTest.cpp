@@ -165,8 +165,14 @@ TEST_F (StpSelClassShell, StatusDecidesTheCourtainAndACountAboveFiveShowsFiveRow
 TEST_F (StpSelClassShell, EachPickSendsOnlyTheMultiSelectOfTheHalfThatChanged)
 {
     open();
-    pick (5);
     settleAndTakeSent();
+
+    // From a fresh start both halves differ from what is stored, and each
+    // sends the select of the number the two stored halves make then.
+    pick (5);
+    const std::vector<std::vector<uint8_t>> both { { 0xF0, 0x07, 0x46, 0x03, 0x00, 0x11, 0x00, 0x01, 0xF7 },
+                                                   { 0xF0, 0x07, 0x46, 0x03, 0x00, 0x11, 0x00, 0x05, 0xF7 } };
+    EXPECT_EQ (multiSelects (settleAndTakeSent()), both);
 
     pick (6);
     const auto sent = settleAndTakeSent();
