@@ -1,37 +1,134 @@
 #include "pages/StpSelClass.h"
 
 #include "engine/MidiCntrState.h"
-#include "widgets/FontResolver.h"
+#include "widgets/FeelAndLook.h"
+#include "widgets/SkinDrawing.h"
 
 namespace
 {
 constexpr int setupBankType = 155;
-constexpr int gridLeft = 20;
-constexpr int gridTop = 190;
-constexpr int gridWidth = 274;
-constexpr int gridHeight = 442;
-constexpr int displayLeft = 20;
-constexpr int displayTop = 20;
-constexpr int zonesLeft = 340;
-constexpr int zonesTop = 190;
-constexpr int zonesWidth = 600;
-constexpr int zonesHeight = 150;
+
+struct StpSelButton
+{
+    const char* text;
+    int id;
+    int x, y, w, h;
+    float fontHeight;
+};
+
+// In the order of their arrays.
+const StpSelButton stpSelFilterButtons[] = {
+    { "FACTORY", StpSelClass::factoryId, 280, 50, 60, 34, 11.0f },
+    { "USER", StpSelClass::userId, 280, 90, 60, 34, 11.0f },
+    { "ALL", StpSelClass::allId, 280, 10, 60, 34, 11.0f },
+};
+
+const StpSelButton stpSelKeypadButtons[] = {
+    { "1", 1, 779, 17, 48, 34, 12.0f },
+    { "2", 2, 839, 17, 48, 34, 12.0f },
+    { "3", 3, 899, 17, 48, 34, 12.0f },
+    { "4", 4, 779, 53, 48, 34, 12.0f },
+    { "5", 5, 839, 53, 48, 34, 12.0f },
+    { "6", 6, 899, 53, 48, 34, 12.0f },
+    { "7", 7, 779, 89, 48, 34, 12.0f },
+    { "8", 8, 839, 89, 48, 34, 12.0f },
+    { "9", 9, 899, 89, 48, 34, 12.0f },
+    { "Clear", StpSelClass::clearId, 779, 125, 48, 34, 12.0f },
+    { "0", 0, 839, 125, 48, 34, 12.0f },
+    { "Enter", StpSelClass::enterId, 899, 125, 48, 34, 12.0f },
+    { "+", StpSelClass::stepUpId, 709, 125, 48, 34, 15.0f },
+    { "-", StpSelClass::stepDownId, 653, 125, 48, 34, 15.0f },
+};
+
+constexpr int buttonBoxHeight = 20;
+constexpr float buttonShadowCorner = 3.0f;
+constexpr int buttonShadowHeight = 23;
+
+// The GridListType a category filter asks for, by list mode 0 to 6; any
+// other list mode lists the records of that category.
+constexpr int categoryListTypeTable[] = { 5, 2, 2, 5, 2, 2, 5 };
+constexpr int categoryFilterBase = 100;
+
+constexpr int displayWidth = 280;
+constexpr int displayHeight = 150;
+constexpr int displayLeft = 350;
+constexpr int displayTop = 16;
+
+constexpr int listLeft = 24;
+constexpr int listTop = 24;
+constexpr int listWidth = 240;
+constexpr int listHeight = 544;
+
+constexpr int zonesLeft = 290;
+constexpr int zonesTop = 174;
+constexpr int zonesWidth = 670;
+constexpr int zonesHeight = 460;
+
+constexpr int maxTypedDigits = 4;
+
+std::unique_ptr<StsBut> makeStpSelButton (const StpSelButton& spec, stsbutListener* listener)
+{
+    auto button = std::make_unique<StsBut> (spec.text, spec.id, true, buttonBoxHeight, spec.fontHeight);
+    button->homeBounds = { spec.x, spec.y, spec.w, spec.h };
+    button->setBounds (button->homeBounds);
+    button->addListener (listener);
+    return button;
+}
 } // namespace
 
 StpSelClass::StpSelClass (MidiCntrState& owner)
     : engine (owner)
     , grid (owner.model.bankForType (setupBankType))
+    , display (LcdMode::multi, displayWidth, displayHeight)
     , zones (owner)
 {
-    grid.setColumnWidths ({ 50, 180, 0, 0 });
-    grid.columnCount = 2;
-    addAndMakeVisible (grid);
+    setOpaque (true);
+
+    for (const auto& spec : stpSelKeypadButtons)
+    {
+        keypadButtons.push_back (makeStpSelButton (spec, this));
+        addAndMakeVisible (*keypadButtons.back());
+    }
+
+    // No filter is lit until one is pressed.
+    for (const auto& spec : stpSelFilterButtons)
+    {
+        filterButtons.push_back (makeStpSelButton (spec, this));
+        addAndMakeVisible (*filterButtons.back());
+    }
+
+    display.zoom = 1.0f;
+    display.setProgram (0, 0, 0, {}, {}, {}, {});
     addAndMakeVisible (display);
+
+    zones.setBounds (zonesLeft, zonesTop, zonesWidth, zonesHeight);
     addAndMakeVisible (zones);
+
     grid.addChangeListener (this);
+    grid.setColumnWidths ({ 40, 160 });
+    grid.listWidth = 210;
+    grid.columnCount = 2;
+    grid.rowHeight = 34;
+    grid.numberFontHeight = 14;
+    grid.nameFontHeight = 15;
+    grid.categoryFontHeight = 11;
+    grid.rowFill = juce::Colours::transparentBlack;
+    grid.numberColour = juce::Colour (0xffaaaaaa);
+    grid.nameColour = juce::Colour (0xffcccccc);
+    grid.categoryColour = juce::Colour (0xffbbbbbb);
+    grid.selectedRowFill = juce::Colour (0x22606060);
+    grid.selectedNumberColour = juce::Colour (0xffeeeeee);
+    grid.selectedNameColour = juce::Colour (0xffffffff);
+    grid.setSize (listWidth, listHeight);
+    addAndMakeVisible (grid);
+
+    placeChildren();
 }
 
-StpSelClass::~StpSelClass() = default;
+StpSelClass::~StpSelClass()
+{
+    grid.removeChangeListener (this);
+}
 
 void StpSelClass::addListener (StpSelListener* listener)
 {
@@ -39,38 +136,184 @@ void StpSelClass::addListener (StpSelListener* listener)
     listeners.addIfNotAlreadyThere (listener);
 }
 
+StsBut* StpSelClass::findButton (const juce::String& text) const
+{
+    for (const auto* group : { &filterButtons, &keypadButtons })
+        for (const auto& button : *group)
+            if (button->getText() == text)
+                return button.get();
+    return nullptr;
+}
+
+//==============================================================================
+void StpSelClass::placeChildren()
+{
+    display.setBounds (displayLeft, displayTop, juce::roundToInt (displayWidth * display.zoom), juce::roundToInt (displayHeight * display.zoom));
+    grid.setBounds (listLeft, listTop, listWidth, listHeight);
+    listFrame = grid.getBounds();
+    displayPosition = display.getPosition();
+
+    for (const auto* group : { &filterButtons, &keypadButtons })
+        for (const auto& button : *group)
+            button->setBounds (button->homeBounds);
+
+    zones.setBounds (zonesLeft, zonesTop, zonesWidth, zonesHeight);
+}
+
 void StpSelClass::showPage (int x, int y, int w, int h)
 {
     shown = true;
     toFront (false);
+    placeChildren();
+    setVisible (shown);
     setBounds (x, y, w, h);
-
-    const int left = boxLeft();
-    display.setTopLeftPosition (left + displayLeft, displayTop);
-    zones.setBounds (left + zonesLeft, zonesTop, zonesWidth, zonesHeight);
-    grid.setBounds (left + gridLeft, gridTop, gridWidth, juce::jmin (gridHeight, juce::jmax (0, h - gridTop)));
-    setVisible (true);
+    repaint();
 }
 
 void StpSelClass::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xff5a5a5a));
-    g.setFont (FontResolver::arial (28.0f, juce::Font::bold));
-    g.drawText ("MULTI", getLocalBounds().withTrimmedLeft (boxLeft() + gridLeft + gridWidth).withTrimmedTop (zonesTop + zonesHeight), juce::Justification::centred, false);
+    if (! shown)
+        return;
+
+    g.fillAll (juce::Colour (0xff131313));
+    FeelAndLook::of (engine).drawBorder (g, listFrame.getX(), listFrame.getY(), listFrame.getWidth(), listFrame.getHeight());
+    drawDisplayBackdrop (g, displayPosition.x, displayPosition.y, displayWidth, displayHeight, display.getWidth(), display.getHeight());
+
+    g.setColour (juce::Colour (0x6c000000));
+    for (const auto* group : { &filterButtons, &keypadButtons })
+    {
+        for (const auto& button : *group)
+        {
+            if (! button->isVisible())
+                continue;
+
+            const auto b = button->getBounds();
+            g.fillRoundedRectangle ((float) b.getX() + 2.0f, (float) (b.getY() + (b.getHeight() - buttonBoxHeight) / 2 + 2),
+                                    (float) b.getWidth(), (float) buttonShadowHeight, buttonShadowCorner);
+        }
+    }
 }
 
-void StpSelClass::changeListenerCallback (juce::ChangeBroadcaster*)
+//==============================================================================
+void StpSelClass::stsbutClicked (StsBut* button, int)
 {
-    // A listener may open or close pages: it is called with the lock
-    // released and on a copy of the list.
+    for (size_t k = 0; k < filterButtons.size(); ++k)
+    {
+        if (filterButtons[k].get() == button)
+        {
+            filterPressed ((int) k, button->getButtonId());
+            return;
+        }
+    }
+
+    for (const auto& key : keypadButtons)
+    {
+        if (key.get() != button)
+            continue;
+
+        const int id = button->getButtonId();
+        switch (id)
+        {
+            case clearId:
+                display.entryValue = 0;
+                display.entryText = {};
+                display.entryActive = false;
+                display.repaint();
+                break;
+
+            case enterId:
+                // The lit filter stays lit although the list now holds every
+                // multi: the typed number is looked for among all of them.
+                filterType = GridListType::notEmpty;
+                filterArgument = 0;
+                grid.setContent (filterType, filterArgument);
+                grid.selectByKey (display.entryValue, true);
+                break;
+
+            case stepDownId:
+                grid.moveSelection (-1);
+                break;
+
+            case stepUpId:
+                grid.moveSelection (1);
+                break;
+
+            default:
+                digitPressed (id);
+                break;
+        }
+        return;
+    }
+}
+
+void StpSelClass::filterPressed (int index, int buttonId)
+{
+    auto& previous = *filterButtons[(size_t) litFilter];
+    if (previous.lit)
+        previous.setLit (false);
+    filterButtons[(size_t) index]->setLit (true);
+    litFilter = index;
+
+    if (buttonId == allId)
+    {
+        filterType = GridListType::notEmpty;
+        filterArgument = 0;
+    }
+    else if (buttonId < categoryFilterBase)
+    {
+        filterType = GridListType::bankHalf;
+        filterArgument = buttonId;
+    }
+    else
+    {
+        filterType = juce::isPositiveAndBelow (listMode, (int) std::size (categoryListTypeTable)) ? categoryListTypeTable[listMode]
+                                                                                                  : (int) GridListType::category;
+        filterArgument = buttonId - categoryFilterBase;
+    }
+
+    grid.setContent (filterType, filterArgument);
+}
+
+void StpSelClass::digitPressed (int digit)
+{
+    const int typed = display.entryValue;
+
+    if (typed > 0)
+    {
+        if (juce::String (typed).length() < maxTypedDigits)
+            display.entryValue = typed * 10 + digit;
+    }
+    else if (digit == 0)
+    {
+        // A number does not start with 0.
+        return;
+    }
+    else
+    {
+        display.entryValue = digit;
+    }
+
+    display.entryActive = true;
+    display.entryText = juce::String (display.entryValue);
+    display.repaint();
+}
+
+//==============================================================================
+void StpSelClass::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != &grid)
+        return;
+
     for (const auto word : grid.takeEvents())
     {
+        // A listener may open or close pages: it is called on a copy of the
+        // list, with the lock released.
         juce::Array<StpSelListener*> toTell;
         {
             const juce::ScopedLock sl (listenerLock);
             toTell = listeners;
         }
-        for (auto* listener : toTell)
-            listener->setupSelectorEvent (word);
+        for (int i = toTell.size(); --i >= 0;)
+            toTell.getUnchecked (i)->setupSelectorEvent (word);
     }
 }

@@ -3,26 +3,42 @@
 #include "pages/StpSelListener.h"
 #include "pages/ZonesArray.h"
 #include "widgets/LCD_Comp.h"
+#include "widgets/StsBut.h"
 #include "widgets/StsGrid.h"
+#include "widgets/stsbutListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+#include <vector>
+
 class MidiCntrState;
 
-/** The multi (setup) page: the multi list, the display and the zone rows.
-    Until its controls are built it holds what the editor drives (the list's
-    grid and filter, the display, the listeners) and shows its name.
+/** The multi (setup) page: the list of the setup bank's multis with its
+    three filters, the multi display, a keypad with steps, and the zone rows
+    of the multi shown.
 
-    Every word its grid reports goes to its StpSelListeners. Its operations
-    are virtual, so tests watch what the editor asks of it. Message thread
-    only. */
+    The page only reports picks: every word its list queues (7 preview,
+    14 commit) goes to its StpSelListeners, the last added first; the editor
+    then loads the multi and fills the display and the zone rows. The page
+    writes no PageId. Message thread only. */
 class StpSelClass : public juce::Component,
-                    public juce::ChangeBroadcaster,
-                    private juce::ChangeListener
+                    public stsbutListener,
+                    public juce::ChangeListener
 {
 public:
-    static constexpr int boxWidth = 970;
-    static constexpr int boxHeight = 640;
+    /** Button ids of the keypad and filters (ids repeat across the two
+        groups, so a button is found in its group before its id is read). */
+    static constexpr int clearId = 99;
+    static constexpr int enterId = 100;
+    static constexpr int stepDownId = 200;
+    static constexpr int stepUpId = 201;
+    static constexpr int factoryId = 0;
+    static constexpr int userId = 1;
+    static constexpr int allId = 200;
+
+    /** The PageObjectType of setups; only category filters would read it. */
+    static constexpr int listMode = 114;
 
     explicit StpSelClass (MidiCntrState& engine);
     ~StpSelClass() override;
@@ -30,37 +46,63 @@ public:
     /** Adds a listener unless it is there already. */
     void addListener (StpSelListener* listener);
 
-    /** Lays the page box out centred in the rectangle and shows the page
-        there, in front of its siblings. */
+    /** Places the children at their fixed places and shows the page at
+        (x, y, w, h), in front of its siblings. */
     virtual void showPage (int x, int y, int w, int h);
 
     StsGrid& getGrid() noexcept { return grid; }
     LCD_Comp& getDisplay() noexcept { return display; }
     ZonesArray& getZones() noexcept { return zones; }
 
-    void paint (juce::Graphics&) override;
+    /** FACTORY, USER, ALL. */
+    const std::vector<std::unique_ptr<StsBut>>& getFilterButtons() const noexcept { return filterButtons; }
+    /** "1" to "9", "Clear", "0", "Enter", "+", "-". */
+    const std::vector<std::unique_ptr<StsBut>>& getKeypadButtons() const noexcept { return keypadButtons; }
 
-    /** True while the editor shows the page. */
+    /** The keypad or filter button with that text, or nullptr. */
+    StsBut* findButton (const juce::String& text) const;
+
+    //==============================================================================
+    void mouseDown (const juce::MouseEvent&) override {}
+    void mouseDrag (const juce::MouseEvent&) override {}
+    void paint (juce::Graphics&) override;
+    void resized() override {}
+
+    void stsbutClicked (StsBut* button, int buttonId) override;
+
+    /** Hands every word the list queued to the listeners, in order. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    //==============================================================================
+    /** True while the editor shows the page; nothing is painted otherwise. */
     bool shown = false;
 
     /** The page's bounds before the editor parked it. */
     juce::Rectangle<int> home;
 
     /** The list's current filter (a GridListType and its argument). */
-    int filterType = GridListType::none;
+    int filterType = GridListType::all;
     int filterArgument = 0;
 
 protected:
     MidiCntrState& engine;
 
 private:
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
-    int boxLeft() const noexcept { return (getWidth() - boxWidth) / 2; }
+    void filterPressed (int index, int buttonId);
+    void digitPressed (int digit);
+    void placeChildren();
 
     StsGrid grid;
-    LCD_Comp display { LcdMode::multi, 280, 150 };
+    LCD_Comp display;
     ZonesArray zones;
+
+    std::vector<std::unique_ptr<StsBut>> filterButtons;
+    std::vector<std::unique_ptr<StsBut>> keypadButtons;
+    int litFilter = 0;
+
+    juce::Rectangle<int> listFrame;
+    juce::Point<int> displayPosition;
+
     juce::CriticalSection listenerLock;
     juce::Array<StpSelListener*> listeners;
 

@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 
 /** Told of every word the multi page's list reports (PanelEventWords:
-    code 7 preview, 13 close, 14 commit). Message thread. */
+    code 7 preview, 14 commit; 13 would close the page). Message thread. */
 class StpSelListener
 {
 public:

@@ -3,12 +3,17 @@
 courtain::courtain()
 {
     setOpaque (false);
-    setInterceptsMouseClicks (false, false);
+    setInterceptsMouseClicks (true, false);
 }
 
 courtain::~courtain() = default;
 
+void courtain::mouseDown (const juce::MouseEvent&)
+{
+    sendChangeMessage();
+}
+
 void courtain::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xaa000000));
+    g.fillAll (juce::Colour (0x99000000));
 }

@@ -75,6 +75,7 @@ enum class ImageId
     displayBox,
     cycleNormal,
     cyclePressed,
+    zoneProgramField,
 
     // Delay slider and wheels
     sliderPlain,
@@ -179,6 +180,7 @@ inline constexpr ImageSpec imageSpecs[] = {
     { ImageId::displayBox, "display_box.png", 54, 13, false },
     { ImageId::cycleNormal, "cycle_normal.png", 34, 11, false },
     { ImageId::cyclePressed, "cycle_pressed.png", 34, 11, false },
+    { ImageId::zoneProgramField, "zone_program_field.png", 181, 22, false },
 
     { ImageId::sliderPlain, "slider_plain.png", 200, 18, false },
     { ImageId::sliderLit, "slider_lit.png", 200, 18, false },

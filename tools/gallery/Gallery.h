@@ -28,6 +28,7 @@ void addGridCells (std::vector<Cell>& list);
 void addDisplayCells (std::vector<Cell>& list);
 void addProgramListCells (std::vector<Cell>& list);
 void addZoneRowCells (std::vector<Cell>& list);
+void addZonesArrayCells (std::vector<Cell>& list);
 void addFrameCells (std::vector<Cell>& list);
 void addKeyboardCells (std::vector<Cell>& list);
 void addWoodCells (std::vector<Cell>& list);

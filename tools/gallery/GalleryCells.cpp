@@ -13,6 +13,7 @@ std::vector<Cell> cells()
     addDisplayCells (list);
     addProgramListCells (list);
     addZoneRowCells (list);
+    addZonesArrayCells (list);
     addFrameCells (list);
     addKeyboardCells (list);
     addMixerCells (list);

@@ -96,6 +96,21 @@ void openVoiceInfo (VanticAudioProcessorEditor& editor)
     mainOf (editor).programSelectorEvent (PanelEventWord::make (16, 0, MainComp::programObject * 16, 0));
 }
 
+/** The MULTI page after a click on its first multi: display, zone rows and
+    the overlays of the muted zones filled. */
+void pickFirstMulti (VanticAudioProcessorEditor& editor)
+{
+    afterFirstAbout (MainComp::multiCommand) (editor);
+    if (auto* page = mainOf (editor).getSetupPage())
+        page->getGrid().selectByKey (1, true);
+}
+
+bool firstMultiShown (VanticAudioProcessorEditor& editor)
+{
+    auto* page = mainOf (editor).getSetupPage();
+    return page != nullptr && page->getDisplay().getName().isNotEmpty();
+}
+
 juce::Component* libraryWindowOf (VanticAudioProcessorEditor& editor)
 {
     return mainOf (editor).getLibraryWindow();
@@ -119,6 +134,7 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "controls", afterFirstAbout (MainComp::controlsCommand), always, nothing },
         { "program", afterFirstAbout (MainComp::programCommand), always, nothing },
         { "multi", afterFirstAbout (MainComp::multiCommand), always, nothing },
+        { "multi-picked", pickFirstMulti, firstMultiShown, nothing },
         { "midi-setup", afterFirstAbout (MainComp::midiCommand), always, nothing },
         { "transfer-panel", openTransferPanel, always, nothing },
         { "transfer-dialog", openTransferDialog, transferDialogShowing, nothing },

@@ -101,6 +101,23 @@ void paintDisplayBox (juce::Image& image)
     g.fillRect (glass.getX(), glass.getY(), glass.getWidth(), 1.0f);
 }
 
+// The zone rows' program field: a sunk, rounded box, darker than the
+// drop-down bar so that its white name reads at a glance.
+void paintZoneProgramField (juce::Image& image)
+{
+    juce::Graphics g (image);
+    const juce::Rectangle<float> box (0.5f, 0.5f, 180.0f, 21.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.18f));
+    g.fillRoundedRectangle (box, 4.0f);
+    g.setColour (juce::Colour (0xff020303));
+    g.fillRoundedRectangle (box.withTrimmedBottom (1.0f), 4.0f);
+    const auto face = box.reduced (1.5f).withTrimmedBottom (0.5f);
+    g.setGradientFill (Art::verticalGradient (face, juce::Colour (0xff2b3038), juce::Colour (0xff0c0e11)));
+    g.fillRoundedRectangle (face, 3.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.12f));
+    g.fillRect (face.getX() + 3.0f, face.getY(), face.getWidth() - 6.0f, 1.0f);
+}
+
 void paintCycle (juce::Image& image, bool pressed)
 {
     juce::Graphics g (image);
@@ -167,6 +184,9 @@ void paintButtonArt (ImageId id, juce::Image& image)
             return;
         case ImageId::displayBox:
             paintDisplayBox (image);
+            return;
+        case ImageId::zoneProgramField:
+            paintZoneProgramField (image);
             return;
         case ImageId::cycleNormal:
         case ImageId::cyclePressed:
