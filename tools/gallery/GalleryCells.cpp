@@ -15,6 +15,7 @@ std::vector<Cell> cells()
     addFrameCells (list);
     addKeyboardCells (list);
     addMixerCells (list);
+    addControlsPageCells (list);
     addWoodCells (list);
     addMidiSetupCells (list);
     return list;
