@@ -3,6 +3,8 @@
 #include "engine/MidiCntrState.h"
 #include "model/PanelEventWord.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "support/EnginePorts.h"
+#include "support/InstrumentEmulator.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSkinImages.h"
 #include "support/WidgetEvents.h"
@@ -383,4 +385,65 @@ TEST_F (KontrolsPage, PaintsThePanelOverThePageColourFromOneRendering)
     // from the kept picture, never rendered again.
     WidgetEvents::snapshot (*page);
     EXPECT_EQ (skin.requestsFor (ImageId::controlCapLeft), requestsAfterBuilding);
+}
+
+//==============================================================================
+namespace
+{
+/** The page over an engine with the instrument's ports open. */
+class KontrolsPageWithInstrument : public ::testing::Test
+{
+protected:
+    KontrolsPageWithInstrument()
+    {
+        harness.create (&backend);
+        openVirtualInstrumentPorts (backend, harness.processor->engine);
+        instrument = std::make_unique<InstrumentEmulator> (backend, "tamro-out", "tamro-in");
+        page = std::make_unique<kontrols> (*harness.processor);
+        page->setPageBounds (16, 64, 996, 646);
+        page->setVisible (true);
+        takeSentToInstrument (backend, *instrument);
+    }
+
+    std::vector<std::vector<uint8_t>> sent() { return takeSentToInstrument (backend, *instrument); }
+
+    TestSkinImages skin;
+    SkinImages::ScopedOverride useSkin { skin };
+    VirtualMidiBackend backend;
+    ProcessorHarness harness;
+    std::unique_ptr<InstrumentEmulator> instrument;
+    std::unique_ptr<kontrols> page;
+};
+} // namespace
+
+TEST_F (KontrolsPageWithInstrument, EditsReachTheInstrumentAsControllersOfTheShownChannel)
+{
+    page->selectChannel (4);
+    auto& pad = page->getSwitchSlot (4); // controller 85
+    pad.mouseDown (mouseAt (pad, 20.0f, 15.0f));
+    pad.mouseUp (mouseAt (pad, 20.0f, 15.0f));
+    EXPECT_EQ (sent(), (std::vector<std::vector<uint8_t>> { { 0xB4, 0x55, 0x7F } }));
+    pad.mouseDown (mouseAt (pad, 20.0f, 15.0f));
+    pad.mouseUp (mouseAt (pad, 20.0f, 15.0f));
+    EXPECT_EQ (sent(), (std::vector<std::vector<uint8_t>> { { 0xB4, 0x55, 0x00 } }));
+
+    page->selectChannel (0);
+    auto& fader = page->getFaderSlot (6); // controller 26
+    page->stsContChanged (&fader, PanelEventWord::make (StsCont::draggedCode, fader.id, fader.group, 0, 100));
+    EXPECT_EQ (sent(), (std::vector<std::vector<uint8_t>> { { 0xB0, 0x1A, 0x64 } }));
+    EXPECT_EQ (fader.getValue(), 100);
+}
+
+TEST_F (KontrolsPageWithInstrument, ItsHiddenWheelsSendNothing)
+{
+    for (auto* wheel : { &page->getPitchWheel(), &page->getModWheel() })
+    {
+        wheel->mouseDown (mouseAt (*wheel, 16.0f, 60.0f));
+        wheel->mouseDrag (mouseAt (*wheel, 16.0f, 10.0f, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), { 16.0f, 60.0f }));
+        wheel->mouseUp (mouseAt (*wheel, 16.0f, 10.0f));
+        wheel->dispatchPendingMessages();
+    }
+    EXPECT_GT (page->getModWheel().value, 0.0f) << "the drag moved the wheel";
+    EXPECT_TRUE (sent().empty());
+    EXPECT_EQ (page->getShownChannel(), 0);
 }
