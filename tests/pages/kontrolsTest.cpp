@@ -5,6 +5,7 @@
 #include "plugin/VanticAudioProcessor.h"
 #include "support/EnginePorts.h"
 #include "support/InstrumentEmulator.h"
+#include "support/MessagePump.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSkinImages.h"
 #include "support/WidgetEvents.h"
@@ -446,4 +447,13 @@ TEST_F (KontrolsPageWithInstrument, ItsHiddenWheelsSendNothing)
     EXPECT_GT (page->getModWheel().value, 0.0f) << "the drag moved the wheel";
     EXPECT_TRUE (sent().empty());
     EXPECT_EQ (page->getShownChannel(), 0);
+}
+
+TEST_F (KontrolsPage, APageDeletedWithAStripPressPendingIsNotCalledBack)
+{
+    auto& strip = page->getStripPicture (9);
+    strip.mouseDown (mouseAt (strip, 10.0f, 10.0f));
+    page.reset();
+    pumpMessages (50);
+    SUCCEED();
 }
