@@ -81,6 +81,10 @@ public:
         panel, 950 x 352. */
     const juce::Image& getPanelImage() const noexcept { return panelImage; }
 
+    /** Draws the panel picture afresh (the page keeps the one drawn when
+        it was built). */
+    juce::Image renderBackground();
+
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override {}
@@ -101,7 +105,6 @@ protected:
     VanticAudioProcessor& processor;
 
 private:
-    juce::Image renderBackground();
     void bindSlots (int channel);
     int tableValue (int row) const;
 
