@@ -109,6 +109,15 @@ enum class ImageId
     octaveStrip,
     velocityLabel,
 
+    // CONTROLS page: the CONTROL box's caps; a channel strip's picture, fader
+    // thumb, wheel marker and LED bar frames
+    controlCapLeft,
+    controlCapRight,
+    stripBackground,
+    stripFaderThumb,
+    stripWheelMarker,
+    stripLedBar,
+
     count
 };
 
@@ -206,6 +215,13 @@ inline constexpr ImageSpec imageSpecs[] = {
     { ImageId::wheelWell, "wheel_well.png", 81, 206, false },
     { ImageId::octaveStrip, "octave_strip.png", 269, 18, false },
     { ImageId::velocityLabel, "velocity_label.png", 27, 13, false },
+
+    { ImageId::controlCapLeft, "control_cap_left.png", 12, 26, false },
+    { ImageId::controlCapRight, "control_cap_right.png", 12, 26, false },
+    { ImageId::stripBackground, "strip_background.png", 230, 80, true },
+    { ImageId::stripFaderThumb, "strip_fader_thumb.png", 6, 15, false },
+    { ImageId::stripWheelMarker, "strip_wheel_marker.png", 13, 17, false },
+    { ImageId::stripLedBar, "strip_led_bar.png", 33, 42, false },
 };
 
 inline constexpr std::size_t imageCount = static_cast<std::size_t> (ImageId::count);
@@ -307,4 +323,19 @@ inline constexpr int windowToolsTop = 2;
 
 // About picture: drawn centred, 200 px from the top of the overlay.
 inline constexpr int aboutPictureTop = 200;
+
+// Channel strip of the CONTROLS page: a 230 x 80 picture; its LED bar image
+// holds 11 frames of 3 x 42 side by side, frame k with its k lowest of 10
+// segments lit. A segment is 3 px high on a 4-px pitch from the bottom.
+inline constexpr int channelStripWidth = 230;
+inline constexpr int channelStripHeight = 80;
+inline constexpr int stripLedFrames = 11;
+inline constexpr int stripLedFrameWidth = 3;
+inline constexpr int stripLedFrameHeight = 42;
+inline constexpr int stripLedSegmentPitch = 4;
+inline constexpr int stripLedSegmentHeight = 3;
+inline constexpr int stripFaderThumbWidth = 6;
+inline constexpr int stripFaderThumbHeight = 15;
+inline constexpr int stripWheelMarkerWidth = 13;
+inline constexpr int stripWheelMarkerHeight = 17;
 } // namespace SkinGeometry

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace
 {
 using SkinGeometry::ImageId;
@@ -103,4 +106,37 @@ TEST (SkinImages, MixerSlotsAreOpaqueAndDarkUnderTheirLightTexts)
             }
         EXPECT_LT (brightest, 0.4f);
     }
+}
+
+TEST (SkinImages, StripLedFrameKLightsItsKLowestSegments)
+{
+    using namespace SkinGeometry;
+    const auto bar = SkinImages::embedded().get (ImageId::stripLedBar);
+    ASSERT_TRUE (bar.isValid());
+    ASSERT_EQ (bar.getWidth(), stripLedFrames * stripLedFrameWidth);
+
+    const int segments = stripLedFrames - 1;
+    for (int frame = 0; frame < stripLedFrames; ++frame)
+        for (int segment = 0; segment < segments; ++segment)
+        {
+            const int y = stripLedFrameHeight - stripLedSegmentPitch * segment - 2;
+            const auto colour = bar.getPixelAt (frame * stripLedFrameWidth + 1, y);
+            EXPECT_EQ (colour.getBrightness() > 0.5f, segment < frame) << "frame " << frame << " segment " << segment;
+        }
+}
+
+TEST (SkinImages, ControlCapsAreMirrorImages)
+{
+    const auto left = SkinImages::embedded().get (ImageId::controlCapLeft);
+    const auto right = SkinImages::embedded().get (ImageId::controlCapRight);
+    ASSERT_TRUE (left.isValid() && right.isValid());
+    int different = 0;
+    for (int y = 0; y < left.getHeight(); ++y)
+        for (int x = 0; x < left.getWidth(); ++x)
+        {
+            const auto a = left.getPixelAt (x, y), b = right.getPixelAt (left.getWidth() - 1 - x, y);
+            if (std::abs (a.getAlpha() - b.getAlpha()) > 8 || std::abs (a.getBrightness() - b.getBrightness()) > 0.05f)
+                ++different;
+        }
+    EXPECT_EQ (different, 0);
 }

@@ -34,6 +34,7 @@ void addKeyboardCells (std::vector<Cell>& list);
 void addWoodCells (std::vector<Cell>& list);
 void addMidiSetupCells (std::vector<Cell>& list);
 void addMixerCells (std::vector<Cell>& list);
+void addControlsPageCells (std::vector<Cell>& list);
 
 struct Sheet
 {

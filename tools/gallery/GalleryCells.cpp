@@ -17,6 +17,7 @@ std::vector<Cell> cells()
     addFrameCells (list);
     addKeyboardCells (list);
     addMixerCells (list);
+    addControlsPageCells (list);
     addWoodCells (list);
     addMidiSetupCells (list);
     return list;

@@ -13,3 +13,4 @@ void paintSliderArt (SkinGeometry::ImageId id, juce::Image& image);
 void paintMiscArt (SkinGeometry::ImageId id, juce::Image& image);
 void paintFrameArt (SkinGeometry::ImageId id, juce::Image& image);
 void paintKeyboardArt (SkinGeometry::ImageId id, juce::Image& image);
+void paintControlsArt (SkinGeometry::ImageId id, juce::Image& image);

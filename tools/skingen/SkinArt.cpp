@@ -29,6 +29,7 @@ constexpr FamilyStart families[] = {
     { SkinGeometry::ImageId::programAtlas, paintAtlasImage },
     { SkinGeometry::ImageId::logo, paintFrameArt },
     { SkinGeometry::ImageId::keyboardStrip, paintKeyboardArt },
+    { SkinGeometry::ImageId::controlCapLeft, paintControlsArt },
 };
 } // namespace
 
