@@ -8,7 +8,7 @@ namespace
 // footer is.
 constexpr int textStripWidth = 800;
 constexpr int textBoxWidth = 500;
-const juce::Rectangle<int> notePlayerBounds { 400, 0, 200, 20 };
+const juce::Rectangle<int> footNotePlayerBounds { 400, 0, 200, 20 };
 } // namespace
 
 AppFoot::AppFoot (MidiCntrState& owner)
@@ -16,7 +16,7 @@ AppFoot::AppFoot (MidiCntrState& owner)
     , notePlayer (owner)
 {
     addAndMakeVisible (notePlayer);
-    notePlayer.setBounds (notePlayerBounds);
+    notePlayer.setBounds (footNotePlayerBounds);
 }
 
 AppFoot::~AppFoot() = default;

@@ -7,15 +7,15 @@
 namespace
 {
 constexpr juce::uint32 shadeColour = 0x66000000;
-constexpr juce::uint32 panelColour = 0xdd15222a;
+constexpr juce::uint32 setupPanelColour = 0xdd15222a;
 constexpr juce::uint32 panelOutlineColour = 0xdd457089;
 constexpr float panelCornerRadius = 10.0f;
 constexpr float panelOutlineThickness = 3.0f;
 
-constexpr juce::uint32 captionColour = 0xfff3f3f3;
-constexpr float captionHeight = 14.0f;
+constexpr juce::uint32 setupCaptionColour = 0xfff3f3f3;
+constexpr float setupCaptionHeight = 14.0f;
 
-constexpr juce::uint32 boxColour = 0xff282626;
+constexpr juce::uint32 portBoxColour = 0xff282626;
 constexpr juce::uint32 boxOutlineColour = 0xfffbffff;
 constexpr juce::uint32 litLampColour = 0xffff0000;
 constexpr juce::uint32 darkLampColour = 0xff432d24;
@@ -64,18 +64,18 @@ const juce::Rectangle<int> latencyPanelBounds { 20, 290, 310, 80 };
 const juce::Rectangle<int> receiveButtonBounds { 420, 350, 120, 18 };
 const juce::Rectangle<int> okButtonBounds { 666, 350, 50, 18 };
 
-constexpr int buttonBoxHeight = 20;
-constexpr float buttonFontHeight = 12.0f;
+constexpr int setupButtonBoxHeight = 20;
+constexpr float setupButtonFontHeight = 12.0f;
 
 void paintPortBox (juce::Graphics& g, const PortPlace& place, const juce::String& name, bool lit)
 {
-    g.setColour (juce::Colour (boxColour));
+    g.setColour (juce::Colour (portBoxColour));
     g.fillRect (place.box);
     g.setColour (juce::Colour (boxOutlineColour));
     g.drawRect (place.box, 1);
 
     g.setColour (juce::Colours::white);
-    g.setFont (FontResolver::arial (captionHeight));
+    g.setFont (FontResolver::arial (setupCaptionHeight));
     g.drawSingleLineText (name, portNameX, place.nameBaseline);
 
     const auto lamp = place.lamp.toFloat();
@@ -99,8 +99,8 @@ juce::StringArray deviceNames (const MidiCntrState& engine, bool isInput)
 
 MIDI_Setup::MIDI_Setup (MidiCntrState& engineToUse)
     : latencyPanel (engineToUse)
-    , okButton ("OK", okCode, false, buttonBoxHeight, buttonFontHeight)
-    , receiveButton ("RECEIVE DATA", receiveDataCode, false, buttonBoxHeight, buttonFontHeight)
+    , okButton ("OK", okCode, false, setupButtonBoxHeight, setupButtonFontHeight)
+    , receiveButton ("RECEIVE DATA", receiveDataCode, false, setupButtonBoxHeight, setupButtonFontHeight)
     , engine (engineToUse)
 {
     addAndMakeVisible (okButton);
@@ -271,13 +271,13 @@ void MIDI_Setup::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (shadeColour));
 
     const juce::Rectangle<float> panel ((float) panelX, (float) panelY, (float) panelWidth, (float) panelHeight);
-    g.setColour (juce::Colour (panelColour));
+    g.setColour (juce::Colour (setupPanelColour));
     g.fillRoundedRectangle (panel, panelCornerRadius);
     g.setColour (juce::Colour (panelOutlineColour));
     g.drawRoundedRectangle (panel, panelCornerRadius, panelOutlineThickness);
 
-    g.setColour (juce::Colour (captionColour));
-    g.setFont (FontResolver::arial (captionHeight));
+    g.setColour (juce::Colour (setupCaptionColour));
+    g.setFont (FontResolver::arial (setupCaptionHeight));
 
     for (const auto& place : portPlaces)
         g.drawSingleLineText (place.caption, portCaptionX, place.captionBaseline);

@@ -25,8 +25,8 @@ const ModeEntry modeEntries[] = {
 // per-rate ones.
 constexpr int logicRateIndex = LatencySettings::numUserDelays - 1;
 
-constexpr juce::uint32 captionColour = 0xfff3f3f3;
-constexpr float captionHeight = 12.0f;
+constexpr juce::uint32 syncCaptionColour = 0xfff3f3f3;
+constexpr float syncCaptionHeight = 12.0f;
 constexpr int maxDelay = 1000;
 
 struct PaintedCaption
@@ -45,7 +45,7 @@ const PaintedCaption paintedCaptions[] = {
 void setUpValueLabel (StsLabel& label, juce::Rectangle<int> bounds)
 {
     label.backgroundMode = StsLabel::filledBackground;
-    label.fontHeight = captionHeight;
+    label.fontHeight = syncCaptionHeight;
     label.typefaceName = "Arial";
     label.textColour = juce::Colours::white;
     label.justification = juce::Justification::centred;
@@ -77,8 +77,8 @@ MIDI_Sync::MIDI_Sync (MidiCntrState& engineToUse)
     rateLabel.addChangeListener (this);
 
     delayLabel.setText ("Delay:", juce::dontSendNotification);
-    delayLabel.setFont (FontResolver::arial (captionHeight));
-    delayLabel.setColour (juce::Label::textColourId, juce::Colour (captionColour));
+    delayLabel.setFont (FontResolver::arial (syncCaptionHeight));
+    delayLabel.setColour (juce::Label::textColourId, juce::Colour (syncCaptionColour));
     delayLabel.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     delayLabel.setJustificationType (juce::Justification::centredLeft);
     delayLabel.setBounds (26, 48, 150, 24);
@@ -215,8 +215,8 @@ void MIDI_Sync::showDelayControls (bool shouldShow)
 //==============================================================================
 void MIDI_Sync::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (captionColour));
-    g.setFont (FontResolver::arial (captionHeight));
+    g.setColour (juce::Colour (syncCaptionColour));
+    g.setFont (FontResolver::arial (syncCaptionHeight));
 
     for (const auto& caption : paintedCaptions)
         if (isHostLogic() || ! caption.logicOnly)

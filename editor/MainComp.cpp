@@ -54,7 +54,7 @@ constexpr int voiceInfoCode = 16;
 constexpr int writeCode = 20;
 constexpr int writeAsCode = 21;
 
-constexpr int setupBankType = 155;
+constexpr int mainSetupBankType = 155;
 
 constexpr int libraryWidth = 900;
 constexpr int libraryHeight = 620;
@@ -1167,7 +1167,7 @@ void MainComp::applySetupSelection (int number, bool preview)
     if (! setupShown || setupPage == nullptr)
         return;
 
-    if (const auto* bank = model.bankForType (setupBankType))
+    if (const auto* bank = model.bankForType (mainSetupBankType))
     {
         setupPage->getDisplay().setProgram (number, bank->getRecordByte (number, bank->getCategoryOffset()),
                                             bank->getRecordByte (number, bank->getSubtypeOffset()), bank->getRecordName (number),

@@ -8,7 +8,7 @@
 
 namespace
 {
-using namespace SkinGeometry;
+using ImageId = SkinGeometry::ImageId;
 
 // The plain display has one size whatever its owner asks for.
 constexpr int plainWidth = 216;
@@ -69,8 +69,8 @@ constexpr Cell effectChainCell { 0, 2 };
 
 // The band behind the name, from the picture's top; the multi display keeps
 // the program display's dark band, the effect-chain display has a red one.
-constexpr int bandTop = 27;
-constexpr int bandHeight = 24;
+constexpr int nameBandTop = 27;
+constexpr int nameBandHeight = 24;
 constexpr juce::uint32 darkBand = 0xe51f1c26;
 constexpr juce::uint32 darkBandOutline = 0x991f1c26;
 constexpr juce::uint32 redBand = 0xe5a01c1c;
@@ -85,8 +85,8 @@ LCD_Comp::LCD_Comp (LcdMode displayMode, int width, int height)
     : mode (displayMode)
     , baseWidth (displayMode == LcdMode::plain ? plainWidth : width)
     , baseHeight (displayMode == LcdMode::plain ? plainHeight : height)
-    , pictureX ((baseWidth - atlasCellWidth) / 2)
-    , pictureY ((baseHeight - atlasCellHeight) / 2)
+    , pictureX ((baseWidth - SkinGeometry::atlasCellWidth) / 2)
+    , pictureY ((baseHeight - SkinGeometry::atlasCellHeight) / 2)
 {
     // The effect-chain display paints no ground of its own.
     setOpaque (mode != LcdMode::effectChain);
@@ -131,7 +131,7 @@ std::optional<juce::Point<int>> LCD_Comp::pictureCell (int c, int s)
                 cell = exception.cell;
     }
 
-    if (cell.column < 0 || cell.column >= atlasColumns || cell.row < 0 || cell.row >= atlasRows)
+    if (cell.column < 0 || cell.column >= SkinGeometry::atlasColumns || cell.row < 0 || cell.row >= SkinGeometry::atlasRows)
         return std::nullopt;
 
     return juce::Point<int> (cell.column, cell.row);
@@ -209,6 +209,9 @@ void LCD_Comp::paint (juce::Graphics& g)
 
 void LCD_Comp::drawCell (juce::Graphics& g, juce::Point<int> cell) const
 {
+    using SkinGeometry::atlasCellHeight;
+    using SkinGeometry::atlasCellWidth;
+
     const juce::Rectangle<int> source (atlasCellWidth * cell.x, atlasCellHeight * cell.y, atlasCellWidth, atlasCellHeight);
 
     // An atlas that is missing or smaller than its layout draws no picture.
@@ -222,9 +225,9 @@ void LCD_Comp::drawCell (juce::Graphics& g, juce::Point<int> cell) const
 void LCD_Comp::drawNameBand (juce::Graphics& g, juce::uint32 fill, juce::uint32 outline) const
 {
     g.setColour (juce::Colour (fill));
-    g.fillRect (pictureX, pictureY + bandTop, atlasCellWidth, bandHeight);
+    g.fillRect (pictureX, pictureY + nameBandTop, SkinGeometry::atlasCellWidth, nameBandHeight);
     g.setColour (juce::Colour (outline));
-    g.drawRect (pictureX, pictureY + bandTop - 1, atlasCellWidth, bandHeight + 2, 1);
+    g.drawRect (pictureX, pictureY + nameBandTop - 1, SkinGeometry::atlasCellWidth, nameBandHeight + 2, 1);
 }
 
 void LCD_Comp::drawProgramTexts (juce::Graphics& g) const

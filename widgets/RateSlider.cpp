@@ -5,11 +5,11 @@
 
 namespace
 {
-using namespace SkinGeometry;
+using ImageId = SkinGeometry::ImageId;
 
-constexpr int sliderWidth = specOf (ImageId::sliderPlain).width;
-constexpr int sliderHeight = specOf (ImageId::sliderPlain).height;
-constexpr int trackLength = sliderTrackEnd - sliderTrackStart;
+constexpr int sliderWidth = SkinGeometry::specOf (ImageId::sliderPlain).width;
+constexpr int sliderHeight = SkinGeometry::specOf (ImageId::sliderPlain).height;
+constexpr int trackLength = SkinGeometry::sliderTrackEnd - SkinGeometry::sliderTrackStart;
 } // namespace
 
 RateSlider::RateSlider()
@@ -26,13 +26,13 @@ void RateSlider::mouseDown (const juce::MouseEvent& e)
     plusPressed = false;
     dragging = false;
 
-    if (e.x < sliderButton)
+    if (e.x < SkinGeometry::sliderButton)
     {
         minusPressed = true;
         step = -1;
         startTimer (stepIntervalMs);
     }
-    else if (e.x > sliderTrackEnd)
+    else if (e.x > SkinGeometry::sliderTrackEnd)
     {
         plusPressed = true;
         step = 1;
@@ -53,7 +53,7 @@ void RateSlider::mouseDrag (const juce::MouseEvent& e)
         return;
 
     // Single precision on purpose: x 100 must land on 500 ms exactly.
-    const auto asked = static_cast<int> (static_cast<float> (e.x - sliderTrackStart) / pixelsPerMs);
+    const auto asked = static_cast<int> (static_cast<float> (e.x - SkinGeometry::sliderTrackStart) / pixelsPerMs);
     value = asked < 0 ? 0.0f : juce::jmin (static_cast<float> (asked), max);
     repaint();
     sendChangeMessage();
@@ -76,6 +76,10 @@ void RateSlider::timerCallback()
 
 void RateSlider::paint (juce::Graphics& g)
 {
+    using SkinGeometry::sliderButton;
+    using SkinGeometry::sliderTrackEnd;
+    using SkinGeometry::sliderTrackStart;
+
     if (! imagesLoaded)
     {
         backgroundImage = skinImage (ImageId::sliderPlain);

@@ -37,8 +37,8 @@ constexpr juce::uint32 padUnlit = 0xff7e7e7e;
 
 constexpr int lampWidth = SkinGeometry::specOf (ImageId::toggleLampOn).width;
 constexpr int lampHeight = SkinGeometry::specOf (ImageId::toggleLampOn).height;
-constexpr int boxWidth = SkinGeometry::specOf (ImageId::displayBox).width;
-constexpr int boxHeight = SkinGeometry::specOf (ImageId::displayBox).height;
+constexpr int displayBoxWidth = SkinGeometry::specOf (ImageId::displayBox).width;
+constexpr int displayBoxHeight = SkinGeometry::specOf (ImageId::displayBox).height;
 constexpr int cycleWidth = SkinGeometry::specOf (ImageId::cycleNormal).width;
 constexpr int cycleHeight = SkinGeometry::specOf (ImageId::cycleNormal).height;
 constexpr int dropDownEndWidth = SkinGeometry::specOf (ImageId::dropDownEnd).width;
@@ -235,12 +235,12 @@ void StsCont::paintDisplayBox (juce::Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
 
-    g.drawImage (images[0], (w - boxWidth) / 2, h - boxHeight, boxWidth, boxHeight, 0, 0, boxWidth, boxHeight);
+    g.drawImage (images[0], (w - displayBoxWidth) / 2, h - displayBoxHeight, displayBoxWidth, displayBoxHeight, 0, 0, displayBoxWidth, displayBoxHeight);
     drawCentred (g, caption, captionColour, FontResolver::arial (12.0f), { 0, 0, w, 12 });
 
     // The value sits over the box only while the control is the box's width:
     // a wider control centres the box but not its text.
-    drawCentred (g, valueText, valueColour, FontResolver::arial (9.0f), { 0, h - boxHeight, boxWidth, boxHeight });
+    drawCentred (g, valueText, valueColour, FontResolver::arial (9.0f), { 0, h - displayBoxHeight, displayBoxWidth, displayBoxHeight });
 }
 
 void StsCont::paintCycleButton (juce::Graphics& g)

@@ -2,9 +2,9 @@
 
 namespace
 {
-constexpr int initialWidth = 600;
-constexpr int initialHeight = 400;
-constexpr juce::uint32 backgroundColour = 0xff191919;
+constexpr int inputInitialWidth = 600;
+constexpr int inputInitialHeight = 400;
+constexpr juce::uint32 inputBackgroundColour = 0xff191919;
 constexpr float titleFontHeight = 27.0f;
 
 // Layout, from the top: the title row, the text field, the button row.
@@ -41,7 +41,7 @@ TextInputCont::TextInputCont()
     title.setEditable (false);
     addAndMakeVisible (title);
 
-    setSize (initialWidth, initialHeight);
+    setSize (inputInitialWidth, inputInitialHeight);
 }
 
 TextInputCont::~TextInputCont() = default;
@@ -128,5 +128,5 @@ bool TextInputCont::keyPressed (const juce::KeyPress&)
 
 void TextInputCont::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (backgroundColour));
+    g.fillAll (juce::Colour (inputBackgroundColour));
 }

@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr int barWidth = SkinGeometry::specOf (SkinGeometry::ImageId::meterBar).width;
+constexpr int meterBarWidth = SkinGeometry::specOf (SkinGeometry::ImageId::meterBar).width;
 constexpr int barRows = SkinGeometry::specOf (SkinGeometry::ImageId::meterBar).height;
 
 // Rows lit per unit of level: 107 / 128, so that 127 lights every row.
@@ -49,12 +49,12 @@ void Vu_Meter::paint (juce::Graphics& g)
     if (unlitRows > 0)
     {
         g.setColour (juce::Colours::black.withAlpha (unlitAlpha));
-        g.drawImage (bar, 1, 1, barWidth, unlitRows, 0, 0, barWidth, unlitRows);
+        g.drawImage (bar, 1, 1, meterBarWidth, unlitRows, 0, 0, meterBarWidth, unlitRows);
     }
 
     if (unlitRows < barRows)
     {
         g.setColour (juce::Colours::black);
-        g.drawImage (bar, 1, 1 + unlitRows, barWidth, barRows - unlitRows, 0, unlitRows, barWidth, barRows - unlitRows);
+        g.drawImage (bar, 1, 1 + unlitRows, meterBarWidth, barRows - unlitRows, 0, unlitRows, meterBarWidth, barRows - unlitRows);
     }
 }

@@ -4,20 +4,20 @@
 
 namespace
 {
-using namespace SkinGeometry;
+using ImageId = SkinGeometry::ImageId;
 
-constexpr int stripHeight = specOf (ImageId::zoneStrip).height;
+constexpr int stripHeight = SkinGeometry::specOf (ImageId::zoneStrip).height;
 
 /** Where a key starts on the strip; keys the owner wrote below 0 start at
     the left edge rather than outside the offset table. */
 int keyStart (int key)
 {
-    return zoneKeyX (juce::jmax (0, key));
+    return SkinGeometry::zoneKeyX (juce::jmax (0, key));
 }
 } // namespace
 
 ZoneKeyClass::ZoneKeyClass()
-    : stripWidth (specOf (ImageId::zoneStrip).width)
+    : stripWidth (SkinGeometry::specOf (ImageId::zoneStrip).width)
 {
     setOpaque (true);
 }
