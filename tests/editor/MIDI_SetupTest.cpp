@@ -427,13 +427,17 @@ TEST_F (MidiSetupTest, APressOnABoxOpensItsMenuOnlyWhenThereIsADevice)
 
     auto window = open();
     // A loaded machine may take a while to bring a menu's window up.
-    const auto pressAt = [&window] (int x, int y)
+    const auto waitForAMenuOver = [] (int windowsBefore)
+    {
+        pumpMessagesUntil ([&]
+                           { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; },
+                           1500);
+    };
+    const auto pressAt = [&window, &waitForAMenuOver] (int x, int y)
     {
         const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
         window->mouseDown (mouseAt (*window, (float) x, (float) y));
-        pumpMessagesUntil ([&]
-                           { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; },
-                           300);
+        waitForAMenuOver (windowsBefore);
         return juce::PopupMenu::dismissAllActiveMenus();
     };
 
@@ -453,8 +457,9 @@ TEST_F (MidiSetupTest, APressOnABoxOpensItsMenuOnlyWhenThereIsADevice)
     EXPECT_TRUE (recorder.reports.empty()); // dismissing picks nothing
 
     // The window goes while its menu is open: the menu's answer finds nothing.
+    const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
     window->showPortMenu (302);
-    pumpMessages (20);
+    waitForAMenuOver (windowsBefore);
     window.reset();
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     pumpMessages (20);
