@@ -59,8 +59,8 @@ bool StsFileStore::readLibrary (const juce::MemoryBlock& image)
 
     modified = true;
     entryArrayClear();
-    resetView();
     entries = std::move (*read);
+    resetView();
     return true;
 }
 

@@ -9,6 +9,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstring>
+
 namespace
 {
 /** At most the first maxBytes of a file; empty for a missing file, a folder
@@ -70,9 +72,25 @@ juce::MemoryBlock VstPresetFiles::programFile (const juce::MemoryBlock& record)
     return file;
 }
 
+namespace
+{
+/** A program file laid out as ours are: the chunk at its fixed place. Its
+    name field comes before the chunk and may spell the marker itself (an
+    arrangement may be named so), so such a file is not searched. */
+bool holdsChunkAtItsPlace (const juce::MemoryBlock& data)
+{
+    const auto* bytes = static_cast<const char*> (data.getData());
+    return data.getSize() >= FxpTemplate::chunkOffset + ArrangementChunk::namePartLength
+           && std::memcmp (bytes, "CcnK", 4) == 0
+           && std::memcmp (bytes + 8, "FPCh", 4) == 0
+           && std::memcmp (bytes + FxpTemplate::chunkOffset, ArrangementChunk::namePart, ArrangementChunk::namePartLength) == 0;
+}
+} // namespace
+
 juce::MemoryBlock VstPresetFiles::recordInProgramFile (const juce::MemoryBlock& data)
 {
-    const auto marker = findMarker (ArrangementChunk::namePart, data, programScanLength);
+    const auto marker = holdsChunkAtItsPlace (data) ? (int) FxpTemplate::chunkOffset
+                                                    : findMarker (ArrangementChunk::namePart, data, programScanLength);
 
     if (marker < 0)
         return {};

@@ -131,6 +131,20 @@ TEST_F (VstPresetFilesTest, AnExportedProgramCarriesTheRecordAndTheFirst23NameBy
     }
 }
 
+TEST_F (VstPresetFilesTest, AnArrangementNamedLikeTheMarkerComesBackWhole)
+{
+    // The name field lies before the chunk; the import must not take it for
+    // the chunk's start.
+    const auto rec = vstFilesRecord ("TamroPluginSettings", 7);
+    bank.setRecord (17, blockOf (rec));
+    const auto file = fileNamed ("marker.fxp");
+    ASSERT_TRUE (VstPresetFiles::exportProgram (bank, 17, file));
+
+    bank.setRecord (17, blockOf (vstFilesRecord ("Other", 8)));
+    ASSERT_TRUE (VstPresetFiles::importProgram (bank, 17, file));
+    EXPECT_EQ (bytesOf (bank.getRecord (17)), rec);
+}
+
 TEST_F (VstPresetFilesTest, TheProposedNameIsTheSlotNameWithoutOuterBlanks)
 {
     struct Case
