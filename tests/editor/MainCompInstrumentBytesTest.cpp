@@ -47,6 +47,14 @@ protected:
         engine().addStateListener (comp.get());
         comp->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
         comp->handleAsyncUpdate();
+
+        // The instrument's answer to the editor's identity request brings
+        // the editor-present handshake; it must be out of the way first.
+        EXPECT_TRUE (pumpMessagesUntil ([this]
+                                        { return comp->getFooter()->getText().endsWith ("ON-LINE"); },
+                                        5000));
+        EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", 5000));
+        pumpMessages (20);
         sent();
     }
 
@@ -155,7 +163,7 @@ TEST_F (MainCompInstrumentBytes, TheLampOutSwitchesAndChainsSendNothing)
         }
         pumpMessages (20);
 
-        EXPECT_TRUE (sent().empty());
+        EXPECT_EQ (sent(), InstrumentBytesList {});
         EXPECT_EQ (table().value (row), c.expected);
         EXPECT_EQ (control.getValue(), c.expected);
         const auto told = host.callsOf (HostRecorder::Kind::value);
