@@ -175,3 +175,84 @@ static void MainCompPaintWithOverlay (benchmark::State& state)
     state.SetLabel (state.range (0) == 0 ? "MIDI setup" : "transfer panel");
 }
 BENCHMARK (MainCompPaintWithOverlay)->DenseRange (0, 1)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+namespace
+{
+/** An editor at the first size with the MIXER page (0) or the CONTROLS
+    page (1) open, the About overlay gone and the engine drained by hand. */
+struct EditorBenchPageOpen
+{
+    explicit EditorBenchPageOpen (int which)
+    {
+        main.showPage (MainComp::aboutPage, false, 0, 0, 0);
+        editor->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
+        bench.processor->engine.removeStateListener (&main);
+        main.runTopBarCommand (which == 0 ? MainComp::mixerCommand : MainComp::controlsCommand);
+        main.handleAsyncUpdate();
+    }
+
+    juce::Component& page() { return isMixer() ? (juce::Component&) *main.getMixerPage() : (juce::Component&) *main.getControlsPage(); }
+    bool isMixer() const { return main.isMixerShown(); }
+    const char* label() const { return isMixer() ? "MIXER" : "CONTROLS"; }
+
+    EditorBenchProcessor bench;
+    std::unique_ptr<VanticAudioProcessorEditor> editor = bench.openEditor();
+    MainComp& main = editor->getMainComp();
+};
+} // namespace
+
+// A full paint of the MIXER or the CONTROLS page, as shown at the first size,
+// once it has been painted before.
+static void PageFullPaint (benchmark::State& state)
+{
+    EditorBenchPageOpen open ((int) state.range (0));
+    auto& page = open.page();
+    juce::Image target (juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
+    juce::Graphics g (target);
+    page.paintEntireComponent (g, true);
+
+    for (auto _ : state)
+    {
+        page.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    }
+
+    state.SetLabel (open.label());
+}
+BENCHMARK (PageFullPaint)->DenseRange (0, 1)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+// A refresh of everything shown from the engine's table, with the MIXER page
+// or the CONTROLS page open.
+static void MainCompRefreshFromEngine (benchmark::State& state)
+{
+    EditorBenchPageOpen open ((int) state.range (0));
+
+    for (auto _ : state)
+        open.main.refreshFromEngine();
+
+    state.SetLabel (open.label());
+}
+BENCHMARK (MainCompRefreshFromEngine)->DenseRange (0, 1)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+// The drain of 1000 mixer parameter events and 1000 note-ons with the MIXER
+// page open: every strip's shown rows and meters.
+static void MixerPageDrain (benchmark::State& state)
+{
+    EditorBenchPageOpen open (0);
+    auto& engine = open.bench.processor->engine;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int i = 0; i < 1000; ++i)
+        {
+            const int channel = i % 16;
+            engine.pushParameterEvent (ParameterTable::mixerRowOf (channel, i % 11), i & 63);
+            engine.pushStatusEvent ((int) ((0x90u << 24) | ((juce::uint32) channel << 16) | ((juce::uint32) (i & 127) << 8) | (juce::uint32) (1 + i % 127)));
+        }
+        state.ResumeTiming();
+
+        open.main.handleAsyncUpdate();
+    }
+}
+BENCHMARK (MixerPageDrain)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);

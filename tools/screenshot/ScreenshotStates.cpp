@@ -111,6 +111,20 @@ bool firstMultiShown (VanticAudioProcessorEditor& editor)
     return page != nullptr && page->getDisplay().getName().isNotEmpty();
 }
 
+/** CONTROLS, then a channel chosen by a click on the page's own button. */
+void showControlsChannel5 (VanticAudioProcessorEditor& editor)
+{
+    afterFirstAbout (MainComp::controlsCommand) (editor);
+    if (auto* page = mainOf (editor).getControlsPage())
+        page->getChannelButton (4).triggerClick();
+}
+
+bool controlsChannel5Shown (VanticAudioProcessorEditor& editor)
+{
+    auto* page = mainOf (editor).getControlsPage();
+    return page != nullptr && page->getShownChannel() == 4;
+}
+
 juce::Component* libraryWindowOf (VanticAudioProcessorEditor& editor)
 {
     return mainOf (editor).getLibraryWindow();
@@ -132,6 +146,7 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "note-player", playFirstNote, firstNoteShown, releaseFirstNote },
         { "about-tab", afterFirstAbout (MainComp::aboutCommand), aboutShowing, nothing },
         { "controls", afterFirstAbout (MainComp::controlsCommand), always, nothing },
+        { "controls-channel-5", showControlsChannel5, controlsChannel5Shown, nothing },
         { "program", afterFirstAbout (MainComp::programCommand), always, nothing },
         { "multi", afterFirstAbout (MainComp::multiCommand), always, nothing },
         { "multi-picked", pickFirstMulti, firstMultiShown, nothing },
