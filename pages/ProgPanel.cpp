@@ -219,10 +219,7 @@ ProgPanel::ButtonRole ProgPanel::actOnButton (const StsBut* button, LCD_Comp& di
     switch (const auto id = button->getButtonId())
     {
         case clearId:
-            display.entryValue = 0;
-            display.entryText.clear();
-            display.entryActive = false;
-            display.repaint();
+            display.clearEntry();
             break;
 
         case enterId:
@@ -241,7 +238,7 @@ ProgPanel::ButtonRole ProgPanel::actOnButton (const StsBut* button, LCD_Comp& di
             break;
 
         default:
-            typeDigit (id, display);
+            display.typeDigit (id);
             break;
     }
 
@@ -260,31 +257,6 @@ void ProgPanel::showList (int listType, int argument)
     filterType = listType;
     filterArgument = argument;
     grid.setContent (listType, argument);
-}
-
-void ProgPanel::typeDigit (int digit, LCD_Comp& display)
-{
-    // Up to four digits: a fifth is dropped.
-    constexpr int largestExtendable = 999;
-
-    auto typed = display.entryValue;
-
-    if (typed < 1)
-    {
-        if (digit == 0)
-            return; // a number never starts with 0
-
-        typed = digit;
-    }
-    else if (typed <= largestExtendable)
-    {
-        typed = typed * 10 + digit;
-    }
-
-    display.entryValue = typed;
-    display.entryText = juce::String (typed);
-    display.entryActive = true;
-    display.repaint();
 }
 
 void ProgPanel::mouseDown (const juce::MouseEvent&) {}

@@ -81,7 +81,6 @@ public:
 private:
     void lightOnly (StsBut& button);
     void showList (int listType, int argument);
-    void typeDigit (int digit, LCD_Comp& display);
 
     MidiCntrState& engine;
     StsGrid grid;

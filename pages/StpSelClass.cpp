@@ -64,8 +64,6 @@ constexpr int zonesTop = 174;
 constexpr int zonesWidth = 670;
 constexpr int zonesHeight = 460;
 
-constexpr int maxTypedDigits = 4;
-
 std::unique_ptr<StsBut> makeStpSelButton (const StpSelButton& spec, stsbutListener* listener)
 {
     auto button = std::make_unique<StsBut> (spec.text, spec.id, true, buttonBoxHeight, spec.fontHeight);
@@ -215,10 +213,7 @@ void StpSelClass::stsbutClicked (StsBut* button, int)
         switch (id)
         {
             case clearId:
-                display.entryValue = 0;
-                display.entryText = {};
-                display.entryActive = false;
-                display.repaint();
+                display.clearEntry();
                 break;
 
             case enterId:
@@ -239,7 +234,7 @@ void StpSelClass::stsbutClicked (StsBut* button, int)
                 break;
 
             default:
-                digitPressed (id);
+                display.typeDigit (id);
                 break;
         }
         return;
@@ -272,30 +267,6 @@ void StpSelClass::filterPressed (int index, int buttonId)
     }
 
     grid.setContent (filterType, filterArgument);
-}
-
-void StpSelClass::digitPressed (int digit)
-{
-    const int typed = display.entryValue;
-
-    if (typed > 0)
-    {
-        if (juce::String (typed).length() < maxTypedDigits)
-            display.entryValue = typed * 10 + digit;
-    }
-    else if (digit == 0)
-    {
-        // A number does not start with 0.
-        return;
-    }
-    else
-    {
-        display.entryValue = digit;
-    }
-
-    display.entryActive = true;
-    display.entryText = juce::String (display.entryValue);
-    display.repaint();
 }
 
 //==============================================================================

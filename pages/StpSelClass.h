@@ -89,7 +89,6 @@ protected:
 
 private:
     void filterPressed (int index, int buttonId);
-    void digitPressed (int digit);
     void placeChildren();
 
     StsGrid grid;

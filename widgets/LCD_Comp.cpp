@@ -252,3 +252,34 @@ void LCD_Comp::drawNumberAndName (juce::Graphics& g) const
     g.setColour (juce::Colour (numberColour));
     g.drawText (entryActive ? entryText : numberText, px + 4, py + 32, 130, 12, juce::Justification::left, true);
 }
+
+//==============================================================================
+void LCD_Comp::typeDigit (int digit)
+{
+    // Up to four digits: a fifth is dropped.
+    constexpr int largestExtendable = 999;
+
+    if (entryValue < 1)
+    {
+        if (digit == 0)
+            return;
+
+        entryValue = digit;
+    }
+    else if (entryValue <= largestExtendable)
+    {
+        entryValue = entryValue * 10 + digit;
+    }
+
+    entryText = juce::String (entryValue);
+    entryActive = true;
+    repaint();
+}
+
+void LCD_Comp::clearEntry()
+{
+    entryValue = 0;
+    entryText.clear();
+    entryActive = false;
+    repaint();
+}

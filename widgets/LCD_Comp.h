@@ -79,7 +79,14 @@ public:
     void paint (juce::Graphics&) override;
 
     //==============================================================================
-    // Number entry: the owner's keypad sets these and repaints.
+    // Number entry: the owner's keypad types into it.
+    /** Appends a digit to the typed number: a number never starts with 0
+        and keeps at most four digits. */
+    void typeDigit (int digit);
+
+    /** Forgets the typed number. */
+    void clearEntry();
+
     bool entryActive = false;
     juce::String entryText;
     int entryValue = 0;
