@@ -64,9 +64,13 @@ TEST (EditorPageSwitchSoak, AHundredTabSwitchesUnderAnInstrumentFloodLeaveTheLas
         const int tab = pageSwitchTabs[i % 4];
         main.runTopBarCommand (tab);
         if (tab == MainComp::mixerCommand)
+        {
             EXPECT_TRUE (main.isMixerShown() && ! main.isControlsShown()) << "switch " << i;
+        }
         if (tab == MainComp::controlsCommand)
+        {
             EXPECT_TRUE (main.isControlsShown() && ! main.isMixerShown()) << "switch " << i;
+        }
         pumpMessages (5 + i % 7);
     }
 

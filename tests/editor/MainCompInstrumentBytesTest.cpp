@@ -169,7 +169,9 @@ TEST_F (MainCompInstrumentBytes, TheLampOutSwitchesAndChainsSendNothing)
         const auto told = host.callsOf (HostRecorder::Kind::value);
         EXPECT_EQ (told.size(), c.expected == c.held ? 0u : 1u);
         if (! told.empty())
+        {
             EXPECT_EQ (told.front().row, row);
+        }
     }
     harness.processor->removeListener (&host);
 }
