@@ -4,6 +4,7 @@
 #include "engine/VirtualMidiBackend.h"
 #include "model/PanelEventWord.h"
 #include "support/MessagePump.h"
+#include "support/PaintClips.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSkinImages.h"
 #include "support/WidgetEvents.h"
@@ -900,11 +901,11 @@ struct StsContCountingParent : public juce::Component
 {
     void paint (juce::Graphics& g) override
     {
-        ++paints;
+        paints.record (g);
         g.fillAll (juce::Colours::darkgrey);
     }
 
-    int paints = 0;
+    PaintClips paints;
 };
 
 struct StsContCountingControl : public StsCont
@@ -941,11 +942,11 @@ TEST_F (StsContTest, ValueChangeWithABackgroundRepaintsOnlyTheControl)
         parent.addToDesktop (0);
         parent.setVisible (true);
         ASSERT_TRUE (pumpMessagesUntil ([&]
-                                        { return knob.paints > 0 && parent.paints > 0; },
+                                        { return knob.paints > 0 && parent.paints.count() > 0; },
                                         5000));
         pumpMessagesUntilQuiet ([&]
-                                { return parent.paints + knob.paints; });
-        const auto parentPaints = parent.paints;
+                                { return parent.paints.count() + knob.paints; });
+        parent.paints.clear();
         const auto knobPaints = knob.paints;
 
         knob.setValue (90, "90");
@@ -954,10 +955,11 @@ TEST_F (StsContTest, ValueChangeWithABackgroundRepaintsOnlyTheControl)
                                         5000));
         pumpMessages (200);
 
+        const auto parentPaintsForTheKnob = parent.paints.within (knob.getBounds());
         if (withBackground)
-            EXPECT_EQ (parent.paints, parentPaints);
+            EXPECT_EQ (parentPaintsForTheKnob, 0);
         else
-            EXPECT_GT (parent.paints, parentPaints) << "a control without its copy takes its parent along";
+            EXPECT_GT (parentPaintsForTheKnob, 0) << "a control without its copy takes its parent along";
 
         parent.removeFromDesktop();
     }

@@ -5,6 +5,7 @@
 #include "tests/support/FactoryManifest.h"
 #include "tests/support/FactoryModel.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/PaintClips.h"
 #include "tests/support/TestSkinImages.h"
 #include "tests/support/WidgetEvents.h"
 
@@ -898,11 +899,11 @@ struct StsGridCountingParent : public juce::Component
 {
     void paint (juce::Graphics& g) override
     {
-        ++paints;
+        paints.record (g);
         g.fillAll (juce::Colours::darkgrey);
     }
 
-    int paints = 0;
+    PaintClips paints;
 };
 
 struct StsGridCountingGrid : public StsGrid
@@ -942,14 +943,14 @@ TEST (StsGridWindow, ScrollRepaintsOnlyTheGridAndAClickFocusesTheParent)
     parent.setVisible (true);
 
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return grid.paints > 0 && parent.paints > 0; },
+                                    { return grid.paints > 0 && parent.paints.count() > 0; },
                                     5000));
     // A loaded machine can deliver the window's first exposes late.
     pumpMessagesUntilQuiet ([&]
-                            { return parent.paints + grid.paints; },
+                            { return parent.paints.count() + grid.paints; },
                             1000,
                             8000);
-    const auto parentPaints = parent.paints;
+    parent.paints.clear();
     auto gridPaints = grid.paints;
 
     grid.mouseWheelMove (mouseAt (grid, 100.0f, 100.0f), WidgetEvents::wheel (-1.0f));
@@ -958,13 +959,15 @@ TEST (StsGridWindow, ScrollRepaintsOnlyTheGridAndAClickFocusesTheParent)
                                     5000));
     pumpMessages (200);
     EXPECT_EQ (grid.getFirstRow(), 1);
-    EXPECT_EQ (parent.paints, parentPaints);
+    EXPECT_EQ (parent.paints.within (grid.getBounds()), 0);
 
-    // The same value again paints nothing at all.
+    // The same value again paints nothing at all, unless the server exposed the window.
     gridPaints = grid.paints;
+    parent.paints.clear();
     grid.mouseWheelMove (mouseAt (grid, 100.0f, 100.0f), WidgetEvents::wheel (0.0f));
     pumpMessages (200);
-    EXPECT_EQ (grid.paints, gridPaints);
+    if (parent.paints.beyond (grid.getBounds()) == 0)
+        EXPECT_EQ (grid.paints, gridPaints);
 
     grid.mouseDown (mouseAt (grid, 100.0f, 40.0f));
     grid.mouseUp (mouseAt (grid, 100.0f, 40.0f));
