@@ -6,6 +6,7 @@
 #include "plugin/VanticAudioProcessor.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/FontResolver.h"
+#include "widgets/SkinImages.h"
 
 namespace
 {
@@ -50,6 +51,23 @@ bool isChainRow (int row)
 {
     return row == MixerRow::insertChain || row == MixerRow::aux1Chain || row == MixerRow::aux2Chain;
 }
+
+// The pictures depend on nothing but the skin, so every editor of every
+// instance under the program's own skin draws the same ones: rendering them
+// per editor cost most of an editor's first paint. Message thread.
+struct MixerSharedPictures
+{
+    juce::Image page;
+    std::array<juce::Image, ChMixerComp::numStrips> strips;
+};
+
+MixerSharedPictures* mixerSharedPictures()
+{
+    if (&SkinImages::current() != &SkinImages::embedded())
+        return nullptr;
+    static MixerSharedPictures shared;
+    return &shared;
+}
 } // namespace
 
 ChMixerComp::ChMixerComp (VanticAudioProcessor& owner)
@@ -68,7 +86,7 @@ ChMixerComp::ChMixerComp (VanticAudioProcessor& owner)
     {
         auto& s = strips[(size_t) k];
         s = std::make_unique<Mixer_Channel> (processor.engine, k, [this, k]
-                                             { return cutStripBackground (picture(), k); });
+                                             { return stripBackground (k); });
         addAndMakeVisible (*s);
 
         for (int l = 0; l < mixerReportingRows; ++l)
@@ -126,8 +144,29 @@ juce::Image ChMixerComp::renderPicture (FeelAndLook& skin)
 const juce::Image& ChMixerComp::picture()
 {
     if (! pagePicture.isValid())
-        pagePicture = renderPicture (FeelAndLook::of (processor.engine));
+    {
+        auto* shared = mixerSharedPictures();
+        if (shared != nullptr && shared->page.isValid())
+            pagePicture = shared->page;
+        else
+            pagePicture = renderPicture (FeelAndLook::of (processor.engine));
+
+        if (shared != nullptr)
+            shared->page = pagePicture;
+    }
     return pagePicture;
+}
+
+juce::Image ChMixerComp::stripBackground (int channel)
+{
+    auto* shared = mixerSharedPictures();
+    if (shared == nullptr || ! juce::isPositiveAndBelow (channel, numStrips))
+        return cutStripBackground (picture(), channel);
+
+    auto& strip = shared->strips[(size_t) channel];
+    if (! strip.isValid())
+        strip = cutStripBackground (picture(), channel);
+    return strip;
 }
 
 juce::Image ChMixerComp::cutStripBackground (const juce::Image& source, int channel)

@@ -87,8 +87,13 @@ public:
         pixels, never left of the page. */
     static int firstStripX (int pageWidthNow) noexcept { return juce::jmax (0, (pageWidthNow - pageWidth) / 2); }
 
-    /** The page picture, rendered at the first call. */
+    /** The page picture, rendered at the first call. Under the program's own
+        skin every page of the process shares one rendering. */
     const juce::Image& picture();
+
+    /** Strip `channel`'s background: its part of the page picture, cut once
+        per process under the program's own skin. */
+    juce::Image stripBackground (int channel);
 
     /** Renders the page picture: the panel, the 16 strip outlines with their
         captions, and the light over them. */

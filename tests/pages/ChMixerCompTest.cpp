@@ -528,3 +528,23 @@ TEST_F (ChMixerCompDisplay, ADisplayCallRepaintsOnlyWhatItChanged)
     EXPECT_EQ (repaints.areas, (std::vector<juce::Rectangle<int>> { { x0 + 61 * 9, 18, 58, 44 }, { x0 + 61 * 9, 62 + 565, 58, 17 } }))
         << "the category slot's last row lies past the strip's foot";
 }
+
+//==============================================================================
+TEST (ChMixerCompSharedPictures, PagesUnderTheProgramsSkinShareOnePictureAndOneCutPerStrip)
+{
+    ProcessorHarness harness;
+    auto& processor = harness.create();
+    ChMixerComp first (processor);
+    ChMixerComp second (processor);
+
+    EXPECT_EQ (first.picture().getPixelData(), second.picture().getPixelData());
+    EXPECT_EQ (first.stripBackground (3).getPixelData(), second.stripBackground (3).getPixelData());
+    EXPECT_NE (first.stripBackground (3).getPixelData(), first.stripBackground (4).getPixelData());
+
+    // A skin put in place by a test is rendered for its page alone.
+    TestSkinImages images;
+    SkinImages::ScopedOverride use { images };
+    ChMixerComp other (processor);
+    EXPECT_NE (other.picture().getPixelData(), first.picture().getPixelData());
+    EXPECT_NE (other.stripBackground (3).getPixelData(), first.stripBackground (3).getPixelData());
+}
