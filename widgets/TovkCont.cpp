@@ -37,6 +37,7 @@ const KindLook* lookOf (int kind) noexcept
 constexpr juce::uint32 brightValueColour = 0xfffcfcfc;
 constexpr juce::uint32 wideStepperValueColour = 0xffdadada;
 constexpr juce::uint32 narrowStepperValueColour = 0xffeeeeee;
+constexpr float stepperMinimumTextScale = 0.7f;
 
 // A stepper over so few values that a drag of 15 px per step still feels
 // like choosing.
@@ -281,6 +282,7 @@ void TovkCont::paint (juce::Graphics& g)
     using namespace SkinGeometry;
 
     int textTop = 0;
+    int textWidth = getWidth();
 
     if (kind == stepperField)
     {
@@ -293,6 +295,8 @@ void TovkCont::paint (juce::Graphics& g)
         g.drawImage (endImage, w - end.width, 0, end.width, stepperDrawnHeight, 0, 0, end.width, end.height);
         g.drawImage (overlayImage, 0, 0, w, stepperHighlightHeight, 0, 0, stepperHighlightSourceWidth, stepperHighlightHeight);
         textTop = stepperTextTop;
+        // The value keeps clear of the arrows at the end.
+        textWidth = juce::jmax (0, w - end.width);
     }
     else if (kind == programField || kind == dropDownBox)
     {
@@ -307,5 +311,10 @@ void TovkCont::paint (juce::Graphics& g)
 
     g.setColour (valueColour);
     g.setFont (FontResolver::arial (valueFontSize, valueFontStyle == 1 ? juce::Font::bold : juce::Font::plain));
-    g.drawText (getValueText(), juce::Rectangle<int> (0, textTop, getWidth(), zoneFieldTextHeight), juce::Justification (valueJustification), false);
+    const juce::Rectangle<int> textArea (0, textTop, textWidth, zoneFieldTextHeight);
+    if (kind == stepperField)
+        // A narrow stepper squeezes a long key name rather than drop its octave.
+        g.drawFittedText (getValueText(), textArea, juce::Justification (valueJustification), 1, stepperMinimumTextScale);
+    else
+        g.drawText (getValueText(), textArea, juce::Justification (valueJustification), false);
 }

@@ -568,6 +568,7 @@ TEST_F (TovkContTest, TheValueTextIsTheFormattedValueInItsBand)
 
     const TovkContTextCase cases[] = {
         { TovkCont::stepperField, 777, 72, 1, 0, juce::Justification::centred, 36, 18 },
+        { TovkCont::stepperField, 777, 56, 1, 0, juce::Justification::centred, 36, 18 }, // "G#3", wider than its room
         { TovkCont::programField, 2100, 1, 5, 1, juce::Justification::centred, 140, 22 },
         { TovkCont::programField, 327, 2, 5, 0, juce::Justification::centredLeft, 140, 22 },
     };
@@ -590,19 +591,26 @@ TEST_F (TovkContTest, TheValueTextIsTheFormattedValueInItsBand)
                              {
                                  g.setColour (colour);
                                  g.setFont (juce::Font (FontResolver::resolveFamily ("Arial"), 13.0f, c.style == 1 ? juce::Font::bold : juce::Font::plain));
-                                 g.drawText (text, juce::Rectangle<int> (0, c.top, c.w, 14), juce::Justification (c.justification), false); });
+                                 if (c.kind == TovkCont::stepperField)
+                                     g.drawFittedText (text, juce::Rectangle<int> (0, c.top, c.w - 14, 14), juce::Justification (c.justification), 1, 0.7f);
+                                 else
+                                     g.drawText (text, juce::Rectangle<int> (0, c.top, c.w, 14), juce::Justification (c.justification), false); });
 
         const auto drawn = WidgetEvents::snapshot (control);
         const auto reference = WidgetEvents::snapshot (expected);
-        int ink = 0, differing = 0;
+        // A stepper's arrows take its last 14 px; its value stays left of them.
+        const int textEnd = c.kind == TovkCont::stepperField ? c.w - 14 : c.w;
+        int ink = 0, differing = 0, inkOverArrows = 0;
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x)
             {
                 ink += drawn.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+                inkOverArrows += x >= textEnd && drawn.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
                 differing += WidgetEvents::argbAt (drawn, x, y) != WidgetEvents::argbAt (reference, x, y) ? 1 : 0;
             }
 
         EXPECT_GT (ink, 20);
+        EXPECT_EQ (inkOverArrows, 0);
         EXPECT_EQ (differing, 0);
     }
 }
