@@ -4,13 +4,16 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc)"
 
+# ensure_packages [list]: installs the Debian packages of a list (default
+# scripts/packages.txt) that are missing.
 ensure_packages()
 {
+    local list="${1:-$ROOT/scripts/packages.txt}"
     local missing=()
     while read -r pkg; do
         case "$pkg" in ''|'#'*) continue ;; esac
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-    done < "$ROOT/scripts/packages.txt"
+    done < "$list"
 
     if [ ${#missing[@]} -gt 0 ]; then
         echo "Installing: ${missing[*]}"
