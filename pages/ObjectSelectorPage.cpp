@@ -15,13 +15,7 @@ constexpr float objectSelectorButtonFont = 12.0f;
 constexpr float objectSelectorStepFont = 15.0f;
 constexpr int objectSelectorOkCode = 13;
 
-struct ObjectSelectorButton
-{
-    const char* text;
-    int id;
-    float font;
-    int x, y, w, h;
-};
+using ObjectSelectorButton = SelectorKeypad::ButtonRow;
 
 // EDIT and LIBRARY share an id and do nothing; LIBRARY stands outside the
 // page, so only EDIT and OK are seen.
@@ -64,6 +58,8 @@ constexpr int objectSelectorGridX = 30;
 constexpr int objectSelectorGridY = 132;
 constexpr int objectSelectorGridWidth = 274;
 constexpr int objectSelectorGridHeight = 476;
+// The framed box's bottom edge, which the grid must not run over.
+constexpr int objectSelectorBoxEdge = 16;
 constexpr int objectSelectorBackdropWidth = 320;
 constexpr int objectSelectorBackdropHeight = 84;
 
@@ -226,7 +222,10 @@ void ObjectSelectorPage::showPage (int x, int y, int w, int h)
     setVisible (shown);
     engine.setCurrentPage (member.pageId);
 
-    box = { (w - boxWidth) / 2, 0, boxWidth, boxHeight };
+    // The box never reaches below the page, and the grid ends inside it: at
+    // its full height the grid would stick out 10 px under the box, and in
+    // the editor's own page area the box's bottom edge would be cut off.
+    box = { (w - boxWidth) / 2, 0, boxWidth, juce::jmin (boxHeight, h) };
 
     placeInBox (*display, { member.displayX + display->offsetX, member.displayY + display->offsetY,
                             juce::roundToInt ((float) display->getBaseWidth() * display->zoom),
@@ -235,7 +234,8 @@ void ObjectSelectorPage::showPage (int x, int y, int w, int h)
 
     if (grid != nullptr)
     {
-        placeInBox (*grid, { objectSelectorGridX, objectSelectorGridY, grid->getWidth(), grid->getHeight() });
+        const int gridHeight = juce::jlimit (0, objectSelectorGridHeight, box.getHeight() - objectSelectorGridY - objectSelectorBoxEdge);
+        placeInBox (*grid, { objectSelectorGridX, objectSelectorGridY, grid->getWidth(), gridHeight });
         gridFrame = grid->getBounds();
     }
 

@@ -32,13 +32,7 @@ constexpr int allId = SelectorKeypad::allId;
 constexpr int firstCategoryId = SelectorKeypad::categoryBase;
 constexpr int categoryCount = 15;
 
-struct ProgPanelButton
-{
-    const char* text;
-    int id;
-    float font;
-    int x, y, w, h;
-};
+using ProgPanelButton = SelectorKeypad::ButtonRow;
 
 // In list order; "+" comes before "-" in the list.
 constexpr ProgPanelButton keypadTable[] = {

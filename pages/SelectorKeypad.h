@@ -18,6 +18,15 @@ public:
     static constexpr int categoryBase = 100;
     static constexpr int allId = 200;
 
+    /** A row of a page's button table: caption, id, font height and place. */
+    struct ButtonRow
+    {
+        const char* text;
+        int id;
+        float font;
+        int x, y, w, h;
+    };
+
     /** Acts on a keypad key. Clear forgets the typed number; Enter lists
         every record that is not empty (stored in listType and listArgument)
         and selects the typed number with notification; the steps move the

@@ -320,16 +320,17 @@ TEST_F (ObjectSelectorPageTest, AResizeKeepsEveryWidgetAtItsPlaceInTheBox)
         auto& page = open (m);
         const auto placesInBox = [&page]
         {
-            std::vector<juce::Rectangle<int>> places;
+            std::vector<juce::Point<int>> places;
             for (int i = 0; i < page.getNumChildComponents(); ++i)
-                places.push_back (page.getChildComponent (i)->getBounds() - page.getBox().getPosition());
+                places.push_back (page.getChildComponent (i)->getPosition() - page.getBox().getPosition());
             return places;
         };
 
-        EXPECT_EQ (page.getBox(), juce::Rectangle<int> (23, 0, 950, 598));
+        // The box and the grid end inside the page's 584 px.
+        EXPECT_EQ (page.getBox(), juce::Rectangle<int> (23, 0, 950, 584));
         EXPECT_EQ (page.getOkButton().getBounds(), juce::Rectangle<int> (843, 518, 60, 20));
         EXPECT_EQ (page.getKnob().getBounds(), juce::Rectangle<int> (677, 30, 120, 120));
-        EXPECT_EQ (page.getGrid()->getBounds(), juce::Rectangle<int> (53, 132, 274, 476));
+        EXPECT_EQ (page.getGrid()->getBounds(), juce::Rectangle<int> (53, 132, 274, 436));
         EXPECT_EQ (page.getDisplay().getBounds(),
                    m.type == 112 ? juce::Rectangle<int> (139, 30, 216, 48) : juce::Rectangle<int> (183, 44, 216, 48));
         const auto before = placesInBox();
@@ -339,6 +340,8 @@ TEST_F (ObjectSelectorPageTest, AResizeKeepsEveryWidgetAtItsPlaceInTheBox)
             comp->setSize (size.x, size.y);
             EXPECT_EQ (page.getBounds(), juce::Rectangle<int> (16, 126, size.x - 32, size.y - 146));
             EXPECT_EQ (page.getBox().getX(), (size.x - 32 - 950) / 2);
+            EXPECT_EQ (page.getBox().getHeight(), juce::jmin (598, size.y - 146));
+            EXPECT_LE (page.getGrid()->getBottom(), page.getBox().getBottom() - 16);
             EXPECT_EQ (placesInBox(), before);
         }
         comp->showPage (0, false, m.type, 3, 1);
