@@ -257,18 +257,14 @@ static void MixerPageDrain (benchmark::State& state)
 }
 BENCHMARK (MixerPageDrain)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
 
-// A full paint of an object selector page, opened through the page switcher
-// at the first size, once it has been painted before (its background is
-// drawn once per layout). The argument is the page's index in the editor.
+// A full paint of an object selector page, opened from the MIXER page through
+// the page switcher at the first size, once it has been painted before (its
+// background is drawn once per layout). The argument is the page's index in
+// the editor.
 static void SelectorPageFullPaint (benchmark::State& state)
 {
-    EditorBenchProcessor bench;
-    auto editor = bench.openEditor();
-    auto& main = editor->getMainComp();
-    main.showPage (MainComp::aboutPage, false, 0, 0, 0);
-    editor->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
-    bench.processor->engine.removeStateListener (&main);
-
+    EditorBenchPageOpen open (0);
+    auto& main = open.main;
     const auto index = (MainComp::SelectorIndex) state.range (0);
     main.showPage (0, true, MainComp::pageObjectTypeOf (index), 0, 1);
     auto* page = main.getSelectorPage (index);
