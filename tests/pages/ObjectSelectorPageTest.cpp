@@ -446,3 +446,29 @@ TEST_F (ObjectSelectorPageTest, CategoryPagesHoldTwentyOneHiddenCategoryFilters)
         EXPECT_EQ (page->listMode, p.type);
     }
 }
+
+TEST_F (ObjectSelectorPageTest, DestructionEmptiesEachButtonListFromItsEndThenTheOtherChildren)
+{
+    struct DeletionLog : public juce::ComponentListener
+    {
+        void componentBeingDeleted (juce::Component& c) override { order.push_back (&c); }
+        std::vector<juce::Component*> order;
+    } log;
+
+    auto page = std::make_unique<KmpSelClass> (engine());
+    page->open (0, 1);
+
+    std::vector<juce::Component*> expected;
+    for (const auto* list : { &page->getKeypadButtons(), &page->getFilterButtons(), &page->getCommandButtons() })
+        for (int i = list->size(); --i >= 0;)
+            expected.push_back (list->getUnchecked (i));
+    for (auto* c : { (juce::Component*) page->getGrid(), (juce::Component*) &page->getDisplay(), (juce::Component*) &page->getKnob() })
+        expected.push_back (c);
+
+    for (auto* c : expected)
+        c->addComponentListener (&log);
+    page.reset();
+
+    EXPECT_EQ (log.order.size(), expected.size());
+    EXPECT_TRUE (log.order == expected);
+}
