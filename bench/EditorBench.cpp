@@ -256,3 +256,28 @@ static void MixerPageDrain (benchmark::State& state)
     }
 }
 BENCHMARK (MixerPageDrain)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+// A full paint of an object selector page, opened from the MIXER page through
+// the page switcher at the first size, once it has been painted before (its
+// background is drawn once per layout). The argument is the page's index in
+// the editor.
+static void SelectorPageFullPaint (benchmark::State& state)
+{
+    EditorBenchPageOpen open (0);
+    auto& main = open.main;
+    const auto index = (MainComp::SelectorIndex) state.range (0);
+    main.showPage (0, true, MainComp::pageObjectTypeOf (index), 0, 1);
+    auto* page = main.getSelectorPage (index);
+    juce::Image target (juce::Image::ARGB, page->getWidth(), page->getHeight(), true);
+    juce::Graphics g (target);
+    page->paintEntireComponent (g, true);
+
+    for (auto _ : state)
+    {
+        page->paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    }
+
+    state.SetLabel (std::to_string (MainComp::pageObjectTypeOf (index)));
+}
+BENCHMARK (SelectorPageFullPaint)->DenseRange (0, 5)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);

@@ -2,6 +2,7 @@
 
 #include "engine/MidiCntrState.h"
 #include "model/ProgramCategory.h"
+#include "pages/SelectorKeypad.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/SkinDrawing.h"
 
@@ -22,23 +23,16 @@ constexpr int closeWidth = 60;
 constexpr int closeHeight = 36;
 constexpr int closeFont = 12;
 
-// The keypad's ids beside the digits 0 to 9.
-constexpr int clearId = 99;
-constexpr int enterId = 100;
-constexpr int stepDownId = 200;
-constexpr int stepUpId = 201;
+constexpr int clearId = SelectorKeypad::clearId;
+constexpr int enterId = SelectorKeypad::enterId;
+constexpr int stepDownId = SelectorKeypad::stepDownId;
+constexpr int stepUpId = SelectorKeypad::stepUpId;
 
-constexpr int allId = 200;
-constexpr int firstCategoryId = 100;
+constexpr int allId = SelectorKeypad::allId;
+constexpr int firstCategoryId = SelectorKeypad::categoryBase;
 constexpr int categoryCount = 15;
 
-struct ProgPanelButton
-{
-    const char* text;
-    int id;
-    float font;
-    int x, y, w, h;
-};
+using ProgPanelButton = SelectorKeypad::ButtonRow;
 
 // In list order; "+" comes before "-" in the list.
 constexpr ProgPanelButton keypadTable[] = {
@@ -216,32 +210,7 @@ ProgPanel::ButtonRole ProgPanel::actOnButton (const StsBut* button, LCD_Comp& di
     if (keypadButtons.indexOf (button) < 0)
         return ButtonRole::none;
 
-    switch (const auto id = button->getButtonId())
-    {
-        case clearId:
-            display.clearEntry();
-            break;
-
-        case enterId:
-            // The number is looked for among all programs; the lit button
-            // stays as it was.
-            showList (GridListType::notEmpty, 0);
-            grid.selectByKey (display.entryValue, true);
-            break;
-
-        case stepDownId:
-            grid.moveSelection (-1);
-            break;
-
-        case stepUpId:
-            grid.moveSelection (1);
-            break;
-
-        default:
-            display.typeDigit (id);
-            break;
-    }
-
+    SelectorKeypad::press (button->getButtonId(), display, grid, filterType, filterArgument);
     return ButtonRole::keypad;
 }
 
@@ -274,12 +243,7 @@ void ProgPanel::paint (juce::Graphics& g)
     for (auto* list : { &keypadButtons, &filterButtons })
         for (auto* button : *list)
             if (button->isVisible())
-            {
-                const auto b = button->getBounds();
-                const auto box = button->boxHeight;
-                g.fillRoundedRectangle ((float) b.getX() + 2.0f, (float) (b.getY() + (b.getHeight() - box) / 2 + 2),
-                                        (float) b.getWidth(), (float) (box + 3), 3.0f);
-            }
+                drawButtonShadow (g, button->getBounds(), button->boxHeight);
 
     const auto& all = *filterButtons[2];
     const auto& user = *filterButtons[1];

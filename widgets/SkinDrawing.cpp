@@ -36,3 +36,10 @@ void drawTabLabel (juce::Graphics& g, int x, int y, int w, const juce::String& t
     g.setFont (FontResolver::arial (12.0f, juce::Font::plain));
     g.drawText (text, x, y, w, tabHeight, juce::Justification::centred, true);
 }
+
+void drawButtonShadow (juce::Graphics& g, juce::Rectangle<int> bounds, int boxHeight)
+{
+    constexpr float corner = 3.0f;
+    g.fillRoundedRectangle ((float) bounds.getX() + 2.0f, (float) (bounds.getY() + (bounds.getHeight() - boxHeight) / 2 + 2),
+                            (float) bounds.getWidth(), (float) (boxHeight + 3), corner);
+}

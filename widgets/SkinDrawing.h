@@ -11,3 +11,9 @@ void drawDisplayBackdrop (juce::Graphics& g, int displayX, int displayY, int bac
     text: the tab's caps at x and x + w - 12, its fill between them, the
     rounded outline and the text, Arial 12, centred in the tab's top 14 px. */
 void drawTabLabel (juce::Graphics& g, int x, int y, int w, const juce::String& text);
+
+/** The soft shadow the pages draw under a push button placed at bounds whose
+    rounded box is boxHeight high: 2 px right of and below the box (centred
+    vertically in the button, the half-difference truncated toward zero),
+    one box height plus 3 high, in the caller's current colour. */
+void drawButtonShadow (juce::Graphics& g, juce::Rectangle<int> bounds, int boxHeight);

@@ -154,7 +154,7 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "transfer-panel", openTransferPanel, always, nothing },
         { "transfer-dialog", openTransferDialog, transferDialogShowing, nothing },
         { "library-window", afterFirstAbout (MainComp::menuCommand), libraryWindowShowing, nothing, libraryWindowOf },
-        { "algorithm-selector", openPageOfType (787), always, nothing, {}, true },
+        { "algorithm-selector", openPageOfType (787), always, nothing },
         { "keymap-selector", openPageOfType (133), always, nothing },
         { "intonation-selector", openPageOfType (103), always, nothing },
         { "shift-pattern-selector", openPageOfType (163), always, nothing },
