@@ -1,6 +1,7 @@
 #include "pages/StpSelClass.h"
 
 #include "engine/MidiCntrState.h"
+#include "pages/SelectorKeypad.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/SkinDrawing.h"
 
@@ -8,46 +9,33 @@ namespace
 {
 constexpr int setupBankType = 155;
 
-struct StpSelButton
-{
-    const char* text;
-    int id;
-    int x, y, w, h;
-    float fontHeight;
-};
+using StpSelButton = SelectorKeypad::ButtonRow;
 
 // In the order of their arrays.
 const StpSelButton stpSelFilterButtons[] = {
-    { "FACTORY", StpSelClass::factoryId, 280, 50, 60, 34, 11.0f },
-    { "USER", StpSelClass::userId, 280, 90, 60, 34, 11.0f },
-    { "ALL", StpSelClass::allId, 280, 10, 60, 34, 11.0f },
+    { "FACTORY", StpSelClass::factoryId, 11.0f, 280, 50, 60, 34 },
+    { "USER", StpSelClass::userId, 11.0f, 280, 90, 60, 34 },
+    { "ALL", StpSelClass::allId, 11.0f, 280, 10, 60, 34 },
 };
 
 const StpSelButton stpSelKeypadButtons[] = {
-    { "1", 1, 779, 17, 48, 34, 12.0f },
-    { "2", 2, 839, 17, 48, 34, 12.0f },
-    { "3", 3, 899, 17, 48, 34, 12.0f },
-    { "4", 4, 779, 53, 48, 34, 12.0f },
-    { "5", 5, 839, 53, 48, 34, 12.0f },
-    { "6", 6, 899, 53, 48, 34, 12.0f },
-    { "7", 7, 779, 89, 48, 34, 12.0f },
-    { "8", 8, 839, 89, 48, 34, 12.0f },
-    { "9", 9, 899, 89, 48, 34, 12.0f },
-    { "Clear", StpSelClass::clearId, 779, 125, 48, 34, 12.0f },
-    { "0", 0, 839, 125, 48, 34, 12.0f },
-    { "Enter", StpSelClass::enterId, 899, 125, 48, 34, 12.0f },
-    { "+", StpSelClass::stepUpId, 709, 125, 48, 34, 15.0f },
-    { "-", StpSelClass::stepDownId, 653, 125, 48, 34, 15.0f },
+    { "1", 1, 12.0f, 779, 17, 48, 34 },
+    { "2", 2, 12.0f, 839, 17, 48, 34 },
+    { "3", 3, 12.0f, 899, 17, 48, 34 },
+    { "4", 4, 12.0f, 779, 53, 48, 34 },
+    { "5", 5, 12.0f, 839, 53, 48, 34 },
+    { "6", 6, 12.0f, 899, 53, 48, 34 },
+    { "7", 7, 12.0f, 779, 89, 48, 34 },
+    { "8", 8, 12.0f, 839, 89, 48, 34 },
+    { "9", 9, 12.0f, 899, 89, 48, 34 },
+    { "Clear", StpSelClass::clearId, 12.0f, 779, 125, 48, 34 },
+    { "0", 0, 12.0f, 839, 125, 48, 34 },
+    { "Enter", StpSelClass::enterId, 12.0f, 899, 125, 48, 34 },
+    { "+", StpSelClass::stepUpId, 15.0f, 709, 125, 48, 34 },
+    { "-", StpSelClass::stepDownId, 15.0f, 653, 125, 48, 34 },
 };
 
 constexpr int buttonBoxHeight = 20;
-constexpr float buttonShadowCorner = 3.0f;
-constexpr int buttonShadowHeight = 23;
-
-// The GridListType a category filter asks for, by list mode 0 to 6; any
-// other list mode lists the records of that category.
-constexpr int categoryListTypeTable[] = { 5, 2, 2, 5, 2, 2, 5 };
-constexpr int categoryFilterBase = 100;
 
 constexpr int displayWidth = 280;
 constexpr int displayHeight = 150;
@@ -66,7 +54,7 @@ constexpr int zonesHeight = 460;
 
 std::unique_ptr<StsBut> makeStpSelButton (const StpSelButton& spec, stsbutListener* listener)
 {
-    auto button = std::make_unique<StsBut> (spec.text, spec.id, true, buttonBoxHeight, spec.fontHeight);
+    auto button = std::make_unique<StsBut> (spec.text, spec.id, true, buttonBoxHeight, spec.font);
     button->homeBounds = { spec.x, spec.y, spec.w, spec.h };
     button->setBounds (button->homeBounds);
     button->addListener (listener);
@@ -185,9 +173,7 @@ void StpSelClass::paint (juce::Graphics& g)
             if (! button->isVisible())
                 continue;
 
-            const auto b = button->getBounds();
-            g.fillRoundedRectangle ((float) b.getX() + 2.0f, (float) (b.getY() + (b.getHeight() - buttonBoxHeight) / 2 + 2),
-                                    (float) b.getWidth(), (float) buttonShadowHeight, buttonShadowCorner);
+            drawButtonShadow (g, button->getBounds(), buttonBoxHeight);
         }
     }
 }
@@ -209,34 +195,7 @@ void StpSelClass::stsbutClicked (StsBut* button, int)
         if (key.get() != button)
             continue;
 
-        const int id = button->getButtonId();
-        switch (id)
-        {
-            case clearId:
-                display.clearEntry();
-                break;
-
-            case enterId:
-                // The lit filter stays lit although the list now holds every
-                // multi: the typed number is looked for among all of them.
-                filterType = GridListType::notEmpty;
-                filterArgument = 0;
-                grid.setContent (filterType, filterArgument);
-                grid.selectByKey (display.entryValue, true);
-                break;
-
-            case stepDownId:
-                grid.moveSelection (-1);
-                break;
-
-            case stepUpId:
-                grid.moveSelection (1);
-                break;
-
-            default:
-                display.typeDigit (id);
-                break;
-        }
+        SelectorKeypad::press (button->getButtonId(), display, grid, filterType, filterArgument);
         return;
     }
 }
@@ -249,23 +208,7 @@ void StpSelClass::filterPressed (int index, int buttonId)
     filterButtons[(size_t) index]->setLit (true);
     litFilter = index;
 
-    if (buttonId == allId)
-    {
-        filterType = GridListType::notEmpty;
-        filterArgument = 0;
-    }
-    else if (buttonId < categoryFilterBase)
-    {
-        filterType = GridListType::bankHalf;
-        filterArgument = buttonId;
-    }
-    else
-    {
-        filterType = juce::isPositiveAndBelow (listMode, (int) std::size (categoryListTypeTable)) ? categoryListTypeTable[listMode]
-                                                                                                  : (int) GridListType::category;
-        filterArgument = buttonId - categoryFilterBase;
-    }
-
+    SelectorKeypad::filterList (buttonId, listMode, filterType, filterArgument);
     grid.setContent (filterType, filterArgument);
 }
 
