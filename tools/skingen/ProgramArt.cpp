@@ -172,15 +172,19 @@ void paintSynthLayout (juce::Image& image)
     drawRail (g, 0.0f, (float) image.getWidth(), 5.0f);
 
     // A wooden cheek under the program display, a well behind the mixer
-    // controls (page x 320 to 760, y 10 to 195).
+    // controls (page x 320 to 790, y 10 to 195) split between the level and
+    // pan and the chains and sends.
     Art::paintWood (image, { 0, 5, 10, (int) bandHeight - 8 }, true, 0x5e1707a3u);
-    drawWell (g, { 232.0f, 6.0f, 316.0f, bandHeight - 12.0f }, 8.0f);
-    drawWell (g, { 556.0f, 6.0f, 2.0f, bandHeight - 12.0f }, 1.0f);
+    drawWell (g, { 304.0f, 4.0f, 500.0f, bandHeight - 8.0f }, 8.0f);
+    g.setColour (juce::Colours::black.withAlpha (0.5f));
+    g.fillRect (466.0f, 10.0f, 1.0f, bandHeight - 20.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.1f));
+    g.fillRect (467.0f, 10.0f, 1.0f, bandHeight - 20.0f);
     g.setColour (engraving.withAlpha (0.45f));
-    g.drawLine (236.0f, 10.5f, 544.0f, 10.5f, 1.0f);
+    g.drawLine (312.0f, 7.5f, 796.0f, 7.5f, 1.0f);
 
-    // A lamp row at the right of the band.
-    drawLampRow (g, 600.0f, 12.0f, 8, 3);
+    // A lamp row right of the well.
+    drawLampRow (g, 826.0f, 12.0f, 8, 3);
     g.setColour (juce::Colours::black.withAlpha (0.5f));
     g.fillRect (0.0f, bandHeight - 3.0f, bandWidth + 10.0f, 3.0f);
 
