@@ -161,6 +161,20 @@ TEST_F (PrgSelPage, ShowingMakesThePageCurrentAndNamesTheChannelAndFamily)
     // A program of another channel changes nothing.
     page->showProgram (3, prgSelLead);
     EXPECT_EQ (page->getShownProgram(), prgSelAbsent);
+
+    // An organ whose record spans 49 bytes: category 0, not an organ.
+    auto& bank = *engine().model.bankForType (138);
+    const int gap = bank.getRecordStart (prgSelOrgan + 1) - bank.getRecordStart (prgSelOrgan) - bank.getRecordLength (prgSelOrgan);
+    juce::MemoryBlock shortOrgan ((size_t) (49 - gap), true);
+    static_cast<char*> (shortOrgan.getData())[0] = 'Z';
+    ASSERT_TRUE (bank.replaceRecord (prgSelOrgan, shortOrgan, nullptr, 0));
+    ASSERT_EQ (bank.getRecordStart (prgSelOrgan + 1) - bank.getRecordStart (prgSelOrgan), 49);
+    page->showProgram (2, prgSelOrgan);
+    EXPECT_EQ (page->getShownProgram(), prgSelAbsent) << "channel 2 is not shown";
+    show (2, prgSelOrgan);
+    EXPECT_EQ (page->getDisplay().getText4(), "NURV");
+    EXPECT_EQ (page->getPageKind(), 0);
+    EXPECT_EQ (page->getControl (0).getBounds(), juce::Rectangle<int> (320, 10, 50, 180));
 }
 
 TEST_F (PrgSelPage, AnOrganShowsItsMixerControlsDrawbarsAndSwitchesBoundToTheChannelsRows)
@@ -694,6 +708,9 @@ TEST_F (PrgSelWithInstrument, OpeningOnAProgramSelectsItCommitsItOnceAndShowsIt)
     EXPECT_EQ (PanelEventWord::id (events[0]), 43);
     EXPECT_EQ (PanelEventWord::value (events[0]), prgSelOrgan);
     EXPECT_TRUE (sent().empty()) << "the commit stays in the plug-in";
+
+    comp->setSize (1233, 1092);
+    EXPECT_EQ (program.getBounds(), juce::Rectangle<int> (16, 126, 1233 - 32, 1092 - 146));
 }
 
 TEST_F (PrgSelWithInstrument, AListPreviewGoesToTheHostAsBankThenNumberAndSelectsOnTheInstrument)
