@@ -66,7 +66,7 @@ constexpr PrgSelMixerPlace prgSelSynthMixerPlaces[] = {
     { "Aux 2 Send", 690, 115, 60, 80, ControlKind::knob, MixerRow::aux2Level },
 };
 
-// The organ's prgSelDrawbars: footage and handle, in drawbar order.
+// The organ's drawbars: footage and handle, in drawbar order.
 struct PrgSelDrawbar
 {
     const char* footage;

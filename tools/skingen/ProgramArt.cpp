@@ -62,7 +62,6 @@ void drawLampRow (juce::Graphics& g, float x, float y, int count, int lit)
 // which is stretched over a wider page.
 void paintOrganLayout (juce::Image& image)
 {
-    using namespace SkinGeometry;
     fillBrushedMetal (image, image.getBounds(), 0x0a9e11c3u);
 
     juce::Graphics g (image);
@@ -85,7 +84,7 @@ void paintOrganLayout (juce::Image& image)
     g.drawRect (200.0f, 18.0f, 36.0f, 138.0f, 1.0f);
     g.drawRect (856.0f, 18.0f, 36.0f, 138.0f, 1.0f);
 
-    drawLampRow (g, 870.0f - 8.0f * 16.0f, 8.0f, 1, 1);
+    drawLampRow (g, 742.0f, 8.0f, 1, 1);
 
     // The drawbar slots (page x 360 + 66 k from y 212): dark openings with a
     // lit lip on the slot rail.
@@ -98,9 +97,6 @@ void paintOrganLayout (juce::Image& image)
         g.setColour (juce::Colours::white.withAlpha (0.18f));
         g.drawLine (x + 2.0f, h - 20.5f, x + 38.0f, h - 20.5f, 1.0f);
     }
-
-    // The right end is left plain (only horizontal features), for the slice.
-    juce::ignoreUnused (organSliceX);
 }
 
 // A digit from segment strokes (no font enters the skin): segments a to g
