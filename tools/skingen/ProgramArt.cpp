@@ -112,8 +112,8 @@ void drawSegmentDigit (juce::Graphics& g, int digit, juce::Rectangle<float> box)
 }
 
 //==============================================================================
-// A drawbar: a metal shaft engraved 8 to 1 down its length and a moulded
-// handle of the given colour at the bottom.
+// A drawbar: a metal shaft engraved with the scale 8 to 1, from the handle
+// up, and a moulded handle of the given colour at the bottom.
 void paintDrawbar (juce::Image& image, juce::Colour handle, juce::Colour numbers)
 {
     juce::Graphics g (image);
@@ -125,9 +125,11 @@ void paintDrawbar (juce::Image& image, juce::Colour handle, juce::Colour numbers
     g.setGradientFill (metal);
     g.fillRect (shaft);
 
-    for (int n = 8; n >= 1; --n)
+    // 8 next to the handle: the further the bar is drawn out, the higher
+    // the number at the panel's edge.
+    for (int n = 1; n <= 8; ++n)
     {
-        const float y = 4.0f + (float) (8 - n) * 12.5f;
+        const float y = 4.0f + (float) (n - 1) * 12.5f;
         g.setColour (juce::Colours::black.withAlpha (0.55f));
         g.drawLine (shaft.getX() + 1.0f, y + 11.5f, shaft.getRight() - 1.0f, y + 11.5f, 0.8f);
         g.setColour (juce::Colour (0xff101010));
