@@ -281,3 +281,138 @@ static void SelectorPageFullPaint (benchmark::State& state)
     state.SetLabel (std::to_string (MainComp::pageObjectTypeOf (index)));
 }
 BENCHMARK (SelectorPageFullPaint)->DenseRange (0, 5)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+//==============================================================================
+namespace
+{
+/** An editor at the first size with the program page open on channel 1, the
+    About overlay gone and the engine drained by hand. */
+struct EditorBenchProgramOpen
+{
+    static constexpr int organ = 57;
+    static constexpr int synthLead = 892;
+
+    EditorBenchProgramOpen()
+    {
+        main.showPage (MainComp::aboutPage, false, 0, 0, 0);
+        editor->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
+        bench.processor->engine.removeStateListener (&main);
+        main.runTopBarCommand (MainComp::programCommand);
+        main.handleAsyncUpdate();
+        page().showProgram (0, synthLead);
+    }
+
+    PrgSelClass& page() { return *main.getProgramPage(); }
+
+    StsBut& listButton (const juce::OwnedArray<StsBut>& buttons, const juce::String& text)
+    {
+        for (auto* button : buttons)
+            if (button->getText() == text)
+                return *button;
+        return *buttons.getFirst();
+    }
+
+    void press (StsBut& button) { page().stsbutClicked (&button, button.getButtonId()); }
+
+    EditorBenchProcessor bench;
+    std::unique_ptr<VanticAudioProcessorEditor> editor = bench.openEditor();
+    MainComp& main = editor->getMainComp();
+};
+
+const int editorBenchShownPrograms[] = { EditorBenchProgramOpen::synthLead, EditorBenchProgramOpen::organ };
+} // namespace
+
+// Showing a program on the page after one of the other layout: the display,
+// the background drawn again, the controls placed and loaded.
+static void ProgramPageShowProgram (benchmark::State& state)
+{
+    EditorBenchProgramOpen open;
+    const int program = editorBenchShownPrograms[state.range (0)];
+    const int other = editorBenchShownPrograms[1 - state.range (0)];
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        open.page().showProgram (0, other);
+        state.ResumeTiming();
+
+        open.page().showProgram (0, program);
+    }
+
+    state.SetLabel (std::to_string (program));
+}
+BENCHMARK (ProgramPageShowProgram)->DenseRange (0, 1)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+// A full repaint of the window with the program page showing a program, its
+// header row above it.
+static void ProgramPageFullPaint (benchmark::State& state)
+{
+    EditorBenchProgramOpen open;
+    const int program = editorBenchShownPrograms[state.range (0)];
+    open.page().showProgram (0, program);
+
+    juce::Image target (juce::Image::ARGB, MainComp::defaultWidth, MainComp::defaultHeight, true);
+    juce::Graphics g (target);
+    open.main.paintEntireComponent (g, true);
+
+    for (auto _ : state)
+    {
+        open.main.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    }
+
+    state.SetLabel (std::to_string (program));
+}
+BENCHMARK (ProgramPageFullPaint)->DenseRange (0, 1)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+// The page's background drawn afresh for its kind (as after a new size).
+static void ProgramPageBackgroundRender (benchmark::State& state)
+{
+    EditorBenchProgramOpen open;
+    const int program = editorBenchShownPrograms[state.range (0)];
+    open.page().showProgram (0, program);
+
+    for (auto _ : state)
+        open.page().resized();
+
+    state.SetLabel (std::to_string (program));
+}
+BENCHMARK (ProgramPageBackgroundRender)->DenseRange (0, 1)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+// A click on the list's ALL filter or its ORGAN category, over the whole
+// program bank.
+static void ProgramListFilterClick (benchmark::State& state)
+{
+    EditorBenchProgramOpen open;
+    auto& list = open.page().getProgPanel();
+    auto& button = state.range (0) == 0 ? open.listButton (list.getFilterButtons(), "ALL") : open.listButton (list.getCategoryButtons(), "ORGAN");
+
+    for (auto _ : state)
+        open.press (button);
+
+    state.SetLabel (button.getText().toStdString() + ", " + std::to_string (list.getGrid().getShownCount()) + " listed");
+}
+BENCHMARK (ProgramListFilterClick)->DenseRange (0, 1)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+// Enter after typing the bank's last number: every program listed, the typed
+// one looked for.
+static void ProgramListEnter (benchmark::State& state)
+{
+    EditorBenchProgramOpen open;
+    auto& list = open.page().getProgPanel();
+    auto& enter = open.listButton (list.getKeypadButtons(), "Enter");
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (const char* digit : { "8", "1", "9", "1" })
+            open.press (open.listButton (list.getKeypadButtons(), digit));
+        list.getGrid().takeEvents();
+        state.ResumeTiming();
+
+        open.press (enter);
+    }
+
+    state.SetLabel (std::to_string (list.getGrid().getShownCount()) + " listed");
+}
+BENCHMARK (ProgramListEnter)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);

@@ -2,22 +2,39 @@
 
 #include "pages/PrgSelListener.h"
 #include "pages/ProgPanel.h"
+#include "widgets/LCD_Comp.h"
+#include "widgets/StsBut.h"
+#include "widgets/StsCont.h"
+#include "widgets/StsContListener.h"
+#include "widgets/StsLabel.h"
 #include "widgets/TimerDeadline.h"
+#include "widgets/stsbutListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <memory>
+
 class VanticAudioProcessor;
 
-/** The per-channel program page with its program list. Until its controls
-    are built it holds what the editor drives (the list and its grid, the
-    channel shown, the delayed reload, the listeners) and shows its name.
+/** The per-channel program page: the program display, up to 50 parameter
+    controls bound to the channel's mixer and controller rows, and the
+    program list that a click on the display opens over the page.
 
-    Every word its list reports goes to its PrgSelListeners. Its operations
-    are virtual, so tests watch what the editor asks of it. Message thread
-    only. */
+    An organ program gets nine drawbars and the organ switches beside the
+    mixer controls; every other program gets the mixer controls in a band at
+    the top. Below them, one control for each controller the channel's
+    program and effect chains assign.
+
+    Every word the list reports goes to the PrgSelListeners, the last added
+    first; the editor loads the program and then asks for a reload, which
+    comes 50 ms after the last request of a burst. Edits go to the
+    processor's applyParameterEdit. The operations the editor calls are
+    virtual, so tests watch what the editor asks of it. Message thread only. */
 class PrgSelClass : public juce::Component,
-                    public juce::ChangeBroadcaster,
-                    private juce::ChangeListener,
+                    public StsContListener,
+                    public juce::ChangeListener,
+                    public stsbutListener,
                     private juce::Timer
 {
 public:
@@ -27,6 +44,12 @@ public:
     /** The `PageId` the page makes current when it is shown. */
     static constexpr int pageId = 122;
 
+    /** The size of the control pool. */
+    static constexpr int poolSize = 50;
+
+    /** The page kind of an organ program; any other kind is a category. */
+    static constexpr int organKind = 99;
+
     explicit PrgSelClass (VanticAudioProcessor& processor);
     ~PrgSelClass() override;
 
@@ -34,29 +57,63 @@ public:
     void addListener (PrgSelListener* listener);
 
     /** Shows the page for a channel in the rectangle, in front of its
-        siblings. */
+        siblings; a list left open shows again over the whole page. */
     virtual void showPage (int channel, int x, int y, int w, int h);
 
-    /** A parameter of the shown channel changed. */
+    /** A row changed: the channel's program row reloads the page 50 ms
+        later; controls bound to the row show the value. Rows of other
+        channels change nothing. */
     virtual void parameterChanged (int row, int value);
 
     /** Reloads the page for a channel and program 50 ms from now; a request
         within that time starts the wait again. */
     void requestReload (int channel, int program);
 
-    /** The reload itself, once the wait is over. */
+    /** The reload itself, once the wait is over: shows the program. */
     virtual void reload (int channel, int program);
+
+    /** Shows a program of the page's channel on the display and builds its
+        layout; another channel is ignored. */
+    void showProgram (int channel, int program);
+
+    /** Puts the display back at its place on the page. */
+    void placeDisplay();
+
+    /** Draws the cached background for the current page kind, unless it is
+        already drawn for that kind. */
+    void renderBackground();
+
+    void buildOrganPage();
+    void buildSynthPage();
 
     /** Runs a pending reload now (tests). */
     void timerCallback() override;
     bool isReloadPending() const { return isTimerRunning(); }
 
+    //==============================================================================
     ProgPanel& getProgPanel() noexcept { return programList; }
+    LCD_Comp& getDisplay() noexcept { return display; }
+    const StsLabel& getHintLabel() const noexcept { return hintLabel; }
+    StsCont& getControl (int index) { return *pool[(size_t) index]; }
+    int getControlsInUse() const noexcept { return controlsInUse; }
     int getShownChannel() const noexcept { return shownChannel; }
+    int getShownProgram() const noexcept { return shownProgram; }
+    int getPageKind() const noexcept { return pageKind; }
+    bool isListOpen() const noexcept { return listOpen; }
+    const juce::Image& getBackground() const noexcept { return background; }
 
+    /** How often the background has been drawn (each page kind change). */
+    int getBackgroundRenders() const noexcept { return backgroundRenders; }
+
+    //==============================================================================
     void resized() override;
     void paint (juce::Graphics&) override;
 
+    void stsContChanged (StsCont* source, juce::uint64 event) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void stsbutClicked (StsBut* source, int buttonId) override;
+
+    //==============================================================================
     /** True while the editor shows the page. */
     bool shown = false;
 
@@ -67,12 +124,44 @@ protected:
     VanticAudioProcessor& processor;
 
 private:
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    struct Place
+    {
+        int x, y, w, h;
+    };
+
+    void openList();
+    void closeList();
+    void hideAllControls();
+    StsCont& placeControl (int index, const juce::String& caption, int row, int min, int max, ControlKind kind, bool cutBackground);
+    void placeMixerControl (int index, const juce::String& caption, int mixerRow, ControlKind kind, bool cutBackground);
+    void placeAssignedControllers (bool skipOrganControllers);
+    void refreshControls();
+    void drawOrganBackground (juce::Graphics& g) const;
+    void drawSynthBackground (juce::Graphics& g) const;
 
     ProgPanel programList;
+    LCD_Comp display;
+    StsLabel hintLabel;
+    std::array<std::unique_ptr<StsCont>, poolSize> pool;
+    std::array<Place, poolSize> defaults {};
+    std::array<juce::uint8, 128> controllerKinds {};
+
     juce::CriticalSection listenerLock;
     juce::Array<PrgSelListener*> listeners;
+
+    bool listOpen = false;
+    int controlsInUse = 0;
+    int firstSwitch = 0;
     int shownChannel = 0;
+    int shownProgram = 0;
+    int pageKind = 0;
+    int renderedKind = -1;
+    int pageWidth = 0;
+    int pageHeight = 0;
+    int backgroundRenders = 0;
+    juce::Image layoutImage;
+    juce::Image background;
+
     int reloadChannel = 0;
     int reloadProgram = 0;
     TimerDeadline reloadDeadline;

@@ -118,6 +118,14 @@ enum class ImageId
     stripWheelMarker,
     stripLedBar,
 
+    // Program page: the organ layout's picture with its three drawbar
+    // handles, and the synth-engine layout's picture
+    organLayout,
+    drawbarBrown,
+    drawbarWhite,
+    drawbarBlack,
+    synthLayout,
+
     count
 };
 
@@ -222,6 +230,12 @@ inline constexpr ImageSpec imageSpecs[] = {
     { ImageId::stripFaderThumb, "strip_fader_thumb.png", 6, 15, false },
     { ImageId::stripWheelMarker, "strip_wheel_marker.png", 13, 17, false },
     { ImageId::stripLedBar, "strip_led_bar.png", 33, 42, false },
+
+    { ImageId::organLayout, "organ_layout.png", 976, 221, true },
+    { ImageId::drawbarBrown, "drawbar_brown.png", 32, 151, false },
+    { ImageId::drawbarWhite, "drawbar_white.png", 32, 151, false },
+    { ImageId::drawbarBlack, "drawbar_black.png", 32, 151, false },
+    { ImageId::synthLayout, "synth_layout.png", 1006, 604, true },
 };
 
 inline constexpr std::size_t imageCount = static_cast<std::size_t> (ImageId::count);
@@ -311,6 +325,22 @@ inline constexpr int atlasCellHeight = 103;
 // Drawbar: the handle image a page gives its drawbar controls.
 inline constexpr int drawbarWidth = 32;
 inline constexpr int drawbarHeight = 151;
+
+// Program page layouts. The organ picture is drawn at y 12 and its slice at
+// x 956 stretches over a wider page; the synth picture's top 142 rows are
+// stretched to the 198-px band, its slice at x 960 over the rest of the
+// width, and its strip at y 142 (24 high) under the band.
+inline constexpr int organLayoutWidth = 976;
+inline constexpr int organLayoutHeight = 221;
+inline constexpr int organSliceX = 956;
+inline constexpr int organSliceWidth = 10;
+inline constexpr int synthLayoutWidth = 1006;
+inline constexpr int synthLayoutHeight = 604;
+inline constexpr int synthBandSourceHeight = 142;
+inline constexpr int synthBandWidth = 960;
+inline constexpr int synthSliceWidth = 10;
+inline constexpr int synthStripSourceWidth = 100;
+inline constexpr int synthStripHeight = 24;
 
 // Framed box: corner and edge thickness.
 inline constexpr int framedBoxCorner = 16;

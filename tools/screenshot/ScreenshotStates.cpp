@@ -125,6 +125,59 @@ bool controlsChannel5Shown (VanticAudioProcessorEditor& editor)
     return page != nullptr && page->getShownChannel() == 4;
 }
 
+/** The PROGRAM tab's page, once its first program is laid out (50 ms after
+    the opening's own choice). */
+bool programShown (VanticAudioProcessorEditor& editor, int program)
+{
+    auto* page = mainOf (editor).getProgramPage();
+    return page != nullptr && page->shown && page->getShownProgram() == program;
+}
+
+constexpr int organProgram = 1;
+constexpr int synthProgram = 892;
+
+bool organProgramShown (VanticAudioProcessorEditor& editor)
+{
+    return programShown (editor, organProgram);
+}
+
+/** The list's commit of a synth lead on the shown channel, as a click on its
+    row would make it. */
+void showSynthProgram (VanticAudioProcessorEditor& editor)
+{
+    afterFirstAbout (MainComp::programCommand) (editor);
+    if (auto* page = mainOf (editor).getProgramPage())
+    {
+        auto& grid = page->getProgPanel().getGrid();
+        grid.selectByKey (synthProgram, false);
+    }
+}
+
+bool synthProgramShown (VanticAudioProcessorEditor& editor)
+{
+    return programShown (editor, synthProgram);
+}
+
+/** The organ program with its list opened by a press on the display. */
+void openProgramList (VanticAudioProcessorEditor& editor)
+{
+    afterFirstAbout (MainComp::programCommand) (editor);
+    if (auto* page = mainOf (editor).getProgramPage())
+    {
+        auto& display = page->getDisplay();
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> at (20.0f, 20.0f);
+        display.mouseDown ({ juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                             0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &display, &display, now, at, now, 1, false });
+    }
+}
+
+bool programListShown (VanticAudioProcessorEditor& editor)
+{
+    auto* page = mainOf (editor).getProgramPage();
+    return organProgramShown (editor) && page->isListOpen();
+}
+
 juce::Component* libraryWindowOf (VanticAudioProcessorEditor& editor)
 {
     return mainOf (editor).getLibraryWindow();
@@ -147,7 +200,10 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "about-tab", afterFirstAbout (MainComp::aboutCommand), aboutShowing, nothing },
         { "controls", afterFirstAbout (MainComp::controlsCommand), always, nothing },
         { "controls-channel-5", showControlsChannel5, controlsChannel5Shown, nothing },
-        { "program", afterFirstAbout (MainComp::programCommand), always, nothing },
+        { "program", afterFirstAbout (MainComp::programCommand), organProgramShown, nothing },
+        { "program-organ", afterFirstAbout (MainComp::programCommand), organProgramShown, nothing },
+        { "program-synth", showSynthProgram, synthProgramShown, nothing },
+        { "program-list", openProgramList, programListShown, nothing },
         { "multi", afterFirstAbout (MainComp::multiCommand), always, nothing },
         { "multi-picked", pickFirstMulti, firstMultiShown, nothing },
         { "midi-setup", afterFirstAbout (MainComp::midiCommand), always, nothing },
