@@ -3,6 +3,7 @@
 #include "engine/MidiCntrState.h"
 #include "model/FxChainCategory.h"
 #include "model/PanelEventWord.h"
+#include "pages/SelectorPageParts.h"
 #include "params/ParameterTable.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/SkinDrawing.h"
@@ -11,13 +12,7 @@ namespace
 {
 constexpr int fxcSelChainBankType = 156;
 
-struct FxcSelButton
-{
-    const char* text;
-    int id;
-    int x, y, w, h;
-    float fontHeight;
-};
+using FxcSelButton = SelectorPageParts::ButtonSpec;
 
 // Home positions inside the page box, in the order of their arrays.
 const FxcSelButton fxcSelKeypadButtons[] = {
@@ -60,10 +55,6 @@ constexpr int fxcSelCategoryWidth = 72;
 constexpr int fxcSelCategoryHeight = 36;
 const FxcSelButton fxcSelAllButton { "ALL", FxcSelClass::allId, 370, 242, 68, 34, 12.0f };
 
-constexpr int fxcSelButtonBoxHeight = 20;
-constexpr float fxcSelShadowCorner = 3.0f;
-constexpr int fxcSelShadowHeight = 23;
-
 // The GridListType a category filter asks for, by list mode 0 to 6; any
 // other list mode lists the records of that category.
 constexpr int fxcSelCategoryListTypes[] = { 5, 2, 2, 5, 2, 2, 5 };
@@ -84,14 +75,6 @@ constexpr int fxcSelCloseRight = 80;
 constexpr int fxcSelCloseBottom = 70;
 constexpr int fxcSelCloseWidth = 60;
 constexpr int fxcSelCloseHeight = 36;
-
-std::unique_ptr<StsBut> makeFxcSelButton (const FxcSelButton& spec)
-{
-    auto button = std::make_unique<StsBut> (spec.text, spec.id, true, fxcSelButtonBoxHeight, spec.fontHeight);
-    button->homeBounds = { spec.x, spec.y, spec.w, spec.h };
-    button->setBounds (button->homeBounds);
-    return button;
-}
 
 /** The category list a button's text names; "EQ" and any text that names
     no category give the last one. */
@@ -136,14 +119,14 @@ FxcSelClass::FxcSelClass (MidiCntrState& owner)
 
     for (const auto& spec : fxcSelKeypadButtons)
     {
-        keypadButtons.push_back (makeFxcSelButton (spec));
+        keypadButtons.push_back (SelectorPageParts::makeButton (spec));
         keypadButtons.back()->addListener (this);
         addAndMakeVisible (*keypadButtons.back());
     }
 
     for (const auto& spec : fxcSelOtherButtons)
     {
-        otherButtons.push_back (makeFxcSelButton (spec));
+        otherButtons.push_back (SelectorPageParts::makeButton (spec));
         otherButtons.back()->addListener (this);
         addAndMakeVisible (*otherButtons.back());
     }
@@ -157,9 +140,9 @@ FxcSelClass::FxcSelClass (MidiCntrState& owner)
                                   fxcSelCategoryWidth,
                                   fxcSelCategoryHeight,
                                   12.0f };
-        filterButtons.push_back (makeFxcSelButton (spec));
+        filterButtons.push_back (SelectorPageParts::makeButton (spec));
     }
-    filterButtons.push_back (makeFxcSelButton (fxcSelAllButton));
+    filterButtons.push_back (SelectorPageParts::makeButton (fxcSelAllButton));
 
     for (size_t i = 0; i < filterButtons.size(); ++i)
     {
@@ -177,11 +160,7 @@ FxcSelClass::~FxcSelClass()
 
 StsBut* FxcSelClass::findButton (const juce::String& text) const
 {
-    for (const auto* group : { &filterButtons, &keypadButtons, &otherButtons })
-        for (const auto& button : *group)
-            if (button->getText() == text)
-                return button.get();
-    return nullptr;
+    return SelectorPageParts::findButton (text, { &filterButtons, &keypadButtons, &otherButtons });
 }
 
 //==============================================================================
@@ -197,18 +176,7 @@ void FxcSelClass::makeList (int newChannel, int newSlotKind)
 
     grid = std::make_unique<StsGrid> (engine.model.bankForType (fxcSelChainBankType));
     grid->setColumnWidths ({ 50, 180 });
-    grid->columnCount = 2;
-    grid->rowHeight = 34;
-    grid->numberFontHeight = 14;
-    grid->nameFontHeight = 15;
-    grid->categoryFontHeight = 11;
-    grid->rowFill = juce::Colours::transparentBlack;
-    grid->numberColour = juce::Colour (0xffaaaaaa);
-    grid->nameColour = juce::Colour (0xffcccccc);
-    grid->categoryColour = juce::Colour (0xffbbbbbb);
-    grid->selectedRowFill = juce::Colour (0x22606060);
-    grid->selectedNumberColour = juce::Colour (0xffeeeeee);
-    grid->selectedNameColour = juce::Colour (0xffffffff);
+    SelectorPageParts::styleList (*grid);
     grid->setBounds (0, 0, fxcSelListWidth, fxcSelListHeight);
     addAndMakeVisible (*grid);
     grid->addChangeListener (this);
@@ -293,19 +261,7 @@ void FxcSelClass::paint (juce::Graphics& g)
     drawDisplayBackdrop (g, displayPosition.x, displayPosition.y, fxcSelBackdropWidth, fxcSelBackdropHeight, fxcSelDisplayWidth,
                          fxcSelDisplayHeight);
 
-    g.setColour (juce::Colour (0x6c000000));
-    for (const auto* group : { &filterButtons, &otherButtons, &keypadButtons })
-    {
-        for (const auto& button : *group)
-        {
-            if (! button->isVisible())
-                continue;
-
-            const auto b = button->getBounds();
-            g.fillRoundedRectangle ((float) b.getX() + 2.0f, (float) (b.getY() + (b.getHeight() - fxcSelButtonBoxHeight) / 2 + 2),
-                                    (float) b.getWidth(), (float) fxcSelShadowHeight, fxcSelShadowCorner);
-        }
-    }
+    SelectorPageParts::paintShadows (g, { &filterButtons, &otherButtons, &keypadButtons });
 }
 
 //==============================================================================
@@ -384,32 +340,8 @@ void FxcSelClass::filterPressed (size_t index, int buttonId)
 
 void FxcSelClass::keypadPressed (int buttonId)
 {
-    switch (buttonId)
-    {
-        case clearId:
-            display.clearEntry();
-            break;
-
-        case enterId:
-            filterType = GridListType::notEmpty;
-            filterArgument = 0;
-            if (grid != nullptr)
-            {
-                grid->setContent (filterType, filterArgument);
-                grid->selectByKey (display.entryValue, true);
-            }
-            break;
-
-        case stepDownId:
-        case stepUpId:
-            if (grid != nullptr)
-                grid->moveSelection (buttonId == stepUpId ? 1 : -1);
-            break;
-
-        default:
-            display.typeDigit (buttonId);
-            break;
-    }
+    if (grid != nullptr)
+        SelectorPageParts::pressKeypad (buttonId, display, *grid, filterType, filterArgument);
 }
 
 void FxcSelClass::selectNone()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/SelectorPageParts.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/StsBut.h"
 #include "widgets/StsGrid.h"
@@ -35,10 +36,10 @@ public:
 
     /** Button ids (ids repeat across the groups, so a button is found in
         its group before its id is read). */
-    static constexpr int clearId = 99;
-    static constexpr int enterId = 100;
-    static constexpr int stepDownId = 200;
-    static constexpr int stepUpId = 201;
+    static constexpr int clearId = SelectorPageParts::clearId;
+    static constexpr int enterId = SelectorPageParts::enterId;
+    static constexpr int stepDownId = SelectorPageParts::stepDownId;
+    static constexpr int stepUpId = SelectorPageParts::stepUpId;
     static constexpr int allId = 200;
     static constexpr int firstCategoryId = 100;
 

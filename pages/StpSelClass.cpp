@@ -1,6 +1,7 @@
 #include "pages/StpSelClass.h"
 
 #include "engine/MidiCntrState.h"
+#include "pages/SelectorPageParts.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/SkinDrawing.h"
 
@@ -8,13 +9,7 @@ namespace
 {
 constexpr int setupBankType = 155;
 
-struct StpSelButton
-{
-    const char* text;
-    int id;
-    int x, y, w, h;
-    float fontHeight;
-};
+using StpSelButton = SelectorPageParts::ButtonSpec;
 
 // In the order of their arrays.
 const StpSelButton stpSelFilterButtons[] = {
@@ -40,10 +35,6 @@ const StpSelButton stpSelKeypadButtons[] = {
     { "-", StpSelClass::stepDownId, 653, 125, 48, 34, 15.0f },
 };
 
-constexpr int buttonBoxHeight = 20;
-constexpr float buttonShadowCorner = 3.0f;
-constexpr int buttonShadowHeight = 23;
-
 // The GridListType a category filter asks for, by list mode 0 to 6; any
 // other list mode lists the records of that category.
 constexpr int categoryListTypeTable[] = { 5, 2, 2, 5, 2, 2, 5 };
@@ -66,9 +57,7 @@ constexpr int zonesHeight = 460;
 
 std::unique_ptr<StsBut> makeStpSelButton (const StpSelButton& spec, stsbutListener* listener)
 {
-    auto button = std::make_unique<StsBut> (spec.text, spec.id, true, buttonBoxHeight, spec.fontHeight);
-    button->homeBounds = { spec.x, spec.y, spec.w, spec.h };
-    button->setBounds (button->homeBounds);
+    auto button = SelectorPageParts::makeButton (spec);
     button->addListener (listener);
     return button;
 }
@@ -105,18 +94,7 @@ StpSelClass::StpSelClass (MidiCntrState& owner)
     grid.addChangeListener (this);
     grid.setColumnWidths ({ 40, 160 });
     grid.listWidth = 210;
-    grid.columnCount = 2;
-    grid.rowHeight = 34;
-    grid.numberFontHeight = 14;
-    grid.nameFontHeight = 15;
-    grid.categoryFontHeight = 11;
-    grid.rowFill = juce::Colours::transparentBlack;
-    grid.numberColour = juce::Colour (0xffaaaaaa);
-    grid.nameColour = juce::Colour (0xffcccccc);
-    grid.categoryColour = juce::Colour (0xffbbbbbb);
-    grid.selectedRowFill = juce::Colour (0x22606060);
-    grid.selectedNumberColour = juce::Colour (0xffeeeeee);
-    grid.selectedNameColour = juce::Colour (0xffffffff);
+    SelectorPageParts::styleList (grid);
     grid.setSize (listWidth, listHeight);
     addAndMakeVisible (grid);
 
@@ -136,11 +114,7 @@ void StpSelClass::addListener (StpSelListener* listener)
 
 StsBut* StpSelClass::findButton (const juce::String& text) const
 {
-    for (const auto* group : { &filterButtons, &keypadButtons })
-        for (const auto& button : *group)
-            if (button->getText() == text)
-                return button.get();
-    return nullptr;
+    return SelectorPageParts::findButton (text, { &filterButtons, &keypadButtons });
 }
 
 //==============================================================================
@@ -177,19 +151,7 @@ void StpSelClass::paint (juce::Graphics& g)
     FeelAndLook::of (engine).drawBorder (g, listFrame.getX(), listFrame.getY(), listFrame.getWidth(), listFrame.getHeight());
     drawDisplayBackdrop (g, displayPosition.x, displayPosition.y, displayWidth, displayHeight, display.getWidth(), display.getHeight());
 
-    g.setColour (juce::Colour (0x6c000000));
-    for (const auto* group : { &filterButtons, &keypadButtons })
-    {
-        for (const auto& button : *group)
-        {
-            if (! button->isVisible())
-                continue;
-
-            const auto b = button->getBounds();
-            g.fillRoundedRectangle ((float) b.getX() + 2.0f, (float) (b.getY() + (b.getHeight() - buttonBoxHeight) / 2 + 2),
-                                    (float) b.getWidth(), (float) buttonShadowHeight, buttonShadowCorner);
-        }
-    }
+    SelectorPageParts::paintShadows (g, { &filterButtons, &keypadButtons });
 }
 
 //==============================================================================
@@ -206,38 +168,11 @@ void StpSelClass::stsbutClicked (StsBut* button, int)
 
     for (const auto& key : keypadButtons)
     {
-        if (key.get() != button)
-            continue;
-
-        const int id = button->getButtonId();
-        switch (id)
+        if (key.get() == button)
         {
-            case clearId:
-                display.clearEntry();
-                break;
-
-            case enterId:
-                // The lit filter stays lit although the list now holds every
-                // multi: the typed number is looked for among all of them.
-                filterType = GridListType::notEmpty;
-                filterArgument = 0;
-                grid.setContent (filterType, filterArgument);
-                grid.selectByKey (display.entryValue, true);
-                break;
-
-            case stepDownId:
-                grid.moveSelection (-1);
-                break;
-
-            case stepUpId:
-                grid.moveSelection (1);
-                break;
-
-            default:
-                display.typeDigit (id);
-                break;
+            SelectorPageParts::pressKeypad (button->getButtonId(), display, grid, filterType, filterArgument);
+            return;
         }
-        return;
     }
 }
 
