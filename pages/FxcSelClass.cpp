@@ -35,7 +35,9 @@ const FxcSelButton fxcSelKeypadButtons[] = {
 // CLOSE is made 60 x 20 here; resized() moves it and makes it 60 x 36.
 const FxcSelButton fxcSelOtherButtons[] = {
     { "CLOSE", 0, 790, 500, 60, 20, 12.0f },
-    { "SELECT NONE", 0, 370, 410, 100, 20, 12.0f },
+    // Below the category buttons: at y 410 it would sit on the last row's
+    // first button.
+    { "SELECT NONE", 0, 370, 480, 100, 20, 12.0f },
 };
 
 constexpr size_t fxcSelCloseIndex = 0;
@@ -75,6 +77,10 @@ constexpr int fxcSelCloseRight = 80;
 constexpr int fxcSelCloseBottom = 70;
 constexpr int fxcSelCloseWidth = 60;
 constexpr int fxcSelCloseHeight = 36;
+
+// In a page taller than the box CLOSE stays where the first size puts it,
+// inside the box's frame.
+constexpr int fxcSelCloseLowest = FxcSelClass::boxHeight - 64;
 
 /** The category list a button's text names; "EQ" and any text that names
     no category give the last one. */
@@ -230,8 +236,8 @@ void FxcSelClass::showPage (int newChannel, int newSlotKind, int x, int y, int w
 void FxcSelClass::resized()
 {
     auto& close = *otherButtons[fxcSelCloseIndex];
-    close.setBounds (pageBox.getRight() - fxcSelCloseRight, pageBox.getY() + getHeight() - fxcSelCloseBottom, fxcSelCloseWidth,
-                     fxcSelCloseHeight);
+    const int y = juce::jmin (getHeight() - fxcSelCloseBottom, fxcSelCloseLowest);
+    close.setBounds (pageBox.getRight() - fxcSelCloseRight, pageBox.getY() + y, fxcSelCloseWidth, fxcSelCloseHeight);
 }
 
 void FxcSelClass::showChain (int forChannel, int forSlotKind, int chainId)

@@ -260,7 +260,8 @@ TEST_F (FxcSelClassTest, ChildrenSitInTheCentredBoxAndCloseIsPlacedByItsLayout)
         EXPECT_EQ (page.getPageBox(), juce::Rectangle<int> (bx, 0, 1010, 640));
         EXPECT_EQ (grid().getBounds(), juce::Rectangle<int> (bx + 36, 36, 274, 510));
         EXPECT_EQ (page.getDisplay().getBounds(), juce::Rectangle<int> (bx + 404, 44, 212, 103));
-        EXPECT_EQ (page.findButton ("CLOSE")->getBounds(), juce::Rectangle<int> (bx + 930, s.h - 70, 60, 36));
+        EXPECT_EQ (page.findButton ("CLOSE")->getBounds(), juce::Rectangle<int> (bx + 930, juce::jmin (s.h - 70, 576), 60, 36))
+            << "inside the box when the page is taller";
 
         const struct
         {
@@ -276,7 +277,7 @@ TEST_F (FxcSelClassTest, ChildrenSitInTheCentredBoxAndCloseIsPlacedByItsLayout)
             { "Panner", { 370, 360, 72, 36 } },
             { "Compressor", { 790, 360, 72, 36 } },
             { "EQ", { 790, 420, 72, 36 } },
-            { "SELECT NONE", { 370, 410, 100, 20 } },
+            { "SELECT NONE", { 370, 480, 100, 20 } },
         };
         for (const auto& b : buttons)
             EXPECT_EQ (page.findButton (b.text)->getBounds(), b.home.translated (bx, 0)) << b.text;
