@@ -225,10 +225,9 @@ void vptGrid::mouseDown (const juce::MouseEvent& e)
         selectedColumn = column;
 
         if ((column == 4 || column == 5) && row < entryCount (engine, channel))
-        {
-            events.push_back (valueCellPressed);
-            sendChangeMessage();
-        }
+            queue (valueCellPressed);
+        if (e.mods.isPopupMenu())
+            queue (cellMenuPressed);
         repaint();
     }
     else if (x > contentWidth)
@@ -244,6 +243,18 @@ void vptGrid::mouseDown (const juce::MouseEvent& e)
         applyScroll (scrollPosition + repeatStep);
         startTimer (vptGridRepeatMs);
     }
+}
+
+void vptGrid::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (e.x > 0 && e.x < contentWidth)
+        queue (cellDoubleClicked);
+}
+
+void vptGrid::queue (int event)
+{
+    events.push_back (event);
+    sendChangeMessage();
 }
 
 void vptGrid::timerCallback()

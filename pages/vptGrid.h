@@ -27,8 +27,12 @@ public:
     static constexpr int thumbHeight = 43;
     static constexpr int barWidth = 36;
 
-    /** The event a press on a listed controller or value cell queues. */
+    /** The events it queues: a press on a listed controller or value
+        cell, a double-click and a pop-up-menu press in the cells (the page
+        acts only on the first). */
     static constexpr int valueCellPressed = 6;
+    static constexpr int cellDoubleClicked = 13;
+    static constexpr int cellMenuPressed = 91;
 
     /** Left edges and widths of the columns. */
     static constexpr int columnLeft[numColumns] = { 0, 45, 385, 485, 645, 705, 765 };
@@ -69,7 +73,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
-    void mouseDoubleClick (const juce::MouseEvent&) override {}
+    void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override { return false; }
@@ -84,6 +88,7 @@ public:
 
 private:
     void applyScroll (int position);
+    void queue (int event);
     void loadImages();
     void paintRows (juce::Graphics& g, int visibleRows);
     void paintScrollBar (juce::Graphics& g, int visibleRows);

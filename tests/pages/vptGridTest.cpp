@@ -212,9 +212,14 @@ TEST_F (VptGridTest, PressesSelectAndOnlyListedControllerOrValueCellsQueue)
         EXPECT_EQ (table.takeEvents(), c.queued ? std::vector<int> { vptGrid::valueCellPressed } : std::vector<int> {});
     }
 
+    // A double-click and a pop-up press in the cells are queued too.
+    table.mouseDoubleClick (mouseAt (table, 400.0f, 10.0f));
+    table.mouseDown (mouseAt (table, 400.0f, 10.0f, juce::ModifierKeys::rightButtonModifier));
+    EXPECT_EQ (table.takeEvents(), (std::vector<int> { vptGrid::cellDoubleClicked, vptGrid::cellMenuPressed }));
+
     // Outside the cells nothing is selected.
     table.mouseDown (mouseAt (table, 775.0f, 100.0f));
-    EXPECT_EQ (table.getSelectedRow(), 14);
+    EXPECT_EQ (table.getSelectedRow(), 0);
 }
 
 TEST_F (VptGridTest, ScrollingRunsFromZeroToTheRowsThatDoNotFit)
