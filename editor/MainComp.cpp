@@ -570,7 +570,8 @@ void MainComp::showVoiceInfo (bool on, int channel)
             voiceInfoPage->addChangeListener (this);
         }
 
-        voiceInfoPage->setBounds (contentBounds());
+        // Its CLOSE sits 20 px lower than the other pages' area reaches.
+        voiceInfoPage->setBounds (contentBounds().withHeight (juce::jmax (0, getHeight() - headerHeight)));
         voiceInfoPage->setChannel (channel);
         voiceInfoPage->shown = true;
         voiceInfoPage->setAlwaysOnTop (true);

@@ -1,7 +1,7 @@
 #include "pages/StpSelClass.h"
 
 #include "engine/MidiCntrState.h"
-#include "pages/SelectorKeypad.h"
+#include "pages/SelectorPageParts.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/SkinDrawing.h"
 
@@ -9,7 +9,7 @@ namespace
 {
 constexpr int setupBankType = 155;
 
-using StpSelButton = SelectorKeypad::ButtonRow;
+using StpSelButton = SelectorPageParts::ButtonSpec;
 
 // In the order of their arrays.
 const StpSelButton stpSelFilterButtons[] = {
@@ -35,8 +35,6 @@ const StpSelButton stpSelKeypadButtons[] = {
     { "-", StpSelClass::stepDownId, 15.0f, 653, 125, 48, 34 },
 };
 
-constexpr int buttonBoxHeight = 20;
-
 constexpr int displayWidth = 280;
 constexpr int displayHeight = 150;
 constexpr int displayLeft = 350;
@@ -54,9 +52,7 @@ constexpr int zonesHeight = 460;
 
 std::unique_ptr<StsBut> makeStpSelButton (const StpSelButton& spec, stsbutListener* listener)
 {
-    auto button = std::make_unique<StsBut> (spec.text, spec.id, true, buttonBoxHeight, spec.font);
-    button->homeBounds = { spec.x, spec.y, spec.w, spec.h };
-    button->setBounds (button->homeBounds);
+    auto button = SelectorPageParts::makeButton (spec);
     button->addListener (listener);
     return button;
 }
@@ -93,18 +89,7 @@ StpSelClass::StpSelClass (MidiCntrState& owner)
     grid.addChangeListener (this);
     grid.setColumnWidths ({ 40, 160 });
     grid.listWidth = 210;
-    grid.columnCount = 2;
-    grid.rowHeight = 34;
-    grid.numberFontHeight = 14;
-    grid.nameFontHeight = 15;
-    grid.categoryFontHeight = 11;
-    grid.rowFill = juce::Colours::transparentBlack;
-    grid.numberColour = juce::Colour (0xffaaaaaa);
-    grid.nameColour = juce::Colour (0xffcccccc);
-    grid.categoryColour = juce::Colour (0xffbbbbbb);
-    grid.selectedRowFill = juce::Colour (0x22606060);
-    grid.selectedNumberColour = juce::Colour (0xffeeeeee);
-    grid.selectedNameColour = juce::Colour (0xffffffff);
+    SelectorPageParts::styleList (grid);
     grid.setSize (listWidth, listHeight);
     addAndMakeVisible (grid);
 
@@ -124,11 +109,7 @@ void StpSelClass::addListener (StpSelListener* listener)
 
 StsBut* StpSelClass::findButton (const juce::String& text) const
 {
-    for (const auto* group : { &filterButtons, &keypadButtons })
-        for (const auto& button : *group)
-            if (button->getText() == text)
-                return button.get();
-    return nullptr;
+    return SelectorPageParts::findButton (text, { &filterButtons, &keypadButtons });
 }
 
 //==============================================================================
@@ -165,17 +146,7 @@ void StpSelClass::paint (juce::Graphics& g)
     FeelAndLook::of (engine).drawBorder (g, listFrame.getX(), listFrame.getY(), listFrame.getWidth(), listFrame.getHeight());
     drawDisplayBackdrop (g, displayPosition.x, displayPosition.y, displayWidth, displayHeight, display.getWidth(), display.getHeight());
 
-    g.setColour (juce::Colour (0x6c000000));
-    for (const auto* group : { &filterButtons, &keypadButtons })
-    {
-        for (const auto& button : *group)
-        {
-            if (! button->isVisible())
-                continue;
-
-            drawButtonShadow (g, button->getBounds(), buttonBoxHeight);
-        }
-    }
+    SelectorPageParts::paintShadows (g, { &filterButtons, &keypadButtons });
 }
 
 //==============================================================================
@@ -192,11 +163,11 @@ void StpSelClass::stsbutClicked (StsBut* button, int)
 
     for (const auto& key : keypadButtons)
     {
-        if (key.get() != button)
-            continue;
-
-        SelectorKeypad::press (button->getButtonId(), display, grid, filterType, filterArgument);
-        return;
+        if (key.get() == button)
+        {
+            SelectorKeypad::press (button->getButtonId(), display, grid, filterType, filterArgument);
+            return;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/SelectorPageParts.h"
 #include "pages/StpSelListener.h"
 #include "pages/ZonesArray.h"
 #include "widgets/LCD_Comp.h"
@@ -29,10 +30,10 @@ class StpSelClass : public juce::Component,
 public:
     /** Button ids of the keypad and filters (ids repeat across the two
         groups, so a button is found in its group before its id is read). */
-    static constexpr int clearId = 99;
-    static constexpr int enterId = 100;
-    static constexpr int stepDownId = 200;
-    static constexpr int stepUpId = 201;
+    static constexpr int clearId = SelectorKeypad::clearId;
+    static constexpr int enterId = SelectorKeypad::enterId;
+    static constexpr int stepDownId = SelectorKeypad::stepDownId;
+    static constexpr int stepUpId = SelectorKeypad::stepUpId;
     static constexpr int factoryId = 0;
     static constexpr int userId = 1;
     static constexpr int allId = 200;

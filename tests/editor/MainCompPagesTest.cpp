@@ -870,7 +870,7 @@ TEST_F (MainCompPages, TheVirtualParameterPageOpensFromTheProgramPageAndItsClose
     ASSERT_NE (page, nullptr);
     EXPECT_TRUE (page->isVisible());
     EXPECT_EQ (page->getChannel(), 6);
-    EXPECT_EQ (page->getBounds(), juce::Rectangle<int> (16, 64, 996, 646));
+    EXPECT_EQ (page->getBounds(), juce::Rectangle<int> (16, 64, 996, 666));
 
     for (const int code : { 13, 20, 21 })
     {

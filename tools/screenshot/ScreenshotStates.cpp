@@ -2,11 +2,16 @@
 
 #include "editor/MainComp.h"
 #include "editor/VanticAudioProcessorEditor.h"
+#include "engine/MidiCntrState.h"
 #include "model/PanelEventWord.h"
+#include "pages/vptGrid.h"
 #include "params/ParameterTable.h"
 
 namespace
 {
+// How far the voice-info state looks for a program with a parameter table.
+constexpr int firstListedProgramSearch = 200;
+
 MainComp& mainOf (VanticAudioProcessorEditor& editor)
 {
     return editor.getMainComp();
@@ -90,10 +95,42 @@ std::function<void (VanticAudioProcessorEditor&)> openPageOfType (int pageObject
     };
 }
 
+/** The virtual-parameter page of the first channel, with the first factory
+    program that lists at least four parameters on it and its second row
+    selected. */
 void openVoiceInfo (VanticAudioProcessorEditor& editor)
 {
     closeFirstAbout (editor);
-    mainOf (editor).programSelectorEvent (PanelEventWord::make (16, 0, MainComp::programObject * 16, 0));
+    auto& main = mainOf (editor);
+    auto& engine = main.getEngine();
+
+    for (int program = 1; program <= firstListedProgramSearch && vptGrid::entryCount (engine, 0) < 4; ++program)
+        engine.loadProgramToChannel (program, 0);
+
+    main.programSelectorEvent (PanelEventWord::make (16, 0, MainComp::programObject * 16, 0));
+    if (auto* page = main.getVoiceInfoPage())
+    {
+        auto& table = page->getTable();
+        const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), { 200.0f, 50.0f }, {}, 1.0f, 0.0f, 0.0f, 0.0f,
+                                      0.0f, &table, &table, juce::Time(), { 200.0f, 50.0f }, juce::Time(), 1, false);
+        table.mouseDown (press);
+        table.mouseUp (press);
+    }
+}
+
+/** The chain page for channel 3's AUX 1 slot with its Reverb chains listed
+    and the first of them picked. */
+void openReverbChains (VanticAudioProcessorEditor& editor)
+{
+    closeFirstAbout (editor);
+    auto& main = mainOf (editor);
+    main.showPage (0, true, MixerRow::aux1Chain, 2, 0);
+    if (auto* page = main.getFxChainPage())
+    {
+        page->findButton ("Reverb")->triggerClick();
+        if (auto* list = page->getGrid(); list != nullptr && list->getShownCount() > 0)
+            list->selectByKey (list->getEntries().front(), true);
+    }
 }
 
 /** The MULTI page after a click on its first multi: display, zone rows and
@@ -217,7 +254,8 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "velocity-pattern-selector", openPageOfType (164), always, nothing },
         { "song-selector", openPageOfType (112), always, nothing },
         { "fx-chain-selector", openPageOfType (MixerRow::insertChain), always, nothing },
-        { "voice-info", openVoiceInfo, always, nothing, {}, true },
+        { "fx-chain-reverb", openReverbChains, always, nothing },
+        { "voice-info", openVoiceInfo, always, nothing },
     };
     return states;
 }
