@@ -158,7 +158,10 @@ void recordBankFuzzSetups (ObjSetupBankClass& setups)
         for (int z = 0; z < ObjMultiClass::numZoneObjects; ++z)
         {
             const auto* zone = multi.getZone (z);
-            FUZZ_CHECK (zone != nullptr && zone->getDataSize() <= multi.getMultiDataSize());
+            FUZZ_CHECK (zone != nullptr);
+
+            // Zones past the setup's count keep an earlier setup's bytes.
+            FUZZ_CHECK (z >= multi.getMultiDataZoneCount() || zone->getDataSize() <= multi.getMultiDataSize());
             zone->getProgramNumber();
             zone->getListAParameter (z * 10 + 2);
             zone->getListBParameter (z * 100 + 7);
