@@ -91,8 +91,9 @@ std::vector<Bytes> recordBankSeeds()
 void recordBankFuzzReadAll (const RecordBank& bank)
 {
     const auto size = (juce::int64) bank.getDataSize();
+    const auto slots = bank.getNumSlots();
 
-    for (int k = 0; k <= bank.getNumSlots(); ++k)
+    for (int k = 0; k <= slots; ++k)
     {
         const auto start = bank.getRecordStart (k);
         const auto length = bank.getRecordLength (k);
@@ -102,7 +103,7 @@ void recordBankFuzzReadAll (const RecordBank& bank)
 
         // Absent records all read alike (as empty); one at each end stands
         // for the rest.
-        if (start == 0 && k != 0 && k != bank.getNumSlots())
+        if (start == 0 && k != 0 && k != slots)
             continue;
 
         const auto record = bank.getRecord (k);
@@ -131,7 +132,9 @@ void recordBankFuzzPrograms (ObjProgramBankClass& programs)
 {
     ObjProgramEditClass edit;
 
-    for (int k = 1; k < programs.bank.getNumSlots(); ++k)
+    const auto slots = programs.bank.getNumSlots();
+
+    for (int k = 1; k < slots; ++k)
     {
         if (programs.bank.getRecordLength (k) < 0)
             continue;
@@ -147,7 +150,9 @@ void recordBankFuzzSetups (ObjSetupBankClass& setups)
 {
     ObjMultiClass multi;
 
-    for (int k = 1; k < setups.bank.getNumSlots(); ++k)
+    const auto slots = setups.bank.getNumSlots();
+
+    for (int k = 1; k < slots; ++k)
     {
         if (setups.bank.getRecordLength (k) < 0)
             continue;
@@ -172,7 +177,9 @@ void recordBankFuzzSetups (ObjSetupBankClass& setups)
 
 void recordBankFuzzChains (ObjFXChainClass& chains)
 {
-    for (int k = 1; k < chains.bank.getNumSlots(); ++k)
+    const auto slots = chains.bank.getNumSlots();
+
+    for (int k = 1; k < slots; ++k)
     {
         if (chains.bank.getRecordLength (k) < 0)
             continue;
@@ -221,9 +228,10 @@ TAMRO_FUZZ_TARGET (record_bank, recordBankSeeds)
     // The index depends on the bytes alone: the bank's own bytes index alike.
     RecordBank again;
     again.build (kind.type, bank.getData(), kind.numRecords);
-    FUZZ_CHECK (again.getNumSlots() == bank.getNumSlots());
+    const auto slots = bank.getNumSlots();
+    FUZZ_CHECK (again.getNumSlots() == slots);
 
-    for (int k = 0; k <= bank.getNumSlots(); ++k)
+    for (int k = 0; k <= slots; ++k)
         FUZZ_CHECK (again.getRecordStart (k) == bank.getRecordStart (k) && again.getRecordLength (k) == bank.getRecordLength (k));
 
     switch (kind.type)
