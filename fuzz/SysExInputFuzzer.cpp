@@ -5,11 +5,13 @@
 // whole run, without ports; its banks go back to their start-up images
 // before every input.
 //
-// An input is a header (run type, first id, id count, transfer mode), then
-// events, each led by one byte: 00-3F and one more byte, a piece of 1 to
-// 16,384 bytes; 40-7F, the notice of a message left open; 80-BF, transfer
-// mode switched; C0-FF, the message thread's turn (bit 0: the run is
-// cancelled first, bit 1: it starts again).
+// An input starts with four bytes: the run's type (bits 0-1), whether a run
+// starts (bit 2) and transfer mode (bit 3); the first id, big-endian; the
+// count of ids less one. Then come events, each led by one byte: 00-3F and
+// one more byte, a piece of 1 to 16,384 bytes; 40-7F, the notice of a
+// message left open; 80-BF, transfer mode switched; C0-FF, the message
+// thread's turn (bit 0: the run is cancelled first, bit 1: it starts
+// again).
 
 #include "engine/MidiCntrState.h"
 #include "engine/ObjectReceiver.h"
