@@ -14,3 +14,4 @@ void paintMiscArt (SkinGeometry::ImageId id, juce::Image& image);
 void paintFrameArt (SkinGeometry::ImageId id, juce::Image& image);
 void paintKeyboardArt (SkinGeometry::ImageId id, juce::Image& image);
 void paintControlsArt (SkinGeometry::ImageId id, juce::Image& image);
+void paintLibraryArt (SkinGeometry::ImageId id, juce::Image& image);

@@ -30,6 +30,7 @@ constexpr FamilyStart families[] = {
     { SkinGeometry::ImageId::logo, paintFrameArt },
     { SkinGeometry::ImageId::keyboardStrip, paintKeyboardArt },
     { SkinGeometry::ImageId::controlCapLeft, paintControlsArt },
+    { SkinGeometry::ImageId::listThumb, paintLibraryArt },
 };
 } // namespace
 
