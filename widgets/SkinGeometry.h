@@ -126,6 +126,10 @@ enum class ImageId
     drawbarBlack,
     synthLayout,
 
+    // Librarian: the lists' scroll thumb and the preview's category pictures
+    listThumb,
+    categoryAtlas,
+
     count
 };
 
@@ -236,6 +240,9 @@ inline constexpr ImageSpec imageSpecs[] = {
     { ImageId::drawbarWhite, "drawbar_white.png", 32, 151, false },
     { ImageId::drawbarBlack, "drawbar_black.png", 32, 151, false },
     { ImageId::synthLayout, "synth_layout.png", 1006, 604, true },
+
+    { ImageId::listThumb, "list_thumb.png", 25, 43, false },
+    { ImageId::categoryAtlas, "category_atlas.png", 1054, 126, true },
 };
 
 inline constexpr std::size_t imageCount = static_cast<std::size_t> (ImageId::count);
@@ -368,4 +375,14 @@ inline constexpr int stripFaderThumbWidth = 6;
 inline constexpr int stripFaderThumbHeight = 15;
 inline constexpr int stripWheelMarkerWidth = 13;
 inline constexpr int stripWheelMarkerHeight = 17;
+
+// Librarian preview: 21 x 5 category pictures of 49 x 24 on a pitch of
+// 50 x 25, the cell (c, r) at (50 c, 25 r).
+inline constexpr int categoryColumns = 21;
+inline constexpr int categoryRows = 5;
+inline constexpr int categoryCellWidth = 49;
+inline constexpr int categoryCellHeight = 24;
+inline constexpr int categoryPitchX = 50;
+inline constexpr int categoryPitchY = 25;
+static_assert (categoryPitchX * categoryColumns + 4 == 1054 && categoryPitchY * categoryRows + 1 == 126, "the atlas holds every cell");
 } // namespace SkinGeometry

@@ -140,3 +140,24 @@ TEST (SkinImages, ControlCapsAreMirrorImages)
         }
     EXPECT_EQ (different, 0);
 }
+
+TEST (SkinImages, EveryCategoryPictureIsDrawnAndColumnsDiffer)
+{
+    using namespace SkinGeometry;
+    const auto atlas = SkinImages::embedded().get (ImageId::categoryAtlas);
+    ASSERT_TRUE (atlas.isValid());
+
+    for (int row = 0; row < categoryRows; ++row)
+        for (int column = 0; column < categoryColumns; ++column)
+        {
+            SCOPED_TRACE (testing::Message() << "cell " << column << ", " << row);
+            const auto cell = atlas.getClippedImage ({ categoryPitchX * column, categoryPitchY * row, categoryCellWidth, categoryCellHeight });
+            EXPECT_FALSE (skinTestIsFlat (cell));
+
+            if (column > 0)
+            {
+                EXPECT_TRUE (skinTestAreasDiffer (atlas.getClippedImage ({ 0, categoryPitchY * row, atlas.getWidth(), categoryCellHeight }),
+                                                  categoryPitchX * (column - 1), categoryPitchX * column, categoryCellWidth, categoryCellHeight));
+            }
+        }
+}

@@ -4,8 +4,15 @@
 #include "editor/VanticAudioProcessorEditor.h"
 #include "engine/MidiCntrState.h"
 #include "model/PanelEventWord.h"
+#include "pages/LibPreview.h"
+#include "pages/Plugin_Bank.h"
+#include "pages/Plugin_File.h"
 #include "pages/vptGrid.h"
 #include "params/ParameterTable.h"
+#include "plugin/VanticAudioProcessor.h"
+#include "widgets/NativeFileDialog.h"
+
+#include <memory>
 
 namespace
 {
@@ -225,6 +232,54 @@ bool libraryWindowShowing (VanticAudioProcessorEditor& editor)
     auto* window = libraryWindowOf (editor);
     return window != nullptr && window->isShowing();
 }
+/** The PRESET BANK view at the size the library window gives it (900 x
+    528), over the editor's processor, for the states that show it alone. */
+struct PresetBankShot
+{
+    NativeFileDialog dialog;
+    std::unique_ptr<Plugin_Bank> view;
+};
+
+PresetBankShot& presetBankShot()
+{
+    static PresetBankShot shot;
+    return shot;
+}
+
+std::function<void (VanticAudioProcessorEditor&)> openPresetBank (int pickedRow, bool rename)
+{
+    return [pickedRow, rename] (VanticAudioProcessorEditor& editor)
+    {
+        closeFirstAbout (editor);
+        auto& shot = presetBankShot();
+        auto& processor = dynamic_cast<VanticAudioProcessor&> (*editor.getAudioProcessor());
+        shot.view = std::make_unique<Plugin_Bank> (processor, shot.dialog);
+        shot.view->setBounds (0, 0, 900, 528);
+
+        if (pickedRow > 0)
+        {
+            auto& list = shot.view->getList();
+            const auto at = juce::Point<float> (60.0f, (float) (34 * (pickedRow - 1) + 15));
+            const auto now = juce::Time::getCurrentTime();
+            list.mouseDown ({ juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                              0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &list, &list, now, at, now, 1, false });
+            shot.view->changeListenerCallback (&list);
+        }
+
+        if (rename)
+            shot.view->libButClicked (&shot.view->getButton (3), Plugin_Bank::renameId);
+    };
+}
+
+juce::Component* presetBankOf (VanticAudioProcessorEditor&)
+{
+    return presetBankShot().view.get();
+}
+
+void closePresetBank (VanticAudioProcessorEditor&)
+{
+    presetBankShot().view.reset();
+}
 } // namespace
 
 const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
@@ -256,6 +311,9 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "fx-chain-selector", openPageOfType (MixerRow::insertChain), always, nothing },
         { "fx-chain-reverb", openReverbChains, always, nothing },
         { "voice-info", openVoiceInfo, always, nothing },
+        { "preset-bank", openPresetBank (0, false), always, closePresetBank, presetBankOf },
+        { "preset-bank-row-5", openPresetBank (5, false), always, closePresetBank, presetBankOf },
+        { "preset-bank-rename", openPresetBank (5, true), always, closePresetBank, presetBankOf },
     };
     return states;
 }

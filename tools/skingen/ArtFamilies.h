@@ -15,3 +15,4 @@ void paintFrameArt (SkinGeometry::ImageId id, juce::Image& image);
 void paintKeyboardArt (SkinGeometry::ImageId id, juce::Image& image);
 void paintControlsArt (SkinGeometry::ImageId id, juce::Image& image);
 void paintProgramArt (SkinGeometry::ImageId id, juce::Image& image);
+void paintLibraryArt (SkinGeometry::ImageId id, juce::Image& image);

@@ -368,12 +368,11 @@ void paintGuitar (juce::Graphics& g, Rect cell, juce::Colour colour, int row)
         g.drawLine (x - 10.0f, y - 3.0f + 1.2f * (float) s, x + 152.0f, y - 3.0f + 1.2f * (float) s, 0.5f);
 }
 
-void paintCell (juce::Graphics& g, int column, int row)
+void paintPicture (juce::Graphics& g, int column, int row)
 {
     const Rect cell (0.0f, 0.0f, (float) SkinGeometry::atlasCellWidth, (float) SkinGeometry::atlasCellHeight);
     const auto& look = columns[column];
     const auto colour = mainColour (look.hue, row);
-    paintGround (g, cell, colour, row);
 
     if (column == 0 && row == 1)
         return paintMulti (g, cell, colour);
@@ -425,7 +424,24 @@ void paintCell (juce::Graphics& g, int column, int row)
             break;
     }
 }
+void paintCell (juce::Graphics& g, int column, int row)
+{
+    const Rect cell (0.0f, 0.0f, (float) SkinGeometry::atlasCellWidth, (float) SkinGeometry::atlasCellHeight);
+    paintGround (g, cell, mainColour (columns[column].hue, row), row);
+    paintPicture (g, column, row);
+}
 } // namespace
+
+juce::Colour programAtlasColour (int column, int row)
+{
+    return mainColour (columns[juce::jlimit (0, SkinGeometry::atlasColumns - 1, column)].hue, row);
+}
+
+void paintProgramAtlasPicture (juce::Graphics& g, int column, int row)
+{
+    if (column >= 0 && column < SkinGeometry::atlasColumns && row >= 0 && row < SkinGeometry::atlasRows)
+        paintPicture (g, column, row);
+}
 
 void paintProgramAtlas (juce::Graphics& g, float scale)
 {

@@ -31,6 +31,7 @@ constexpr FamilyStart families[] = {
     { SkinGeometry::ImageId::keyboardStrip, paintKeyboardArt },
     { SkinGeometry::ImageId::controlCapLeft, paintControlsArt },
     { SkinGeometry::ImageId::organLayout, paintProgramArt },
+    { SkinGeometry::ImageId::listThumb, paintLibraryArt },
 };
 } // namespace
 

@@ -13,3 +13,10 @@ juce::Image paintSkinImage (SkinGeometry::ImageId id);
     the given scale from (0, 0): scale 1 gives the 4453 x 520 image; a smaller
     atlas (the librarian's) draws it scaled down. */
 void paintProgramAtlas (juce::Graphics& g, float scale);
+
+/** The colour of a picture of the program display's atlas. */
+juce::Colour programAtlasColour (int column, int row);
+
+/** One picture of the program display's atlas without its ground, in the
+    atlas cell's own 212 x 103 coordinates; the caller scales and clips. */
+void paintProgramAtlasPicture (juce::Graphics& g, int column, int row);
