@@ -3,7 +3,13 @@
 #include "editor/MainComp.h"
 #include "editor/VanticAudioProcessorEditor.h"
 #include "model/PanelEventWord.h"
+#include "pages/LibClass.h"
+#include "pages/LibPreview.h"
+#include "pages/Plugin_Bank.h"
+#include "pages/Plugin_File.h"
+#include "pages/StsFile.h"
 #include "params/ParameterTable.h"
+#include "widgets/TextInputCont.h"
 
 namespace
 {
@@ -135,6 +141,125 @@ bool libraryWindowShowing (VanticAudioProcessorEditor& editor)
     auto* window = libraryWindowOf (editor);
     return window != nullptr && window->isShowing();
 }
+
+/** The library window on its LIBRARY view, read from no library file: the
+    built-in examples. */
+LibClass* openLibraryView (VanticAudioProcessorEditor& editor)
+{
+    Lib_Manager_Comp::libraryFile().deleteFile();
+    afterFirstAbout (MainComp::menuCommand) (editor);
+    auto* window = mainOf (editor).getLibraryWindow();
+    if (window == nullptr)
+        return nullptr;
+    window->getContent().getButton (Lib_Manager_Comp::libraryIndex).triggerClick();
+    return window->getContent().getLibraryView();
+}
+
+void showLibraryView (VanticAudioProcessorEditor& editor)
+{
+    openLibraryView (editor);
+}
+
+/** The current arrangement added under a name and picked: its preview shows
+    each channel's program and category picture. */
+void addCurrentToLibrary (VanticAudioProcessorEditor& editor)
+{
+    if (auto* view = openLibraryView (editor))
+    {
+        view->getButton (LibClass::addCurrentIndex).triggerClick();
+        view->getPrompt()->textField.setText ("My Arrangement");
+        view->textmsgAnswered (LibClass::addCurrentId, PromptAnswer::ok);
+        view->getList().selectedEntry = 3;
+        view->getList().postEvent (ScrollingNameList::pickCode);
+    }
+}
+
+void askToSaveLibrary (VanticAudioProcessorEditor& editor)
+{
+    if (auto* view = openLibraryView (editor))
+        view->getButton (LibClass::clearAllIndex).triggerClick();
+}
+
+/** Twenty entries, scrolled to the last rows. */
+void scrollTwentyEntries (VanticAudioProcessorEditor& editor)
+{
+    if (auto* view = openLibraryView (editor))
+    {
+        juce::MemoryBlock current;
+        editor.processor.getCurrentProgramStateInformation (current);
+        for (int i = 4; i <= 20; ++i)
+            view->getList().addEntry ("Arrangement " + juce::String (i), current);
+        view->getList().scrollBy (view->getList().getMaxTop());
+    }
+}
+
+LibClass* libraryViewOf (VanticAudioProcessorEditor& editor)
+{
+    auto* window = mainOf (editor).getLibraryWindow();
+    return window != nullptr && window->isShowing() ? window->getContent().getLibraryView() : nullptr;
+}
+
+bool libraryViewShowing (VanticAudioProcessorEditor& editor)
+{
+    return libraryViewOf (editor) != nullptr;
+}
+
+bool libraryPreviewShowing (VanticAudioProcessorEditor& editor)
+{
+    auto* view = libraryViewOf (editor);
+    return view != nullptr && view->getPreview().isVisible();
+}
+
+bool libraryQuestionShowing (VanticAudioProcessorEditor& editor)
+{
+    auto* view = libraryViewOf (editor);
+    return view != nullptr && view->getPrompt() != nullptr && view->getPrompt()->isVisible();
+}
+
+bool libraryScrolled (VanticAudioProcessorEditor& editor)
+{
+    auto* view = libraryViewOf (editor);
+    return view != nullptr && view->getList().getTopRow() > 0;
+}
+
+Plugin_Bank* presetBankViewOf (VanticAudioProcessorEditor& editor)
+{
+    auto* window = mainOf (editor).getLibraryWindow();
+    return window != nullptr && window->isShowing() ? window->getContent().getPresetBankView() : nullptr;
+}
+
+/** Row 5 of the PRESET BANK view picked, as a press on it does: its preview
+    beside the list. */
+void pickBankRow5 (VanticAudioProcessorEditor& editor)
+{
+    afterFirstAbout (MainComp::menuCommand) (editor);
+    if (auto* view = presetBankViewOf (editor))
+    {
+        auto& list = view->getList();
+        list.selectedEntry = 4;
+        list.pressedRow = 4;
+        list.postEvent (ScrollingNameList::pickCode);
+    }
+}
+
+void askBankRename (VanticAudioProcessorEditor& editor)
+{
+    pickBankRow5 (editor);
+    if (auto* view = presetBankViewOf (editor))
+        view->libButClicked (&view->getButton (3), Plugin_Bank::renameId);
+}
+
+bool bankPreviewShowing (VanticAudioProcessorEditor& editor)
+{
+    auto* view = presetBankViewOf (editor);
+    return view != nullptr && view->getPreview().isVisible();
+}
+
+bool bankPromptShowing (VanticAudioProcessorEditor& editor)
+{
+    auto* view = presetBankViewOf (editor);
+    return view != nullptr && view->getPrompt() != nullptr && view->getPrompt()->isVisible();
+}
 } // namespace
 
 const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
@@ -154,6 +279,12 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "transfer-panel", openTransferPanel, always, nothing },
         { "transfer-dialog", openTransferDialog, transferDialogShowing, nothing },
         { "library-window", afterFirstAbout (MainComp::menuCommand), libraryWindowShowing, nothing, libraryWindowOf },
+        { "library-bank-row-5", pickBankRow5, bankPreviewShowing, nothing, libraryWindowOf },
+        { "library-bank-rename", askBankRename, bankPromptShowing, nothing, libraryWindowOf },
+        { "library-view", showLibraryView, libraryViewShowing, nothing, libraryWindowOf },
+        { "library-added", addCurrentToLibrary, libraryPreviewShowing, nothing, libraryWindowOf },
+        { "library-save-changes", askToSaveLibrary, libraryQuestionShowing, nothing, libraryWindowOf },
+        { "library-scrolled", scrollTwentyEntries, libraryScrolled, nothing, libraryWindowOf },
         { "algorithm-selector", openPageOfType (787), always, nothing, {}, true },
         { "keymap-selector", openPageOfType (133), always, nothing },
         { "intonation-selector", openPageOfType (103), always, nothing },
