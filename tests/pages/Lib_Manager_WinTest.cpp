@@ -19,6 +19,15 @@ bool libWinHasDisplay()
     return display != nullptr && *display != 0;
 }
 
+juce::Component* libWinOpenChooserBox()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
+            return box;
+    return nullptr;
+}
+
 class LibWinFixture : public ::testing::Test
 {
 protected:
@@ -105,10 +114,7 @@ TEST_F (LibWinFixture, TheScreensFileDialogOpensInFront)
     juce::Component* box = nullptr;
     ASSERT_TRUE (pumpMessagesUntil ([&]
                                     {
-                                        auto& desktop = juce::Desktop::getInstance();
-                                        for (int i = 0; i < desktop.getNumComponents(); ++i)
-                                            if (auto* c = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
-                                                box = c;
+                                        box = libWinOpenChooserBox();
                                         return box != nullptr && box->isShowing(); },
                                     3000));
     EXPECT_TRUE (box->isAlwaysOnTop());
@@ -118,4 +124,15 @@ TEST_F (LibWinFixture, TheScreensFileDialogOpensInFront)
     EXPECT_TRUE (pumpMessagesUntil ([&]
                                     { return ! view->isWaitingForDialog(); },
                                     3000));
+
+    // Closed with the dialog open: the dialog goes with it, unanswered.
+    view->getButton (LibClass::saveIndex).triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return libWinOpenChooserBox() != nullptr; },
+                                    3000));
+    window.reset();
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return libWinOpenChooserBox() == nullptr; },
+                                    3000));
+    pumpMessages (50);
 }
