@@ -7,6 +7,9 @@
 ScrollingNameList::ScrollingNameList()
 {
     setOpaque (true);
+    // A press takes the focus; keys still pass on to the window's note
+    // player (keyPressed consumes none).
+    setWantsKeyboardFocus (true);
 }
 
 ScrollingNameList::~ScrollingNameList()
