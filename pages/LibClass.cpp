@@ -206,6 +206,11 @@ void LibClass::askText (const juce::String& title, const juce::String& text, con
     prompt->setup (title, text, button1, button2, {}, request);
 }
 
+juce::String LibClass::promptText() const
+{
+    return prompt != nullptr ? prompt->textField.getText() : juce::String();
+}
+
 void LibClass::closePrompt()
 {
     if (prompt == nullptr)
@@ -358,7 +363,7 @@ void LibClass::textmsgAnswered (int request, int answer)
         {
             case renameId:
                 closePrompt();
-                renameSelected (prompt->textField.getText());
+                renameSelected (promptText());
                 updateButtons();
                 return;
 
@@ -379,7 +384,7 @@ void LibClass::textmsgAnswered (int request, int answer)
                 return;
 
             case addCurrentId:
-                addCurrent (prompt->textField.getText());
+                addCurrent (promptText());
                 updateButtons();
                 closePrompt();
                 return;

@@ -93,6 +93,7 @@ private:
     bool selectedEntryExists() const;
     void makePrompt();
     void closePrompt();
+    juce::String promptText() const;
     void clearLibrary();
     void renameSelected (const juce::String& text);
     void deleteSelected();
