@@ -7,6 +7,7 @@
 #include "pages/StsFile.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/SanitizedBuild.h"
 #include "tests/support/ScriptedFileDialog.h"
 #include "tests/support/WidgetEvents.h"
 
@@ -224,8 +225,13 @@ TEST_F (LibManagerFixture, OnlyAPressInTheTopTwentyRowsDragsTheWindow)
     {
         SCOPED_TRACE (row.y);
         window.setBounds (100, 100, 900, 620);
-        c.mouseMove (WidgetEvents::mouseAt (c, 400.0f, row.y));
-        EXPECT_EQ (c.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::DraggingHandCursor), row.drags);
+        // JUCE 7.0.5 decodes the dragging-hand cursor with its GIF reader,
+        // which indexes before an array; the sanitized build would stop there.
+        if (! sanitizedBuild)
+        {
+            c.mouseMove (WidgetEvents::mouseAt (c, 400.0f, row.y));
+            EXPECT_EQ (c.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::DraggingHandCursor), row.drags);
+        }
         c.mouseDown (WidgetEvents::mouseAt (c, 400.0f, row.y));
         EXPECT_EQ (c.isDragging(), row.drags);
         c.mouseDrag (WidgetEvents::mouseAt (c, 430.0f, row.y + 12.0f));
