@@ -34,6 +34,9 @@ void ScrollingNameList::scrollToTop()
     pressedRow = -1;
     scroll.topRow = 0;
     scroll.scrollPosition = 0;
+    // The rows are new: the next step applies even when it asks for the
+    // position last asked for before.
+    scroll.lastRequest.reset();
 }
 
 //==============================================================================

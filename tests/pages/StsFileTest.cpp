@@ -206,6 +206,14 @@ TEST_F (StsFileTest, RowsFollowTheEntriesAndTheSelectionSurvivesARebuild)
     EXPECT_EQ (list.pressedRow, -1);
     EXPECT_EQ (list.selectedEntry, 4);
 
+    // The first step after a rebuild moves, even to the position the last
+    // request before it asked for.
+    list.scrollBy (1);
+    list.resetView();
+    list.scrollBy (1);
+    EXPECT_EQ (list.getTopRow(), 1);
+    list.resetView();
+
     ASSERT_TRUE (list.addEntry ("Added", juce::MemoryBlock (329, true)));
     ASSERT_EQ (list.getNumRows(), 21);
     EXPECT_EQ (list.rowEntries.back(), 20);
