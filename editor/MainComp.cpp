@@ -56,9 +56,6 @@ constexpr int writeAsCode = 21;
 
 constexpr int mainSetupBankType = 155;
 
-constexpr int libraryWidth = 900;
-constexpr int libraryHeight = 620;
-
 // The veil over a zone row that is off.
 constexpr int veilLeft = 25;
 constexpr int veilWidth = 564;
@@ -1505,10 +1502,7 @@ void MainComp::showLibraryWindow()
     if (libraryWindow == nullptr)
     {
         libraryWindow = std::make_unique<Lib_Manager_Win> (processor);
-        auto& content = libraryWindow->getContent();
-        content.setSize (libraryWidth, libraryHeight);
-        libraryWindow->centreWithSize (libraryWidth, libraryHeight);
-        content.addChangeListener (this);
+        libraryWindow->getContent().addChangeListener (this);
     }
 
     // Off and on again brings it in front of the other windows.

@@ -114,8 +114,8 @@ juce::String fxcSelSlotName (int slot)
 } // namespace
 
 FxcSelClass::FxcSelClass (MidiCntrState& owner)
-    : display (LcdMode::effectChain, fxcSelDisplayWidth, fxcSelDisplayHeight)
-    , engine (owner)
+    : engine (owner)
+    , display (LcdMode::effectChain, fxcSelDisplayWidth, fxcSelDisplayHeight)
 {
     setOpaque (true);
 

@@ -1,7 +1,10 @@
 #include "pages/Lib_Manager_Comp.h"
 
+#include "library/FileMan.h"
+#include "pages/LibClass.h"
+#include "pages/Plugin_Bank.h"
 #include "plugin/VanticAudioProcessor.h"
-#include "widgets/FontResolver.h"
+#include "widgets/NativeFileDialog.h"
 
 namespace
 {
@@ -10,17 +13,29 @@ constexpr int bandHeight = 20;
 constexpr int dragBandBottom = 19;
 constexpr int viewTop = 50;
 constexpr int viewBottomGap = 92;
+constexpr int builtViewWidth = 500;
+constexpr int builtViewHeight = 600;
 const juce::Rectangle<int> notePlayerBounds { 100, 4, 200, 20 };
 const juce::Rectangle<int> windowToolsBounds { 2, 3, 54, 22 };
+
+std::unique_ptr<FileDialog> screenDialogUnless (FileDialog* given)
+{
+    if (given != nullptr)
+        return {};
+
+    return std::make_unique<NativeFileDialog>();
+}
 } // namespace
 
-Lib_Manager_Comp::Lib_Manager_Comp (VanticAudioProcessor& owner)
+Lib_Manager_Comp::Lib_Manager_Comp (VanticAudioProcessor& owner, FileDialog* dialog)
     : processor (owner)
+    , ownDialog (screenDialogUnless (dialog))
+    , fileDialog (dialog != nullptr ? *dialog : *ownDialog)
     , notePlayer (owner.engine)
 {
-    buttons[0] = std::make_unique<LibBut> ("DONE", doneId);
-    buttons[1] = std::make_unique<LibBut> ("PRESET BANK", presetBankId);
-    buttons[2] = std::make_unique<LibBut> ("LIBRARY", libraryId);
+    buttons[doneIndex] = std::make_unique<LibBut> ("DONE", doneId);
+    buttons[presetBankIndex] = std::make_unique<LibBut> ("PRESET BANK", presetBankId);
+    buttons[libraryIndex] = std::make_unique<LibBut> ("LIBRARY", libraryId);
     for (auto& b : buttons)
     {
         addAndMakeVisible (*b);
@@ -31,7 +46,7 @@ Lib_Manager_Comp::Lib_Manager_Comp (VanticAudioProcessor& owner)
     windowTools.addListener (this);
 
     // Opens on the PRESET BANK view, as a click on its button would.
-    buttons[1]->triggerClick();
+    buttons[presetBankIndex]->triggerClick();
 
     notePlayer.backgroundColour = juce::Colour (0x000a0a0a);
     notePlayer.textColour = juce::Colour (0xffffffff);
@@ -39,14 +54,27 @@ Lib_Manager_Comp::Lib_Manager_Comp (VanticAudioProcessor& owner)
     notePlayer.setBounds (notePlayerBounds);
 }
 
-Lib_Manager_Comp::~Lib_Manager_Comp() = default;
+Lib_Manager_Comp::~Lib_Manager_Comp()
+{
+    for (auto i = buttons.size(); i-- > 0;)
+        buttons[i].reset();
+
+    // The LIBRARY view writes the library file as it goes.
+    libraryView.reset();
+    presetBankView.reset();
+}
+
+juce::File Lib_Manager_Comp::libraryFile()
+{
+    return FileMan::applicationDataFolder().getChildFile ("Vantic Tamro").getChildFile ("Lib.tamroarrlib");
+}
 
 void Lib_Manager_Comp::libButClicked (LibBut*, int id)
 {
     if (id == presetBankId)
-        showView ("PRESET BANK");
+        showPresetBankView();
     else if (id == libraryId)
-        showView ("LIBRARY");
+        showLibraryView();
     else if (id == doneId)
         finish();
 }
@@ -63,14 +91,49 @@ void Lib_Manager_Comp::finish()
     sendChangeMessage();
 }
 
-void Lib_Manager_Comp::showView (const juce::String& name)
+void Lib_Manager_Comp::showPresetBankView()
 {
-    if (viewName != name)
+    // Deleting the LIBRARY view writes the library file.
+    libraryView.reset();
+
+    if (presetBankView != nullptr)
     {
-        viewName = name;
-        repaint();
+        resized();
+        return;
     }
+
+    presetBankView = std::make_unique<Plugin_Bank> (processor, fileDialog);
+    presetBankView->setSize (builtViewWidth, builtViewHeight);
+    addAndMakeVisible (*presetBankView);
+    viewName = "PRESET BANK";
+    repaint();
     resized();
+}
+
+void Lib_Manager_Comp::showLibraryView()
+{
+    presetBankView.reset();
+
+    if (libraryView != nullptr)
+    {
+        resized();
+        return;
+    }
+
+    libraryView = std::make_unique<LibClass> (processor, libraryFile(), fileDialog);
+    libraryView->setSize (builtViewWidth, builtViewHeight);
+    addAndMakeVisible (*libraryView);
+    viewName = "LIBRARY";
+    repaint();
+    resized();
+}
+
+juce::Component* Lib_Manager_Comp::currentView() const noexcept
+{
+    if (libraryView != nullptr)
+        return libraryView.get();
+
+    return presetBankView.get();
 }
 
 void Lib_Manager_Comp::resized()
@@ -78,9 +141,16 @@ void Lib_Manager_Comp::resized()
     const int w = getWidth();
     const int h = getHeight();
     windowTools.setBounds (windowToolsBounds);
-    buttons[1]->setBounds (20, 22, 100, 34);
-    buttons[2]->setBounds (130, 22, 100, 34);
-    buttons[0]->setBounds (w - 120, h - 40, 100, 34);
+
+    if (auto* view = currentView())
+        view->setBounds (0, viewTop, w, h - viewBottomGap);
+
+    const std::array<juce::Rectangle<int>, 3> places { { { w - 120, h - 40, 100, 34 }, { 20, 22, 100, 34 }, { 130, 22, 100, 34 } } };
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        buttons[i]->setBounds (places[i]);
+        buttons[i]->repaint();
+    }
 }
 
 void Lib_Manager_Comp::paint (juce::Graphics& g)
@@ -90,14 +160,8 @@ void Lib_Manager_Comp::paint (juce::Graphics& g)
     g.fillRect (0, bandTop, getWidth(), bandHeight);
 
     g.setColour (juce::Colour (0xffede9e9));
-    g.setFont (FontResolver::arial (15.0f, juce::Font::plain));
+    g.setFont (juce::Font (15.0f, juce::Font::plain));
     g.drawText ("Tamro CHANNELS ARRANGEMENTS: " + viewName, 0, bandTop, getWidth(), bandHeight, juce::Justification::centred, true);
-
-    // Where the chosen view will stand.
-    const auto view = juce::Rectangle<int> (0, viewTop, getWidth(), juce::jmax (0, getHeight() - viewBottomGap));
-    g.setColour (juce::Colour (0xff5a5a5a));
-    g.setFont (FontResolver::arial (28.0f, juce::Font::bold));
-    g.drawText (viewName, view, juce::Justification::centred, false);
 }
 
 void Lib_Manager_Comp::mouseMove (const juce::MouseEvent& e)
@@ -114,5 +178,5 @@ void Lib_Manager_Comp::mouseDown (const juce::MouseEvent& e)
 void Lib_Manager_Comp::mouseDrag (const juce::MouseEvent& e)
 {
     if (dragging && window != nullptr)
-        window->setTopLeftPosition (window->getPosition() + e.getPosition() - pressPosition);
+        window->setBounds (window->getBounds() + (e.getPosition() - pressPosition));
 }

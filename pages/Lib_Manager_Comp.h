@@ -11,14 +11,18 @@
 #include <array>
 #include <memory>
 
+class FileDialog;
+class LibClass;
+class Plugin_Bank;
 class VanticAudioProcessor;
 
 /** The library window's content: the PRESET BANK and LIBRARY views, the
     buttons that switch them, DONE, a close button and the note player. The
-    band along the top shows the title and drags the window. Until the views
-    are built it shows which one is chosen. Finishing (DONE or the close
-    button) sets the result to `finishedResult` and sends a change message;
-    the editor then deletes the window. Message thread only. */
+    band along the top shows the title and drags the window. One view exists
+    at a time: the one left is deleted (the LIBRARY view writes the library
+    file as it goes), the one entered is built anew. Finishing (DONE or the
+    close button) sets the result to `finishedResult` and sends a change
+    message; the editor then deletes the window. Message thread only. */
 class Lib_Manager_Comp : public juce::Component,
                          public LibButListener,
                          public juce::ChangeBroadcaster,
@@ -30,8 +34,20 @@ public:
     static constexpr int presetBankId = 1218;
     static constexpr int finishedResult = 1113;
 
-    explicit Lib_Manager_Comp (VanticAudioProcessor& processor);
+    enum ButtonIndex
+    {
+        doneIndex,
+        presetBankIndex,
+        libraryIndex
+    };
+
+    /** dialog: the file dialog the views use; null for the one on screen. */
+    explicit Lib_Manager_Comp (VanticAudioProcessor& processor, FileDialog* dialog = nullptr);
     ~Lib_Manager_Comp() override;
+
+    /** The library file the LIBRARY view reads when built and writes when
+        deleted. */
+    static juce::File libraryFile();
 
     /** The window the band drags (not owned). */
     juce::Component* window = nullptr;
@@ -42,6 +58,12 @@ public:
     LibBut& getButton (int index) { return *buttons[(size_t) index]; }
     WinMovCan& getWindowTools() noexcept { return windowTools; }
     KeyPlayClass& getNotePlayer() noexcept { return notePlayer; }
+    LibClass* getLibraryView() noexcept { return libraryView.get(); }
+    Plugin_Bank* getPresetBankView() noexcept { return presetBankView.get(); }
+    bool isDragging() const noexcept { return dragging; }
+
+    void showPresetBankView();
+    void showLibraryView();
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -52,16 +74,20 @@ public:
     void libButClicked (LibBut* source, int id) override;
 
 private:
-    void showView (const juce::String& name);
     void finish();
+    juce::Component* currentView() const noexcept;
 
     VanticAudioProcessor& processor;
-    std::array<std::unique_ptr<LibBut>, 3> buttons;
-    WinMovCan windowTools { false, false, false };
+    std::unique_ptr<FileDialog> ownDialog;
+    FileDialog& fileDialog;
     KeyPlayClass notePlayer;
     juce::String viewName;
     bool dragging = false;
     juce::Point<int> pressPosition;
+    WinMovCan windowTools { false, false, false };
+    std::array<std::unique_ptr<LibBut>, 3> buttons;
+    std::unique_ptr<Plugin_Bank> presetBankView;
+    std::unique_ptr<LibClass> libraryView;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Comp)
 };

@@ -50,5 +50,3 @@ void SelectorPageParts::paintShadows (juce::Graphics& g, std::initializer_list<c
             if (button->isVisible())
                 drawButtonShadow (g, button->getBounds(), selectorPartsBoxHeight);
 }
-}
-}

@@ -2,8 +2,8 @@
 
 #include "library/LibraryEntry.h"
 
-StsFile::StsFile (const juce::File& path, FileDialog& dialog)
-    : StsFileStore (path, dialog)
+StsFile::StsFile (const juce::File& path, FileDialog& dialogToUse)
+    : StsFileStore (path, dialogToUse)
 {
 }
 

@@ -579,6 +579,33 @@ TEST_F (MainCompPages, TheMenuButtonOpensOneLibraryWindowThatDoneAndItsCloseButt
     comp.reset();
 }
 
+TEST_F (MainCompPages, TheLibraryWindowStaysWithoutItsCloseResultAndKeepsItsViewWhenRaised)
+{
+    Lib_Manager_Comp::libraryFile().deleteFile();
+    build();
+    comp->runTopBarCommand (MainComp::menuCommand);
+    auto* window = comp->getLibraryWindow();
+    ASSERT_NE (window, nullptr);
+    auto& content = window->getContent();
+    content.getButton (Lib_Manager_Comp::libraryIndex).triggerClick();
+    auto* view = content.getLibraryView();
+
+    content.sendChangeMessage();
+    pumpMessages (50);
+    EXPECT_EQ (comp->getLibraryWindow(), window) << "no result 1113, no closing";
+
+    comp->runTopBarCommand (MainComp::menuCommand);
+    EXPECT_EQ (comp->getLibraryWindow(), window);
+    EXPECT_EQ (content.getLibraryView(), view) << "raising keeps the view";
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (window->isAlwaysOnTop());
+
+    // An editor closed on the LIBRARY view writes the library as the window goes.
+    comp.reset();
+    EXPECT_TRUE (Lib_Manager_Comp::libraryFile().existsAsFile());
+    Lib_Manager_Comp::libraryFile().deleteFile();
+}
+
 TEST_F (MainCompPages, PagesMakeTheirIdCurrentAndTheCloseSweepCanBeUndoneByReturning)
 {
     setMode (1);

@@ -586,7 +586,9 @@ TEST_F (PrgSelPage, EditsReachTheTableExceptFromTheChainBoxes)
         edit (e.index, e.code, e.value);
         EXPECT_EQ (table().value (row), e.edits ? e.value : before);
         if (e.edits)
+        {
             EXPECT_EQ (page->getControl (e.index).getValue(), e.value);
+        }
     }
 
     // A word outside the table is dropped.

@@ -967,7 +967,9 @@ TEST (StsGridWindow, ScrollRepaintsOnlyTheGridAndAClickFocusesTheParent)
     grid.mouseWheelMove (mouseAt (grid, 100.0f, 100.0f), WidgetEvents::wheel (0.0f));
     pumpMessages (200);
     if (parent.paints.beyond (grid.getBounds()) == 0)
+    {
         EXPECT_EQ (grid.paints, gridPaints);
+    }
 
     grid.mouseDown (mouseAt (grid, 100.0f, 40.0f));
     grid.mouseUp (mouseAt (grid, 100.0f, 40.0f));

@@ -4,15 +4,14 @@
 #include "editor/VanticAudioProcessorEditor.h"
 #include "engine/MidiCntrState.h"
 #include "model/PanelEventWord.h"
+#include "pages/LibClass.h"
 #include "pages/LibPreview.h"
 #include "pages/Plugin_Bank.h"
 #include "pages/Plugin_File.h"
+#include "pages/StsFile.h"
 #include "pages/vptGrid.h"
 #include "params/ParameterTable.h"
-#include "plugin/VanticAudioProcessor.h"
-#include "widgets/NativeFileDialog.h"
-
-#include <memory>
+#include "widgets/TextInputCont.h"
 
 namespace
 {
@@ -232,53 +231,124 @@ bool libraryWindowShowing (VanticAudioProcessorEditor& editor)
     auto* window = libraryWindowOf (editor);
     return window != nullptr && window->isShowing();
 }
-/** The PRESET BANK view at the size the library window gives it (900 x
-    528), over the editor's processor, for the states that show it alone. */
-struct PresetBankShot
-{
-    NativeFileDialog dialog;
-    std::unique_ptr<Plugin_Bank> view;
-};
 
-PresetBankShot& presetBankShot()
+/** The library window on its LIBRARY view, read from no library file: the
+    built-in examples. */
+LibClass* openLibraryView (VanticAudioProcessorEditor& editor)
 {
-    static PresetBankShot shot;
-    return shot;
+    Lib_Manager_Comp::libraryFile().deleteFile();
+    afterFirstAbout (MainComp::menuCommand) (editor);
+    auto* window = mainOf (editor).getLibraryWindow();
+    if (window == nullptr)
+        return nullptr;
+    window->getContent().getButton (Lib_Manager_Comp::libraryIndex).triggerClick();
+    return window->getContent().getLibraryView();
 }
 
-std::function<void (VanticAudioProcessorEditor&)> openPresetBank (int pickedRow, bool rename)
+void showLibraryView (VanticAudioProcessorEditor& editor)
 {
-    return [pickedRow, rename] (VanticAudioProcessorEditor& editor)
+    openLibraryView (editor);
+}
+
+/** The current arrangement added under a name and picked: its preview shows
+    each channel's program and category picture. */
+void addCurrentToLibrary (VanticAudioProcessorEditor& editor)
+{
+    if (auto* view = openLibraryView (editor))
     {
-        closeFirstAbout (editor);
-        auto& shot = presetBankShot();
-        auto& processor = dynamic_cast<VanticAudioProcessor&> (*editor.getAudioProcessor());
-        shot.view = std::make_unique<Plugin_Bank> (processor, shot.dialog);
-        shot.view->setBounds (0, 0, 900, 528);
-
-        if (pickedRow > 0)
-        {
-            auto& list = shot.view->getList();
-            const auto at = juce::Point<float> (60.0f, (float) (34 * (pickedRow - 1) + 15));
-            const auto now = juce::Time::getCurrentTime();
-            list.mouseDown ({ juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                              0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &list, &list, now, at, now, 1, false });
-            shot.view->changeListenerCallback (&list);
-        }
-
-        if (rename)
-            shot.view->libButClicked (&shot.view->getButton (3), Plugin_Bank::renameId);
-    };
+        view->getButton (LibClass::addCurrentIndex).triggerClick();
+        view->getPrompt()->textField.setText ("My Arrangement");
+        view->textmsgAnswered (LibClass::addCurrentId, PromptAnswer::ok);
+        view->getList().selectedEntry = 3;
+        view->getList().postEvent (ScrollingNameList::pickCode);
+    }
 }
 
-juce::Component* presetBankOf (VanticAudioProcessorEditor&)
+void askToSaveLibrary (VanticAudioProcessorEditor& editor)
 {
-    return presetBankShot().view.get();
+    if (auto* view = openLibraryView (editor))
+        view->getButton (LibClass::clearAllIndex).triggerClick();
 }
 
-void closePresetBank (VanticAudioProcessorEditor&)
+/** Twenty entries, scrolled to the last rows. */
+void scrollTwentyEntries (VanticAudioProcessorEditor& editor)
 {
-    presetBankShot().view.reset();
+    if (auto* view = openLibraryView (editor))
+    {
+        juce::MemoryBlock current;
+        editor.processor.getCurrentProgramStateInformation (current);
+        for (int i = 4; i <= 20; ++i)
+            view->getList().addEntry ("Arrangement " + juce::String (i), current);
+        view->getList().scrollBy (view->getList().getMaxTop());
+    }
+}
+
+LibClass* libraryViewOf (VanticAudioProcessorEditor& editor)
+{
+    auto* window = mainOf (editor).getLibraryWindow();
+    return window != nullptr && window->isShowing() ? window->getContent().getLibraryView() : nullptr;
+}
+
+bool libraryViewShowing (VanticAudioProcessorEditor& editor)
+{
+    return libraryViewOf (editor) != nullptr;
+}
+
+bool libraryPreviewShowing (VanticAudioProcessorEditor& editor)
+{
+    auto* view = libraryViewOf (editor);
+    return view != nullptr && view->getPreview().isVisible();
+}
+
+bool libraryQuestionShowing (VanticAudioProcessorEditor& editor)
+{
+    auto* view = libraryViewOf (editor);
+    return view != nullptr && view->getPrompt() != nullptr && view->getPrompt()->isVisible();
+}
+
+bool libraryScrolled (VanticAudioProcessorEditor& editor)
+{
+    auto* view = libraryViewOf (editor);
+    return view != nullptr && view->getList().getTopRow() > 0;
+}
+
+Plugin_Bank* presetBankViewOf (VanticAudioProcessorEditor& editor)
+{
+    auto* window = mainOf (editor).getLibraryWindow();
+    return window != nullptr && window->isShowing() ? window->getContent().getPresetBankView() : nullptr;
+}
+
+/** Row 5 of the PRESET BANK view picked, as a press on it does: its preview
+    beside the list. */
+void pickBankRow5 (VanticAudioProcessorEditor& editor)
+{
+    afterFirstAbout (MainComp::menuCommand) (editor);
+    if (auto* view = presetBankViewOf (editor))
+    {
+        auto& list = view->getList();
+        list.selectedEntry = 4;
+        list.pressedRow = 4;
+        list.postEvent (ScrollingNameList::pickCode);
+    }
+}
+
+void askBankRename (VanticAudioProcessorEditor& editor)
+{
+    pickBankRow5 (editor);
+    if (auto* view = presetBankViewOf (editor))
+        view->libButClicked (&view->getButton (3), Plugin_Bank::renameId);
+}
+
+bool bankPreviewShowing (VanticAudioProcessorEditor& editor)
+{
+    auto* view = presetBankViewOf (editor);
+    return view != nullptr && view->getPreview().isVisible();
+}
+
+bool bankPromptShowing (VanticAudioProcessorEditor& editor)
+{
+    auto* view = presetBankViewOf (editor);
+    return view != nullptr && view->getPrompt() != nullptr && view->getPrompt()->isVisible();
 }
 } // namespace
 
@@ -302,6 +372,12 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "transfer-panel", openTransferPanel, always, nothing },
         { "transfer-dialog", openTransferDialog, transferDialogShowing, nothing },
         { "library-window", afterFirstAbout (MainComp::menuCommand), libraryWindowShowing, nothing, libraryWindowOf },
+        { "preset-bank-row-5", pickBankRow5, bankPreviewShowing, nothing, libraryWindowOf },
+        { "preset-bank-rename", askBankRename, bankPromptShowing, nothing, libraryWindowOf },
+        { "library-view", showLibraryView, libraryViewShowing, nothing, libraryWindowOf },
+        { "library-added", addCurrentToLibrary, libraryPreviewShowing, nothing, libraryWindowOf },
+        { "library-save-changes", askToSaveLibrary, libraryQuestionShowing, nothing, libraryWindowOf },
+        { "library-scrolled", scrollTwentyEntries, libraryScrolled, nothing, libraryWindowOf },
         { "algorithm-selector", openPageOfType (787), always, nothing },
         { "keymap-selector", openPageOfType (133), always, nothing },
         { "intonation-selector", openPageOfType (103), always, nothing },
@@ -311,9 +387,6 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "fx-chain-selector", openPageOfType (MixerRow::insertChain), always, nothing },
         { "fx-chain-reverb", openReverbChains, always, nothing },
         { "voice-info", openVoiceInfo, always, nothing },
-        { "preset-bank", openPresetBank (0, false), always, closePresetBank, presetBankOf },
-        { "preset-bank-row-5", openPresetBank (5, false), always, closePresetBank, presetBankOf },
-        { "preset-bank-rename", openPresetBank (5, true), always, closePresetBank, presetBankOf },
     };
     return states;
 }

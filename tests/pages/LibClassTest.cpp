@@ -1,0 +1,594 @@
+#include "pages/LibClass.h"
+
+#include "library/ArrangementLibrary.h"
+#include "library/LibraryEntry.h"
+#include "pages/LibPreview.h"
+#include "pages/StsFile.h"
+#include "plugin/VanticAudioProcessor.h"
+#include "tests/support/ArrangementBytes.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/ProcessorHarness.h"
+#include "tests/support/ScriptedFileDialog.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/WidgetEvents.h"
+#include "widgets/TextInputCont.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace
+{
+constexpr const char* libClassLoadTitle = "Load Arrangements";
+constexpr const char* libClassSaveTitle = "Save Arrangements";
+
+juce::MemoryBlock libClassImageOf (const juce::StringArray& names)
+{
+    ArrangementLibrary::Entries entries;
+    for (const auto& name : names)
+        entries.push_back (LibraryEntry::create (name, ArrangementBytes::blockOf (ArrangementBytes::pattern (329, name.length()))));
+    return ArrangementLibrary::write (entries);
+}
+
+juce::StringArray libClassNamesOf (const ArrangementLibrary::Entries& entries)
+{
+    juce::StringArray names;
+    for (const auto& entry : entries)
+        names.add (LibraryEntry::entryName (entry));
+    return names;
+}
+
+/** The names a library file holds; nothing when there is no file. */
+std::optional<juce::StringArray> libClassNamesInFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return std::nullopt;
+
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    const auto entries = ArrangementLibrary::read (data.getData(), data.getSize());
+    return entries ? libClassNamesOf (*entries) : juce::StringArray ("<rejected>");
+}
+
+/** A file dialog that keeps its answers until the test gives them. */
+struct LibClassHeldDialog final : FileDialog
+{
+    void chooseFile (const Request&, FileAnswer answer) override { answers.push_back (std::move (answer)); }
+    void confirmOverwrite (const juce::File&, ConfirmAnswer answer) override { answer (false); }
+    std::vector<FileAnswer> answers;
+};
+
+class LibClassFixture : public ::testing::Test
+{
+protected:
+    LibClassFixture() { harness.create(); }
+
+    std::unique_ptr<LibClass> build (FileDialog* fileDialog = nullptr)
+    {
+        auto view = std::make_unique<LibClass> (*harness.processor, libraryPath, fileDialog != nullptr ? *fileDialog : dialog);
+        view->setBounds (0, 50, 900, 528);
+        return view;
+    }
+
+    /** Picks an entry as a press on its row does, once the list's change
+        message has come. */
+    static void select (LibClass& view, int entry)
+    {
+        view.getList().selectedEntry = entry;
+        view.changeListenerCallback (&view.getList());
+    }
+
+    static void press (LibClass& view, int index)
+    {
+        auto& button = view.getButton (index);
+        view.libButClicked (&button, button.getButtonId());
+    }
+
+    static void answer (LibClass& view, int request, int answerId, const juce::String& text = {})
+    {
+        if (text.isNotEmpty() || view.getPrompt() != nullptr)
+            view.getPrompt()->textField.setText (text);
+        view.textmsgAnswered (request, answerId);
+    }
+
+    static bool waitForDialogs (LibClass& view)
+    {
+        return pumpMessagesUntil ([&]
+                                  { return ! view.isWaitingForDialog(); },
+                                  2000);
+    }
+
+    juce::StringArray dialogTitles() const
+    {
+        juce::StringArray titles;
+        for (const auto& asked : dialog.asked)
+            titles.add (asked.request.title);
+        return titles;
+    }
+
+    static juce::StringArray namesOf (LibClass& view) { return libClassNamesOf (view.getList().entries); }
+
+    static std::vector<bool> visibleButtons (LibClass& view)
+    {
+        std::vector<bool> shown;
+        for (int i = 0; i < LibClass::numButtons; ++i)
+            shown.push_back (view.getButton (i).isVisible());
+        return shown;
+    }
+
+    ProcessorHarness harness;
+    TemporaryFolder folder;
+    ScriptedFileDialog dialog;
+    const juce::File libraryPath = folder.getFolder().getChildFile ("Vantic Tamro").getChildFile ("Lib.tamroarrlib");
+    const juce::StringArray defaults { "EDM", "Hip Hop", "Rock" };
+};
+
+using LibClassButtons = std::vector<bool>;
+// LOAD, SAVE, CLEAR ALL, APPLY, RENAME, DELETE, ADD CURRENT
+const LibClassButtons libClassFresh { true, true, true, false, false, false, true };
+const LibClassButtons libClassSelected { true, true, true, true, true, true, true };
+const LibClassButtons libClassEmpty { true, false, false, false, false, false, true };
+} // namespace
+
+TEST_F (LibClassFixture, WithoutALibraryFileItShowsTheBuiltInExamplesUnmodified)
+{
+    auto view = build();
+    EXPECT_EQ (namesOf (*view), defaults);
+    EXPECT_FALSE (view->getList().modified);
+    EXPECT_EQ (view->getList().selectedEntry, -1);
+    EXPECT_EQ (view->getPrompt(), nullptr);
+    EXPECT_FALSE (view->getPreview().isVisible());
+    EXPECT_EQ (visibleButtons (*view), libClassFresh);
+}
+
+TEST_F (LibClassFixture, ReadsTheLibraryFileAndARejectedOneLeavesTheListEmpty)
+{
+    libraryPath.getParentDirectory().createDirectory();
+    libraryPath.replaceWithData (libClassImageOf ({ "One", "Two" }).getData(), libClassImageOf ({ "One", "Two" }).getSize());
+    EXPECT_EQ (namesOf (*build()), juce::StringArray ({ "One", "Two" }));
+
+    libraryPath.replaceWithText ("short");
+    auto view = build();
+    EXPECT_TRUE (namesOf (*view).isEmpty());
+    EXPECT_EQ (visibleButtons (*view), libClassEmpty);
+}
+
+TEST_F (LibClassFixture, PlacesListAndButtonsForItsSize)
+{
+    struct Case
+    {
+        int w, h;
+        int listHeight;
+        int addCurrentY, deleteY, renameY, applyY;
+    };
+    const Case cases[] = {
+        { 900, 528, 476, 168, 248, 328, 428 }, // in the library window: 14 rows
+        { 500, 600, 578, 240, 320, 400, 500 },
+        { 500, 54, 34, -306, -226, -146, -46 },
+        { 500, 53, 0, -307, -227, -147, -47 },
+    };
+    auto view = build();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        view->setSize (c.w, c.h);
+        EXPECT_EQ (view->getList().getBounds(), juce::Rectangle<int> (20, 10, 334, c.listHeight));
+        EXPECT_EQ (view->getList().scrollBarX, 302);
+        const int ys[] = { 10, 90, 170, c.applyY, c.renameY, c.deleteY, c.addCurrentY };
+        for (int i = 0; i < LibClass::numButtons; ++i)
+            EXPECT_EQ (view->getButton (i).getBounds(), juce::Rectangle<int> (c.w - 120, ys[i], 100, 34)) << i;
+    }
+
+    // ADD CURRENT was added last and lies over CLEAR ALL.
+    view->setSize (900, 528);
+    view->setVisible (true);
+    EXPECT_EQ (view->getComponentAt (800, 169), &view->getButton (LibClass::addCurrentIndex));
+}
+
+TEST_F (LibClassFixture, ReadsTheChannelProgramsOnlyFromAWholeArrangementOfThisPlugin)
+{
+    ArrangementBytes::Arrangement arrangement;
+    for (int c = 0; c < 16; ++c)
+        arrangement.programs[(size_t) c] = c * 300 + 7;
+    const auto chunk = ArrangementBytes::arrangementChunk (ArrangementBytes::record (arrangement, false));
+
+    auto renamed = chunk;
+    renamed[0] = 'V'; // the version part is not compared, the name part is
+    auto newerVersion = chunk;
+    newerVersion[19] = 'X';
+    auto longer = chunk;
+    longer.push_back (0x55);
+    const ArrangementBytes::Bytes shortByOne (chunk.begin(), chunk.end() - 1);
+    const auto examples = ArrangementBytes::defaultLibrary();
+    const ArrangementBytes::Bytes example (examples.begin() + 20 + 300, examples.begin() + 20 + 629);
+
+    LibClass::Programs expected {};
+    for (size_t c = 0; c < 16; ++c)
+        expected[c] = (int) c * 300 + 7;
+
+    struct Case
+    {
+        const char* name;
+        ArrangementBytes::Bytes payload;
+        bool read;
+    };
+    const Case cases[] = {
+        { "whole chunk", chunk, true },
+        { "newer version part", newerVersion, true },
+        { "longer", longer, true },
+        { "328 bytes", shortByOne, false },
+        { "other name part", renamed, false },
+        { "built-in example", example, false },
+        { "empty", {}, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (LibClass::programsOf (ArrangementBytes::blockOf (c.payload)), c.read ? expected : LibClass::Programs {});
+    }
+}
+
+TEST_F (LibClassFixture, APressedRowShowsItsButtonsAndPreviewOnceTheListTells)
+{
+    auto view = build();
+    auto& list = view->getList();
+    list.mouseDown (WidgetEvents::mouseAt (list, 40.0f, 34.0f + 10.0f));
+    list.mouseUp (WidgetEvents::mouseAt (list, 40.0f, 34.0f + 10.0f));
+    EXPECT_EQ (list.selectedEntry, 1);
+    EXPECT_EQ (visibleButtons (*view), libClassFresh) << "the change message is asynchronous";
+
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return view->getPreview().isVisible(); },
+                                    1000));
+    EXPECT_TRUE (list.events.empty());
+    EXPECT_EQ (visibleButtons (*view), libClassSelected);
+    auto& preview = view->getPreview();
+    EXPECT_EQ (preview.getBounds(), juce::Rectangle<int> (364, 10, 280, 520));
+    EXPECT_EQ (preview.title, "Hip Hop");
+    EXPECT_FALSE (preview.isBlank);
+    // The examples keep an older header: every channel shows program 0.
+    for (const auto& number : preview.programNumbers)
+        EXPECT_EQ (number, "0000");
+}
+
+TEST_F (LibClassFixture, AsksEachQuestionOverTheWholeView)
+{
+    struct Case
+    {
+        int button;
+        bool modifiedFirst;
+        const char* title;
+        const char* text; // nullptr: no text field
+        const char* cancel;
+        const char* ok;
+        const char* no; // nullptr: hidden
+    };
+    const Case cases[] = {
+        { LibClass::renameIndex, false, "Rename Hip Hop:", "Hip Hop", "CANCEL", "OK", nullptr },
+        { LibClass::deleteIndex, false, "Delete Hip Hop ?", nullptr, "CANCEL", "OK", nullptr },
+        { LibClass::addCurrentIndex, false, "Arrangement name:", "Untitled", "CANCEL", "OK", nullptr },
+        { LibClass::clearAllIndex, false, "Save changes?", nullptr, "CANCEL", "YES", "NO" },
+        { LibClass::loadIndex, true, "Save changes?", nullptr, "CANCEL", "YES", "NO" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        libraryPath.deleteFile();
+        auto view = build();
+        select (*view, 1);
+        view->getList().modified = c.modifiedFirst;
+        press (*view, c.button);
+
+        auto* prompt = view->getPrompt();
+        ASSERT_NE (prompt, nullptr);
+        EXPECT_TRUE (prompt->isVisible());
+        EXPECT_EQ (prompt->getBounds(), view->getLocalBounds());
+        EXPECT_EQ (view->getIndexOfChildComponent (prompt), view->getNumChildComponents() - 1) << "in front";
+        EXPECT_EQ (prompt->getTitleText(), c.title);
+        EXPECT_EQ (prompt->textField.isVisible(), c.text != nullptr);
+        if (c.text != nullptr)
+        {
+            EXPECT_EQ (prompt->textField.getText(), c.text);
+        }
+        EXPECT_EQ (prompt->findButton (PromptAnswer::cancel)->getText(), c.cancel);
+        EXPECT_EQ (prompt->findButton (PromptAnswer::ok)->getText(), c.ok);
+        EXPECT_EQ (prompt->findButton (PromptAnswer::no)->isVisible(), c.no != nullptr);
+        if (c.no != nullptr)
+        {
+            EXPECT_EQ (prompt->findButton (PromptAnswer::no)->getText(), c.no);
+        }
+        EXPECT_TRUE (dialog.asked.empty());
+
+        answer (*view, view->getButton (c.button).getButtonId(), PromptAnswer::cancel);
+        EXPECT_FALSE (prompt->isVisible());
+        EXPECT_EQ (prompt->getBounds(), juce::Rectangle<int> (-100, -100, 50, 50));
+        EXPECT_EQ (namesOf (*view), defaults) << "CANCEL changes nothing";
+        EXPECT_EQ (view->getList().modified, c.modifiedFirst);
+    }
+}
+
+TEST_F (LibClassFixture, LoadWithoutChangesOpensTheDialogAtOnce)
+{
+    auto view = build();
+    press (*view, LibClass::loadIndex);
+    EXPECT_EQ (view->getPrompt(), nullptr);
+    EXPECT_TRUE (waitForDialogs (*view));
+    EXPECT_EQ (dialogTitles(), juce::StringArray (libClassLoadTitle));
+}
+
+TEST_F (LibClassFixture, DialogRoadsRunEachStepAfterTheDialogBeforeIt)
+{
+    const auto other = folder.getFolder().getChildFile ("Other.tamroarrlib");
+    other.replaceWithData (libClassImageOf ({ "Other A", "Other B" }).getData(), libClassImageOf ({ "Other A", "Other B" }).getSize());
+    const auto saved = folder.getFolder().getChildFile ("Saved.tamroarrlib");
+    const juce::StringArray changed { "EDM", "Hip Hop", "Rock", "Mine" };
+    const juce::StringArray others { "Other A", "Other B" };
+    const juce::File cancel;
+
+    struct Case
+    {
+        const char* name;
+        int button;
+        int answerId; // 0: no question
+        bool changedFirst;
+        std::vector<juce::File> choices;
+        juce::StringArray titles;
+        juce::StringArray namesAfter;
+        std::optional<juce::StringArray> savedNames;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        { "SAVE chosen", LibClass::saveIndex, 0, true, { saved }, { libClassSaveTitle }, changed, changed, false },
+        { "SAVE cancelled", LibClass::saveIndex, 0, true, { cancel }, { libClassSaveTitle }, changed, std::nullopt, true },
+        { "LOAD unchanged, chosen", LibClass::loadIndex, 0, false, { other }, { libClassLoadTitle }, others, std::nullopt, false },
+        { "LOAD unchanged, cancelled", LibClass::loadIndex, 0, false, { cancel }, { libClassLoadTitle }, { "EDM", "Hip Hop", "Rock" }, std::nullopt, false },
+        { "LOAD YES, both chosen", LibClass::loadIndex, PromptAnswer::ok, true, { saved, other }, { libClassSaveTitle, libClassLoadTitle }, others, changed, false },
+        { "LOAD YES, save cancelled", LibClass::loadIndex, PromptAnswer::ok, true, { cancel, other }, { libClassSaveTitle, libClassLoadTitle }, others, std::nullopt, false },
+        { "LOAD YES, both cancelled", LibClass::loadIndex, PromptAnswer::ok, true, { cancel, cancel }, { libClassSaveTitle, libClassLoadTitle }, changed, std::nullopt, true },
+        { "LOAD NO, chosen", LibClass::loadIndex, PromptAnswer::no, true, { other }, { libClassLoadTitle }, others, std::nullopt, false },
+        { "LOAD NO, cancelled", LibClass::loadIndex, PromptAnswer::no, true, { cancel }, { libClassLoadTitle }, changed, std::nullopt, true },
+        { "LOAD CANCEL", LibClass::loadIndex, PromptAnswer::cancel, true, {}, {}, changed, std::nullopt, true },
+        { "CLEAR ALL YES, chosen", LibClass::clearAllIndex, PromptAnswer::ok, false, { saved }, { libClassSaveTitle }, {}, juce::StringArray ({ "EDM", "Hip Hop", "Rock" }), true },
+        { "CLEAR ALL YES, cancelled", LibClass::clearAllIndex, PromptAnswer::ok, false, { cancel }, { libClassSaveTitle }, {}, std::nullopt, true },
+        { "CLEAR ALL NO", LibClass::clearAllIndex, PromptAnswer::no, false, {}, {}, {}, std::nullopt, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        saved.deleteFile();
+        libraryPath.deleteFile();
+        dialog = {};
+        dialog.files.assign (c.choices.begin(), c.choices.end());
+
+        auto view = build();
+        if (c.changedFirst)
+            view->getList().addEntry ("Mine", ArrangementBytes::blockOf (ArrangementBytes::pattern (329, 1)));
+
+        press (*view, c.button);
+        if (c.answerId != 0)
+            answer (*view, view->getButton (c.button).getButtonId(), c.answerId);
+
+        ASSERT_TRUE (waitForDialogs (*view));
+        EXPECT_EQ (dialogTitles(), c.titles);
+        EXPECT_EQ (namesOf (*view), c.namesAfter);
+        EXPECT_EQ (libClassNamesInFile (saved), c.savedNames);
+        EXPECT_EQ (view->getList().modified, c.modifiedAfter);
+        EXPECT_FALSE (view->getPrompt() != nullptr && view->getPrompt()->isVisible());
+        EXPECT_EQ (visibleButtons (*view), c.namesAfter.isEmpty() ? libClassEmpty : libClassFresh);
+    }
+}
+
+TEST_F (LibClassFixture, ClearAllAsksEvenRightAfterASaveAndClearsAnEmptyListAtOnce)
+{
+    dialog.files = { folder.getFolder().getChildFile ("Saved.tamroarrlib") };
+    auto view = build();
+    press (*view, LibClass::saveIndex);
+    ASSERT_TRUE (waitForDialogs (*view));
+    EXPECT_FALSE (view->getList().modified);
+
+    press (*view, LibClass::clearAllIndex);
+    ASSERT_NE (view->getPrompt(), nullptr);
+    EXPECT_TRUE (view->getPrompt()->isVisible());
+    answer (*view, LibClass::clearAllId, PromptAnswer::no);
+    EXPECT_TRUE (namesOf (*view).isEmpty());
+
+    view->getList().modified = false;
+    press (*view, LibClass::clearAllIndex);
+    EXPECT_FALSE (view->getPrompt()->isVisible()) << "nothing to ask about";
+    EXPECT_TRUE (view->getList().modified);
+    EXPECT_EQ (visibleButtons (*view), libClassEmpty);
+}
+
+TEST_F (LibClassFixture, WhileADialogIsOpenTheViewIgnoresButtonsListAndPrompt)
+{
+    LibClassHeldDialog held;
+    auto view = build (&held);
+    select (*view, 0);
+    view->getList().addEntry ("Mine", ArrangementBytes::blockOf (ArrangementBytes::pattern (329, 1)));
+    press (*view, LibClass::loadIndex);
+    answer (*view, LibClass::loadId, PromptAnswer::no);
+    pumpMessages (20);
+    ASSERT_EQ (held.answers.size(), 1u);
+    ASSERT_TRUE (view->isWaitingForDialog());
+
+    for (int i = 0; i < LibClass::numButtons; ++i)
+        press (*view, i);
+    answer (*view, LibClass::deleteId, PromptAnswer::ok);
+    view->getList().selectedEntry = 2;
+    view->changeListenerCallback (&view->getList());
+    pumpMessages (20);
+
+    EXPECT_EQ (held.answers.size(), 1u) << "no second dialog";
+    EXPECT_FALSE (view->getPrompt()->isVisible());
+    EXPECT_EQ (namesOf (*view), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Mine" }));
+    EXPECT_FALSE (view->getPreview().isVisible());
+    bool allowsClicks = true, allowsChildren = true;
+    view->getList().getInterceptsMouseClicks (allowsClicks, allowsChildren);
+    EXPECT_FALSE (allowsClicks);
+
+    held.answers[0]({});
+    ASSERT_TRUE (waitForDialogs (*view));
+    view->getList().getInterceptsMouseClicks (allowsClicks, allowsChildren);
+    EXPECT_TRUE (allowsClicks);
+    press (*view, LibClass::addCurrentIndex);
+    EXPECT_TRUE (view->getPrompt()->isVisible());
+}
+
+TEST_F (LibClassFixture, AViewDeletedWithADialogOpenHearsNothingMore)
+{
+    for (const bool afterQuestion : { false, true })
+    {
+        SCOPED_TRACE (afterQuestion);
+        LibClassHeldDialog held;
+        auto view = build (&held);
+        press (*view, afterQuestion ? LibClass::clearAllIndex : LibClass::saveIndex);
+        if (afterQuestion)
+            answer (*view, LibClass::clearAllId, PromptAnswer::ok);
+        pumpMessages (20);
+        ASSERT_EQ (held.answers.size(), 1u);
+
+        view.reset();
+        held.answers[0](folder.getFolder().getChildFile ("Late.tamroarrlib"));
+        pumpMessages (50);
+        EXPECT_FALSE (folder.getFolder().getChildFile ("Late.tamroarrlib").exists());
+    }
+}
+
+TEST_F (LibClassFixture, AddRenameAndDeleteChangeTheListAndMarkItModified)
+{
+    auto view = build();
+    auto& list = view->getList();
+
+    // ADD CURRENT: the plug-in's current arrangement under the typed name.
+    press (*view, LibClass::addCurrentIndex);
+    answer (*view, LibClass::addCurrentId, PromptAnswer::ok, "Pad 1   ");
+    press (*view, LibClass::addCurrentIndex);
+    answer (*view, LibClass::addCurrentId, PromptAnswer::ok, "");
+    EXPECT_EQ (namesOf (*view), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Pad 1", "Untitled" }));
+    EXPECT_TRUE (list.modified);
+    juce::MemoryBlock current;
+    harness.processor->getCurrentProgramStateInformation (current);
+    EXPECT_EQ (LibraryEntry::entryPayload (list.entries[3]), current);
+    EXPECT_EQ (current.getSize(), 329u);
+
+    struct Case
+    {
+        const char* name;
+        int select;
+        int request;
+        juce::String text;
+        juce::StringArray namesAfter;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        { "rename", 1, LibClass::renameId, "Trap", { "EDM", "Trap", "Rock", "Pad 1", "Untitled" }, true },
+        { "rename to nothing", 1, LibClass::renameId, "", { "EDM", "Hip Hop", "Rock", "Pad 1", "Untitled" }, false },
+        { "delete", 1, LibClass::deleteId, {}, { "EDM", "Rock", "Pad 1", "Untitled" }, true },
+        { "delete the last", 4, LibClass::deleteId, {}, { "EDM", "Hip Hop", "Rock", "Pad 1" }, true },
+        { "nothing selected", -1, LibClass::deleteId, {}, { "EDM", "Hip Hop", "Rock", "Pad 1", "Untitled" }, false },
+    };
+    const auto before = list.entries;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        list.entries = before;
+        list.resetView();
+        list.modified = false;
+        select (*view, c.select);
+        press (*view, c.request == LibClass::renameId ? LibClass::renameIndex : LibClass::deleteIndex);
+        answer (*view, c.request, PromptAnswer::ok, c.text);
+        EXPECT_EQ (namesOf (*view), c.namesAfter);
+        EXPECT_EQ (list.modified, c.modifiedAfter);
+        EXPECT_EQ (list.selectedEntry, c.select) << "the selection index stays";
+    }
+}
+
+TEST_F (LibClassFixture, AfterDeleteTheSelectionNamesTheEntryThatMovedUp)
+{
+    auto view = build();
+    select (*view, 1);
+    press (*view, LibClass::deleteIndex);
+    answer (*view, LibClass::deleteId, PromptAnswer::ok);
+    EXPECT_EQ (view->getList().pressedRow, -1) << "no row highlighted";
+    EXPECT_EQ (visibleButtons (*view), libClassSelected);
+    press (*view, LibClass::renameIndex);
+    EXPECT_EQ (view->getPrompt()->getTitleText(), "Rename Rock:");
+    answer (*view, LibClass::renameId, PromptAnswer::cancel);
+
+    // The last row's entry: the buttons stay and do nothing.
+    press (*view, LibClass::deleteIndex);
+    answer (*view, LibClass::deleteId, PromptAnswer::ok);
+    EXPECT_EQ (namesOf (*view), juce::StringArray ({ "EDM" }));
+    EXPECT_EQ (visibleButtons (*view), libClassSelected);
+    for (const int index : { LibClass::renameIndex, LibClass::deleteIndex })
+    {
+        press (*view, index);
+        EXPECT_FALSE (view->getPrompt()->isVisible());
+    }
+}
+
+TEST_F (LibClassFixture, RenamingAnEntryTooShortForANameOnlyMarksTheLibraryModified)
+{
+    libraryPath.getParentDirectory().createDirectory();
+    ArrangementLibrary::Entries entries { LibraryEntry::create ("Whole", {}), juce::MemoryBlock (120, true) };
+    const auto image = ArrangementLibrary::write (entries);
+    libraryPath.replaceWithData (image.getData(), image.getSize());
+
+    auto view = build();
+    select (*view, 1);
+    press (*view, LibClass::renameIndex);
+    EXPECT_EQ (view->getPrompt()->getTitleText(), "Rename :");
+    answer (*view, LibClass::renameId, PromptAnswer::ok, "Longer");
+    EXPECT_EQ (view->getList().entries[1], juce::MemoryBlock (120, true));
+    EXPECT_TRUE (view->getList().modified);
+}
+
+TEST_F (LibClassFixture, ApplyHandsOnlyThisPluginsArrangementsToTheProcessor)
+{
+    auto view = build();
+    juce::MemoryBlock before;
+    harness.processor->getCurrentProgramStateInformation (before);
+
+    // A built-in example keeps its older header: nothing changes.
+    select (*view, 0);
+    press (*view, LibClass::applyIndex);
+    juce::MemoryBlock after;
+    harness.processor->getCurrentProgramStateInformation (after);
+    EXPECT_EQ (after, before);
+
+    ArrangementBytes::Arrangement arrangement;
+    arrangement.name = "Applied";
+    arrangement.programs[3] = 421;
+    const auto chunk = ArrangementBytes::blockOf (ArrangementBytes::arrangementChunk (ArrangementBytes::record (arrangement, false)));
+    view->getList().addEntry ("Applied", chunk);
+    select (*view, 3);
+    EXPECT_EQ (view->getPreview().programNumbers[3], "0421");
+    press (*view, LibClass::applyIndex);
+    juce::MemoryBlock applied;
+    harness.processor->getCurrentProgramStateInformation (applied);
+    EXPECT_EQ (LibClass::programsOf (applied)[3], 421);
+}
+
+TEST_F (LibClassFixture, DeletingTheViewWritesTheListUnlessItIsEmpty)
+{
+    {
+        auto view = build();
+        EXPECT_FALSE (view->getList().modified);
+    }
+    EXPECT_EQ (libClassNamesInFile (libraryPath), defaults) << "written though unmodified";
+
+    {
+        auto view = build();
+        press (*view, LibClass::clearAllIndex);
+        answer (*view, LibClass::clearAllId, PromptAnswer::no);
+    }
+    EXPECT_EQ (libClassNamesInFile (libraryPath), defaults) << "clearing is not kept";
+
+    {
+        auto view = build();
+        view->getList().addEntry ("Mine", {});
+    }
+    EXPECT_EQ (libClassNamesInFile (libraryPath), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Mine" }));
+}

@@ -1,0 +1,138 @@
+#include "pages/Lib_Manager_Win.h"
+
+#include "pages/LibClass.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/ProcessorHarness.h"
+#include "tests/support/ScriptedFileDialog.h"
+#include "tests/support/WidgetEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+bool libWinHasDisplay()
+{
+    const auto* display = std::getenv ("DISPLAY");
+    return display != nullptr && *display != 0;
+}
+
+juce::Component* libWinOpenChooserBox()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
+            return box;
+    return nullptr;
+}
+
+class LibWinFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! libWinHasDisplay())
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+        harness.create();
+        Lib_Manager_Comp::libraryFile().deleteFile();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        Lib_Manager_Comp::libraryFile().deleteFile();
+    }
+
+    /** Opens the window as the editor does. */
+    Lib_Manager_Win& open (FileDialog* dialog)
+    {
+        window = std::make_unique<Lib_Manager_Win> (*harness.processor, dialog);
+        window->setAlwaysOnTop (true);
+        window->setVisible (true);
+        pumpMessagesUntil ([this]
+                           { return window->getPeer() != nullptr && window->isShowing(); },
+                           2000);
+        return *window;
+    }
+
+    ProcessorHarness harness;
+    ScriptedFileDialog scripted;
+    std::unique_ptr<Lib_Manager_Win> window;
+};
+} // namespace
+
+TEST_F (LibWinFixture, IsABorderlessCentredAlwaysOnTopWindowThatItsContentFills)
+{
+    auto& w = open (&scripted);
+    auto* peer = w.getPeer();
+    ASSERT_NE (peer, nullptr);
+    EXPECT_EQ (peer->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar, 0);
+    EXPECT_FALSE (w.isUsingNativeTitleBar());
+    EXPECT_EQ (w.getTitleBarHeight(), 0);
+    EXPECT_EQ (w.getName(), juce::String());
+    EXPECT_TRUE (w.isAlwaysOnTop());
+
+    EXPECT_EQ (w.getWidth(), 900);
+    EXPECT_EQ (w.getHeight(), 620);
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (w.getScreenBounds());
+    ASSERT_NE (display, nullptr);
+    const auto centre = display->userArea.getCentre();
+    EXPECT_LE (std::abs (w.getScreenBounds().getCentreX() - centre.x), 1);
+    EXPECT_LE (std::abs (w.getScreenBounds().getCentreY() - centre.y), 1);
+
+    EXPECT_EQ (w.getContent().getBounds(), w.getLocalBounds());
+    EXPECT_EQ (w.getContent().getScreenBounds(), w.getScreenBounds());
+    EXPECT_EQ (w.getContent().getViewName(), "PRESET BANK");
+}
+
+TEST_F (LibWinFixture, DraggingTheBandMovesTheWindow)
+{
+    auto& w = open (&scripted);
+    auto& content = w.getContent();
+    const auto before = w.getScreenPosition();
+    content.mouseDown (WidgetEvents::mouseAt (content, 400.0f, 10.0f));
+    content.mouseDrag (WidgetEvents::mouseAt (content, 440.0f, 35.0f));
+    EXPECT_EQ (w.getScreenPosition(), before + juce::Point<int> (40, 25));
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return w.getPeer()->getBounds().getPosition() == before + juce::Point<int> (40, 25); },
+                                    2000));
+    EXPECT_EQ (w.getWidth(), 900);
+    EXPECT_EQ (w.getHeight(), 620);
+}
+
+TEST_F (LibWinFixture, TheScreensFileDialogOpensInFront)
+{
+    auto& w = open (nullptr);
+    w.getContent().getButton (Lib_Manager_Comp::libraryIndex).triggerClick();
+    auto* view = w.getContent().getLibraryView();
+    ASSERT_NE (view, nullptr);
+    view->getButton (LibClass::saveIndex).triggerClick();
+
+    juce::Component* box = nullptr;
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    {
+                                        box = libWinOpenChooserBox();
+                                        return box != nullptr && box->isShowing(); },
+                                    3000));
+    EXPECT_TRUE (box->isAlwaysOnTop());
+    EXPECT_TRUE (view->isWaitingForDialog());
+
+    box->exitModalState (0);
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! view->isWaitingForDialog(); },
+                                    3000));
+
+    // Closed with the dialog open: the dialog goes with it, unanswered.
+    view->getButton (LibClass::saveIndex).triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return libWinOpenChooserBox() != nullptr; },
+                                    3000));
+    window.reset();
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return libWinOpenChooserBox() == nullptr; },
+                                    3000));
+    pumpMessages (50);
+}
