@@ -416,3 +416,80 @@ static void ProgramListEnter (benchmark::State& state)
     state.SetLabel (std::to_string (list.getGrid().getShownCount()) + " listed");
 }
 BENCHMARK (ProgramListEnter)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+//==============================================================================
+namespace
+{
+/** An editor at the first size with the MULTI page open, the About overlay
+    gone and the engine drained by hand. */
+struct EditorBenchSetupOpen
+{
+    EditorBenchSetupOpen()
+    {
+        main.showPage (MainComp::aboutPage, false, 0, 0, 0);
+        editor->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
+        bench.processor->engine.removeStateListener (&main);
+        main.runTopBarCommand (MainComp::multiCommand);
+        main.handleAsyncUpdate();
+    }
+
+    StpSelClass& page() { return *main.getSetupPage(); }
+
+    EditorBenchProcessor bench;
+    std::unique_ptr<VanticAudioProcessorEditor> editor = bench.openEditor();
+    MainComp& main = editor->getMainComp();
+};
+} // namespace
+
+// A full paint of the MULTI page with factory multi 1 picked, once it has been
+// painted before.
+static void SetupPageFullPaint (benchmark::State& state)
+{
+    EditorBenchSetupOpen open;
+    auto& page = open.page();
+    page.getGrid().selectByKey (1, true);
+    page.getGrid().dispatchPendingMessages();
+    juce::Image target (juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
+    juce::Graphics g (target);
+    page.paintEntireComponent (g, true);
+
+    for (auto _ : state)
+    {
+        page.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (SetupPageFullPaint)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+// The setup list refilled over the whole setup bank, as a filter press does.
+static void SetupListSetContent (benchmark::State& state)
+{
+    EditorBenchSetupOpen open;
+    auto& grid = open.page().getGrid();
+
+    for (auto _ : state)
+    {
+        grid.setContent (GridListType::notEmpty, 0);
+        benchmark::ClobberMemory();
+    }
+
+    state.SetLabel (std::to_string (grid.getShownCount()) + " listed");
+}
+BENCHMARK (SetupListSetContent)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+
+// A multi picked in the list: the selection word through the page and the
+// editor, the display and the five zone rows filled.
+static void SetupPickWithZoneFill (benchmark::State& state)
+{
+    EditorBenchSetupOpen open;
+    auto& grid = open.page().getGrid();
+    int key = 1;
+
+    for (auto _ : state)
+    {
+        grid.selectByKey (key, true);
+        grid.dispatchPendingMessages();
+        key = key == 1 ? 2 : 1;
+    }
+}
+BENCHMARK (SetupPickWithZoneFill)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
