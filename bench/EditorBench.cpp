@@ -96,6 +96,9 @@ BENCHMARK (MainCompFullPaint)->DenseRange (0, 2)->Unit (benchmark::kMillisecond)
 static void EditorFirstOpening (benchmark::State& state)
 {
     EditorBenchProcessor bench;
+    // A host has its own windows: the windowing system is loaded and
+    // connected before any plug-in window opens.
+    juce::Desktop::getInstance();
 
     for (auto _ : state)
     {
