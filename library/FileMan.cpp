@@ -1,5 +1,7 @@
 #include "library/FileMan.h"
 
+#include "model/UserDataFolder.h"
+
 #include <juce_events/juce_events.h>
 
 #include <array>
@@ -36,7 +38,7 @@ const FileMan::Kind* FileMan::findKind (int kind) noexcept
 
 juce::File FileMan::applicationDataFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    return UserDataFolder::applicationData();
 }
 
 juce::File FileMan::withKindExtension (const juce::File& chosen, int kind)

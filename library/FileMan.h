@@ -49,6 +49,8 @@ public:
     /** The file a save of this kind writes when the user chose chosen. */
     static juce::File withKindExtension (const juce::File& chosen, int kind);
 
+    /** The user's application-data folder, where the dialogs start (the
+        one the plug-in's own folder lies in). */
     static juce::File applicationDataFolder();
 
     juce::String title;

@@ -1,6 +1,7 @@
 #include "pages/Lib_Manager_Comp.h"
 
 #include "library/FileMan.h"
+#include "model/UserDataFolder.h"
 #include "pages/LibClass.h"
 #include "pages/Plugin_Bank.h"
 #include "plugin/VanticAudioProcessor.h"
@@ -66,7 +67,7 @@ Lib_Manager_Comp::~Lib_Manager_Comp()
 
 juce::File Lib_Manager_Comp::libraryFile()
 {
-    return FileMan::applicationDataFolder().getChildFile ("Vantic Tamro").getChildFile ("Lib.tamroarrlib");
+    return UserDataFolder::tamro().getChildFile ("Lib.tamroarrlib");
 }
 
 void Lib_Manager_Comp::libButClicked (LibBut*, int id)

@@ -278,7 +278,9 @@ void PrgSelClass::showProgram (int channel, int program)
     if (channel != shownChannel)
         return;
 
-    // A missing or short record reads as zeros: category 0, not an organ.
+    // A missing record reads as zeros: category 0, not an organ. The model's
+    // reader takes any record of at least 50 bytes, so the organ mark of a
+    // shorter record than the mark's place comes from the bytes behind it.
     auto& model = processor.engine.model;
     const auto* bank = model.bankForType (prgSelProgramBankType);
     const int category = bank != nullptr ? (int) (juce::int8) bank->getRecordByte (program, prgSelCategoryByte) : 0;
@@ -291,6 +293,7 @@ void PrgSelClass::showProgram (int channel, int program)
 
     shownProgram = program;
 
+    organShown = organ;
     if (organ)
     {
         pageKind = organKind;
@@ -490,7 +493,8 @@ void PrgSelClass::buildSynthPage()
 //==============================================================================
 void PrgSelClass::renderBackground()
 {
-    if (renderedKind == pageKind)
+    const std::pair<int, bool> wanted { pageKind, organShown };
+    if (renderedFor == wanted)
         return;
 
     // Before the first program there is no picture to draw; the first
@@ -498,14 +502,14 @@ void PrgSelClass::renderBackground()
     if (layoutImage.isNull() || pageWidth <= 0 || pageHeight <= 0)
         return;
 
-    renderedKind = pageKind;
+    renderedFor = wanted;
     background = juce::Image (juce::Image::ARGB, pageWidth, pageHeight, false);
     ++backgroundRenders;
 
     juce::Graphics g (background);
     g.fillAll (juce::Colour (prgSelBackgroundFill));
     g.setOpacity (1.0f);
-    if (pageKind == organKind)
+    if (organShown)
         drawOrganBackground (g);
     else
         drawSynthBackground (g);
@@ -577,7 +581,7 @@ void PrgSelClass::drawSynthBackground (juce::Graphics& g) const
 
 void PrgSelClass::resized()
 {
-    renderedKind = -1;
+    renderedFor.reset();
     renderBackground();
 }
 

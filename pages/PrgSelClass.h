@@ -12,6 +12,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+#include <utility>
+
 #include <array>
 #include <memory>
 
@@ -155,7 +158,11 @@ private:
     int shownChannel = 0;
     int shownProgram = 0;
     int pageKind = 0;
-    int renderedKind = -1;
+    // The layout shown, apart from the kind: a category byte can read as the
+    // organ's kind or as -1.
+    bool organShown = false;
+    // The kind and layout the background was rendered for; none yet.
+    std::optional<std::pair<int, bool>> renderedFor;
     int pageWidth = 0;
     int pageHeight = 0;
     int backgroundRenders = 0;

@@ -283,20 +283,33 @@ TEST_F (MidiSyncTest, TheModeLabelOpensTheModeMenuAndTheRateLabelNothing)
     ChangeCounter changes;
     panel->addChangeListener (&changes);
 
+    // A loaded machine may take a while to bring a menu's window up.
+    auto& desktop = juce::Desktop::getInstance();
+    const auto waitForAMenuOver = [&desktop] (int windowsBefore)
+    {
+        pumpMessagesUntil ([&]
+                           { return desktop.getNumComponents() > windowsBefore; },
+                           1500);
+    };
+
+    int windowsBefore = desktop.getNumComponents();
     panel->rateLabel.mouseDown (mouseAt (panel->rateLabel, 30.0f, 7.0f));
     pumpMessages (20);
+    EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
 
+    windowsBefore = desktop.getNumComponents();
     panel->modeLabel.mouseDown (mouseAt (panel->modeLabel, 30.0f, 7.0f));
-    pumpMessages (20);
+    waitForAMenuOver (windowsBefore);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     pumpMessages (20);
     EXPECT_EQ (changes.count, 0); // dismissed: nothing picked
     EXPECT_EQ (started.engine.latency.getLatencyMode(), LatencySettings::mediumMode);
 
     // The panel goes while its menu is open: the menu's answer finds nothing.
+    windowsBefore = desktop.getNumComponents();
     panel->showModeMenu();
-    pumpMessages (20);
+    waitForAMenuOver (windowsBefore);
     panel.reset();
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     pumpMessages (20);

@@ -50,7 +50,10 @@ TEST_F (FileManTest, KindsAndModes)
         { 99, 111, "Save VST Program", "*.fxp" },
     };
 
-    const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    // The configuration folder the environment names (each test process has
+    // its own), not JUCE's special location, which is always the user's.
+    const juce::File appData (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
+    ASSERT_TRUE (appData.isDirectory());
 
     for (const auto& c : cases)
     {

@@ -1,6 +1,7 @@
 #include "pages/Lib_Manager_Comp.h"
 
 #include "library/ArrangementLibrary.h"
+#include "library/FileMan.h"
 #include "library/LibraryEntry.h"
 #include "pages/LibClass.h"
 #include "pages/Plugin_Bank.h"
@@ -132,6 +133,16 @@ TEST_F (LibManagerFixture, TheLibraryViewFillsTheMiddleAndCoversTheFootOfTheView
     c.setSize (700, 500);
     EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (0, 50, 700, 408));
     EXPECT_EQ (c.getButton (Lib_Manager_Comp::doneIndex).getBounds(), juce::Rectangle<int> (580, 460, 100, 34));
+}
+
+TEST (LibManagerFiles, TheLibraryAndTheDialogsLieInTheConfigurationFolderTheEnvironmentNames)
+{
+    // Every test process has a configuration folder of its own; JUCE's own
+    // special location would have been the user's real one.
+    const juce::File config (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
+    ASSERT_TRUE (config.isDirectory());
+    EXPECT_EQ (FileMan::applicationDataFolder(), config);
+    EXPECT_EQ (Lib_Manager_Comp::libraryFile(), config.getChildFile ("Vantic Tamro").getChildFile ("Lib.tamroarrlib"));
 }
 
 TEST_F (LibManagerFixture, LibraryTwiceReadsTheFileOnceAndComingBackReadsItAgain)

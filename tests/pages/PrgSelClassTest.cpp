@@ -361,6 +361,28 @@ TEST_F (PrgSelPage, TheBackgroundIsDrawnOncePerPageKindFromItsLayoutPicture)
     EXPECT_EQ (argbAt (shot, 1050, 100), synth);
 }
 
+TEST_F (PrgSelPage, ACategoryByteReadingAsNoKindOrAsTheOrgansStillGetsTheSynthBackground)
+{
+    auto* bank = engine().model.bankForType (138);
+    ASSERT_NE (bank, nullptr);
+    const auto synth = TestSkinImages::colourOf (ImageId::synthLayout).getARGB();
+
+    for (const int category : { 0xff, 99 })
+    {
+        SCOPED_TRACE (category);
+        auto record = bank->getRecord (prgSelLead);
+        ASSERT_GT (record.getSize(), (size_t) 30);
+        static_cast<juce::uint8*> (record.getData())[30] = (juce::uint8) category;
+        ASSERT_TRUE (bank->replaceRecord (prgSelLead, record, nullptr, 0));
+
+        show (0, prgSelOrgan);
+        const int renders = page->getBackgroundRenders();
+        show (0, prgSelLead);
+        EXPECT_EQ (page->getBackgroundRenders(), renders + 1);
+        EXPECT_EQ (argbAt (page->getBackground(), 5, 5), synth);
+    }
+}
+
 TEST_F (PrgSelPage, TheOrganBackgroundCarriesFootagesAndBracketsInTheCaptionColour)
 {
     show (0, prgSelOrgan);
