@@ -3,7 +3,7 @@
 #include "engine/MidiCntrState.h"
 #include "model/FxChainCategory.h"
 #include "model/PanelEventWord.h"
-#include "pages/SelectorPageParts.h"
+#include "pages/SelectorPageKit.h"
 #include "params/ParameterTable.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/SkinDrawing.h"
@@ -12,7 +12,7 @@ namespace
 {
 constexpr int fxcSelChainBankType = 156;
 
-using FxcSelButton = SelectorPageParts::ButtonSpec;
+using FxcSelButton = SelectorPageKit::ButtonRow;
 
 // Home positions inside the page box, in the order of their arrays.
 const FxcSelButton fxcSelKeypadButtons[] = {
@@ -123,32 +123,32 @@ FxcSelClass::FxcSelClass (MidiCntrState& owner)
     display.setProgram (0, 0, 0, {}, {}, {}, {});
     addAndMakeVisible (display);
 
-    for (const auto& spec : fxcSelKeypadButtons)
+    for (const auto& desc : fxcSelKeypadButtons)
     {
-        keypadButtons.push_back (SelectorPageParts::makeButton (spec));
+        keypadButtons.push_back (SelectorPageKit::makeButton (desc));
         keypadButtons.back()->addListener (this);
         addAndMakeVisible (*keypadButtons.back());
     }
 
-    for (const auto& spec : fxcSelOtherButtons)
+    for (const auto& desc : fxcSelOtherButtons)
     {
-        otherButtons.push_back (SelectorPageParts::makeButton (spec));
+        otherButtons.push_back (SelectorPageKit::makeButton (desc));
         otherButtons.back()->addListener (this);
         addAndMakeVisible (*otherButtons.back());
     }
 
     for (int k = 0; k < (int) std::size (fxcSelCategoryTexts); ++k)
     {
-        const FxcSelButton spec { fxcSelCategoryTexts[k],
+        const FxcSelButton desc { fxcSelCategoryTexts[k],
                                   firstCategoryId + k,
                                   12.0f,
                                   fxcSelCategoryLeft + fxcSelCategoryStepX * (k % fxcSelCategoriesPerRow),
                                   fxcSelCategoryTop + fxcSelCategoryStepY * (k / fxcSelCategoriesPerRow),
                                   fxcSelCategoryWidth,
                                   fxcSelCategoryHeight };
-        filterButtons.push_back (SelectorPageParts::makeButton (spec));
+        filterButtons.push_back (SelectorPageKit::makeButton (desc));
     }
-    filterButtons.push_back (SelectorPageParts::makeButton (fxcSelAllButton));
+    filterButtons.push_back (SelectorPageKit::makeButton (fxcSelAllButton));
 
     for (size_t i = 0; i < filterButtons.size(); ++i)
     {
@@ -166,7 +166,7 @@ FxcSelClass::~FxcSelClass()
 
 StsBut* FxcSelClass::findButton (const juce::String& text) const
 {
-    return SelectorPageParts::findButton (text, { &filterButtons, &keypadButtons, &otherButtons });
+    return SelectorPageKit::findButton (text, { &filterButtons, &keypadButtons, &otherButtons });
 }
 
 //==============================================================================
@@ -182,7 +182,7 @@ void FxcSelClass::makeList (int newChannel, int newSlotKind)
 
     grid = std::make_unique<StsGrid> (engine.model.bankForType (fxcSelChainBankType));
     grid->setColumnWidths ({ 50, 180 });
-    SelectorPageParts::styleList (*grid);
+    SelectorPageKit::styleList (*grid);
     grid->setBounds (0, 0, fxcSelListWidth, fxcSelListHeight);
     addAndMakeVisible (*grid);
     grid->addChangeListener (this);
@@ -267,7 +267,7 @@ void FxcSelClass::paint (juce::Graphics& g)
     drawDisplayBackdrop (g, displayPosition.x, displayPosition.y, fxcSelBackdropWidth, fxcSelBackdropHeight, fxcSelDisplayWidth,
                          fxcSelDisplayHeight);
 
-    SelectorPageParts::paintShadows (g, { &filterButtons, &otherButtons, &keypadButtons });
+    SelectorPageKit::paintShadows (g, { &filterButtons, &otherButtons, &keypadButtons });
 }
 
 //==============================================================================

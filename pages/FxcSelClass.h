@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/SelectorPageParts.h"
+#include "pages/SelectorPageKit.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/StsBut.h"
 #include "widgets/StsGrid.h"

@@ -11,14 +11,14 @@
 
 namespace
 {
-struct LibClassButtonSpec
+struct LibClassButtonRow
 {
     const char* caption;
     int id;
 };
 
 // In the order they are built: ADD CURRENT, added last, lies on top.
-const std::array<LibClassButtonSpec, LibClass::numButtons> libClassButtonSpecs { {
+const std::array<LibClassButtonRow, LibClass::numButtons> libClassButtonRows { {
     { "LOAD", LibClass::loadId },
     { "SAVE", LibClass::saveId },
     { "CLEAR ALL", LibClass::clearAllId },
@@ -61,7 +61,7 @@ LibClass::LibClass (VanticAudioProcessor& owner, const juce::File& path, FileDia
 
     for (size_t i = 0; i < buttons.size(); ++i)
     {
-        buttons[i] = std::make_unique<LibBut> (libClassButtonSpecs[i].caption, libClassButtonSpecs[i].id);
+        buttons[i] = std::make_unique<LibBut> (libClassButtonRows[i].caption, libClassButtonRows[i].id);
         addAndMakeVisible (*buttons[i]);
         buttons[i]->addListener (this);
     }

@@ -67,10 +67,10 @@ constexpr int objectSelectorBackdropHeight = 84;
 constexpr int objectSelectorDisplayAskedWidth = 212;
 constexpr int objectSelectorDisplayAskedHeight = 103;
 
-std::unique_ptr<StsBut> makeObjectSelectorButton (const ObjectSelectorButton& spec)
+std::unique_ptr<StsBut> makeObjectSelectorButton (const ObjectSelectorButton& desc)
 {
-    auto button = std::make_unique<StsBut> (spec.text, spec.id, false, objectSelectorButtonBox, spec.font);
-    button->homeBounds = { spec.x, spec.y, spec.w, spec.h };
+    auto button = std::make_unique<StsBut> (desc.text, desc.id, false, objectSelectorButtonBox, desc.font);
+    button->homeBounds = { desc.x, desc.y, desc.w, desc.h };
     button->setBounds (button->homeBounds);
     return button;
 }
@@ -82,9 +82,9 @@ ObjectSelectorPage::ObjectSelectorPage (MidiCntrState& owner, const Member& m)
 {
     setOpaque (true);
 
-    for (const auto& spec : objectSelectorCommands)
+    for (const auto& desc : objectSelectorCommands)
     {
-        auto* button = commandButtons.add (makeObjectSelectorButton (spec));
+        auto* button = commandButtons.add (makeObjectSelectorButton (desc));
         addAndMakeVisible (button);
         button->addListener (this);
     }
@@ -100,9 +100,9 @@ ObjectSelectorPage::ObjectSelectorPage (MidiCntrState& owner, const Member& m)
     // The framed box's images are fetched at the first paint, not here: a
     // host that only scans the plug-in must decode nothing.
 
-    for (const auto& spec : objectSelectorKeypad)
+    for (const auto& desc : objectSelectorKeypad)
     {
-        auto* button = keypadButtons.add (makeObjectSelectorButton (spec));
+        auto* button = keypadButtons.add (makeObjectSelectorButton (desc));
         button->addListener (this);
         addAndMakeVisible (button);
     }

@@ -519,10 +519,10 @@ void PrgSelClass::drawOrganBackground (juce::Graphics& g) const
 {
     using namespace SkinGeometry;
     constexpr int top = 12;
-    constexpr int leftPart = 100;
+    constexpr int leftSlice = 100;
 
-    g.drawImage (layoutImage, 0, top, leftPart, organLayoutHeight, 0, 0, leftPart, organLayoutHeight);
-    g.drawImageAt (layoutImage, leftPart, top);
+    g.drawImage (layoutImage, 0, top, leftSlice, organLayoutHeight, 0, 0, leftSlice, organLayoutHeight);
+    g.drawImageAt (layoutImage, leftSlice, top);
 
     g.setFont (FontResolver::arial (13.0f));
     g.setColour (juce::Colour (prgSelCaptionColour));
@@ -562,7 +562,7 @@ void PrgSelClass::drawOrganBackground (juce::Graphics& g) const
     }
 
     if (pageWidth >= organLayoutWidth + 1)
-        g.drawImage (layoutImage, leftPart + organLayoutWidth, top, pageWidth - organLayoutWidth, organLayoutHeight, organSliceX, 0,
+        g.drawImage (layoutImage, leftSlice + organLayoutWidth, top, pageWidth - organLayoutWidth, organLayoutHeight, organSliceX, 0,
                      organSliceWidth, organLayoutHeight);
 }
 

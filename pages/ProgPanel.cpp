@@ -95,10 +95,10 @@ std::unique_ptr<StsBut> makeButton (const juce::String& text, int id, float font
     return button;
 }
 
-void addFromTable (juce::Component& owner, juce::OwnedArray<StsBut>& list, const ProgPanelButton& spec)
+void addFromTable (juce::Component& owner, juce::OwnedArray<StsBut>& list, const ProgPanelButton& desc)
 {
-    auto* button = list.add (makeButton (spec.text, spec.id, spec.font));
-    button->homeBounds = { spec.x, spec.y, spec.w, spec.h };
+    auto* button = list.add (makeButton (desc.text, desc.id, desc.font));
+    button->homeBounds = { desc.x, desc.y, desc.w, desc.h };
     button->setBounds (button->homeBounds);
     owner.addAndMakeVisible (button);
 }
@@ -115,11 +115,11 @@ ProgPanel::ProgPanel (MidiCntrState& owner)
     closeButton.setBounds (closePosition.x, closePosition.y, closeWidth, closeHeight);
     addAndMakeVisible (closeButton);
 
-    for (const auto& spec : keypadTable)
-        addFromTable (*this, keypadButtons, spec);
+    for (const auto& desc : keypadTable)
+        addFromTable (*this, keypadButtons, desc);
 
-    for (const auto& spec : filterTable)
-        addFromTable (*this, filterButtons, spec);
+    for (const auto& desc : filterTable)
+        addFromTable (*this, filterButtons, desc);
 
     for (int i = 0; i < categoryCount; ++i)
     {

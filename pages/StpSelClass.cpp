@@ -1,7 +1,7 @@
 #include "pages/StpSelClass.h"
 
 #include "engine/MidiCntrState.h"
-#include "pages/SelectorPageParts.h"
+#include "pages/SelectorPageKit.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/SkinDrawing.h"
 
@@ -9,7 +9,7 @@ namespace
 {
 constexpr int setupBankType = 155;
 
-using StpSelButton = SelectorPageParts::ButtonSpec;
+using StpSelButton = SelectorPageKit::ButtonRow;
 
 // In the order of their arrays.
 const StpSelButton stpSelFilterButtons[] = {
@@ -50,9 +50,9 @@ constexpr int zonesTop = 174;
 constexpr int zonesWidth = 670;
 constexpr int zonesHeight = 460;
 
-std::unique_ptr<StsBut> makeStpSelButton (const StpSelButton& spec, stsbutListener* listener)
+std::unique_ptr<StsBut> makeStpSelButton (const StpSelButton& desc, stsbutListener* listener)
 {
-    auto button = SelectorPageParts::makeButton (spec);
+    auto button = SelectorPageKit::makeButton (desc);
     button->addListener (listener);
     return button;
 }
@@ -66,16 +66,16 @@ StpSelClass::StpSelClass (MidiCntrState& owner)
 {
     setOpaque (true);
 
-    for (const auto& spec : stpSelKeypadButtons)
+    for (const auto& desc : stpSelKeypadButtons)
     {
-        keypadButtons.push_back (makeStpSelButton (spec, this));
+        keypadButtons.push_back (makeStpSelButton (desc, this));
         addAndMakeVisible (*keypadButtons.back());
     }
 
     // No filter is lit until one is pressed.
-    for (const auto& spec : stpSelFilterButtons)
+    for (const auto& desc : stpSelFilterButtons)
     {
-        filterButtons.push_back (makeStpSelButton (spec, this));
+        filterButtons.push_back (makeStpSelButton (desc, this));
         addAndMakeVisible (*filterButtons.back());
     }
 
@@ -89,7 +89,7 @@ StpSelClass::StpSelClass (MidiCntrState& owner)
     grid.addChangeListener (this);
     grid.setColumnWidths ({ 40, 160 });
     grid.listWidth = 210;
-    SelectorPageParts::styleList (grid);
+    SelectorPageKit::styleList (grid);
     grid.setSize (listWidth, listHeight);
     addAndMakeVisible (grid);
 
@@ -109,7 +109,7 @@ void StpSelClass::addListener (StpSelListener* listener)
 
 StsBut* StpSelClass::findButton (const juce::String& text) const
 {
-    return SelectorPageParts::findButton (text, { &filterButtons, &keypadButtons });
+    return SelectorPageKit::findButton (text, { &filterButtons, &keypadButtons });
 }
 
 //==============================================================================
@@ -146,7 +146,7 @@ void StpSelClass::paint (juce::Graphics& g)
     FeelAndLook::of (engine).drawBorder (g, listFrame.getX(), listFrame.getY(), listFrame.getWidth(), listFrame.getHeight());
     drawDisplayBackdrop (g, displayPosition.x, displayPosition.y, displayWidth, displayHeight, display.getWidth(), display.getHeight());
 
-    SelectorPageParts::paintShadows (g, { &filterButtons, &keypadButtons });
+    SelectorPageKit::paintShadows (g, { &filterButtons, &keypadButtons });
 }
 
 //==============================================================================

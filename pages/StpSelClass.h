@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/SelectorPageParts.h"
+#include "pages/SelectorPageKit.h"
 #include "pages/StpSelListener.h"
 #include "pages/ZonesArray.h"
 #include "widgets/LCD_Comp.h"

@@ -67,9 +67,9 @@ void ZonesArray::setUpRow (int i)
     addChildComponent (r.veil);
     r.veil.setBounds (0, 0, 0, 0);
 
-    for (const auto& spec : zoneRowControls)
+    for (const auto& desc : zoneRowControls)
     {
-        auto& c = r.*(spec.control);
+        auto& c = r.*(desc.control);
         c.sendKind = zoneEditKind;
         c.group = zoneGroup;
         c.index = 0;
@@ -78,15 +78,15 @@ void ZonesArray::setUpRow (int i)
         c.address1 = (juce::uint8) i;
         c.address2 = 0;
         c.address3 = 0;
-        c.address4 = spec.addressField;
-        c.fieldCode = (juce::uint8) spec.fieldCode;
-        c.id = spec.fieldCode;
-        c.caption = spec.caption;
-        c.formatCode = spec.formatCode;
-        c.minimum = spec.minimum;
-        c.maximum = spec.maximum;
-        c.value = spec.startValue;
-        c.setKind (spec.x, top + spec.y, spec.w, spec.h, spec.kind);
+        c.address4 = desc.addressField;
+        c.fieldCode = (juce::uint8) desc.fieldCode;
+        c.id = desc.fieldCode;
+        c.caption = desc.caption;
+        c.formatCode = desc.formatCode;
+        c.minimum = desc.minimum;
+        c.maximum = desc.maximum;
+        c.value = desc.startValue;
+        c.setKind (desc.x, top + desc.y, desc.w, desc.h, desc.kind);
         addChildComponent (c);
     }
 

@@ -14,17 +14,17 @@ class StsGrid;
 /** What the setup page and the effect-chain selector build and draw alike:
     their buttons, the list's look and the button shadows (the keypad's
     rules are SelectorKeypad's). Message thread only. */
-class SelectorPageParts
+class SelectorPageKit
 {
 public:
     /** A button: caption, id, font height and home rectangle. */
-    using ButtonSpec = SelectorKeypad::ButtonRow;
+    using ButtonRow = SelectorKeypad::ButtonRow;
 
     using ButtonGroup = std::vector<std::unique_ptr<StsBut>>;
 
     /** A button at its home rectangle, with the pages' box height and no
         pressed look. */
-    static std::unique_ptr<StsBut> makeButton (const ButtonSpec& spec);
+    static std::unique_ptr<StsBut> makeButton (const ButtonRow& desc);
 
     /** The list's rows, fonts and colours on both pages. */
     static void styleList (StsGrid& list);

@@ -1,4 +1,4 @@
-#include "pages/SelectorPageParts.h"
+#include "pages/SelectorPageKit.h"
 
 #include "widgets/SkinDrawing.h"
 #include "widgets/StsBut.h"
@@ -6,18 +6,18 @@
 
 namespace
 {
-constexpr int selectorPartsBoxHeight = 20;
+constexpr int selectorKitBoxHeight = 20;
 } // namespace
 
-std::unique_ptr<StsBut> SelectorPageParts::makeButton (const ButtonSpec& spec)
+std::unique_ptr<StsBut> SelectorPageKit::makeButton (const ButtonRow& desc)
 {
-    auto button = std::make_unique<StsBut> (spec.text, spec.id, true, selectorPartsBoxHeight, spec.font);
-    button->homeBounds = { spec.x, spec.y, spec.w, spec.h };
+    auto button = std::make_unique<StsBut> (desc.text, desc.id, true, selectorKitBoxHeight, desc.font);
+    button->homeBounds = { desc.x, desc.y, desc.w, desc.h };
     button->setBounds (button->homeBounds);
     return button;
 }
 
-void SelectorPageParts::styleList (StsGrid& list)
+void SelectorPageKit::styleList (StsGrid& list)
 {
     list.columnCount = 2;
     list.rowHeight = 34;
@@ -33,7 +33,7 @@ void SelectorPageParts::styleList (StsGrid& list)
     list.selectedNameColour = juce::Colour (0xffffffff);
 }
 
-StsBut* SelectorPageParts::findButton (const juce::String& text, std::initializer_list<const ButtonGroup*> groups)
+StsBut* SelectorPageKit::findButton (const juce::String& text, std::initializer_list<const ButtonGroup*> groups)
 {
     for (const auto* group : groups)
         for (const auto& button : *group)
@@ -42,11 +42,11 @@ StsBut* SelectorPageParts::findButton (const juce::String& text, std::initialize
     return nullptr;
 }
 
-void SelectorPageParts::paintShadows (juce::Graphics& g, std::initializer_list<const ButtonGroup*> groups)
+void SelectorPageKit::paintShadows (juce::Graphics& g, std::initializer_list<const ButtonGroup*> groups)
 {
     g.setColour (juce::Colour (0x6c000000));
     for (const auto* group : groups)
         for (const auto& button : *group)
             if (button->isVisible())
-                drawButtonShadow (g, button->getBounds(), selectorPartsBoxHeight);
+                drawButtonShadow (g, button->getBounds(), selectorKitBoxHeight);
 }
