@@ -57,10 +57,6 @@ constexpr int fxcSelCategoryWidth = 72;
 constexpr int fxcSelCategoryHeight = 36;
 const FxcSelButton fxcSelAllButton { "ALL", FxcSelClass::allId, 12.0f, 370, 242, 68, 34 };
 
-// The GridListType a category filter asks for, by list mode 0 to 6; any
-// other list mode lists the records of that category.
-constexpr int fxcSelCategoryListTypes[] = { 5, 2, 2, 5, 2, 2, 5 };
-
 constexpr int fxcSelDisplayWidth = 212;
 constexpr int fxcSelDisplayHeight = 103;
 constexpr int fxcSelDisplayLeft = 404;
@@ -329,10 +325,7 @@ void FxcSelClass::filterPressed (size_t index, int buttonId)
         }
         else
         {
-            filterType = juce::isPositiveAndBelow (listMode, (int) std::size (fxcSelCategoryListTypes))
-                             ? fxcSelCategoryListTypes[listMode]
-                             : (int) GridListType::category;
-            filterArgument = category;
+            SelectorKeypad::filterList (buttonId, listMode, filterType, filterArgument);
             grid->setContent (filterType, filterArgument);
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/MidiCntrState.h"
 #include "model/ProgramCategory.h"
 #include "pages/SelectorKeypad.h"
+#include "pages/SelectorPageKit.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/SkinDrawing.h"
 
@@ -139,18 +140,7 @@ ProgPanel::ProgPanel (MidiCntrState& owner)
     categoryButtons[organCategoryIndex]->textColour = juce::Colour (organText);
 
     grid.setColumnWidths ({ 50, 180, 0, 0 });
-    grid.columnCount = 2;
-    grid.rowHeight = 34;
-    grid.numberFontHeight = 14;
-    grid.nameFontHeight = 15;
-    grid.categoryFontHeight = 11;
-    grid.rowFill = juce::Colours::transparentBlack;
-    grid.selectedRowFill = juce::Colour (0x22606060);
-    grid.numberColour = juce::Colour (0xffaaaaaa);
-    grid.nameColour = juce::Colour (0xffcccccc);
-    grid.categoryColour = juce::Colour (0xffbbbbbb);
-    grid.selectedNumberColour = juce::Colour (0xffeeeeee);
-    grid.selectedNameColour = juce::Colour (white);
+    SelectorPageKit::styleList (grid);
     grid.selectedCategoryColour = juce::Colour (white);
     grid.setSize (listWidth, listHeight);
     grid.setVisible (true);
