@@ -85,19 +85,8 @@ LibClass::~LibClass()
 
 LibClass::Programs LibClass::programsOf (const juce::MemoryBlock& payload)
 {
-    Programs programs {};
     const auto* record = ArrangementChunk::findRecord (payload.getData(), payload.getSize());
-
-    if (record == nullptr)
-        return programs;
-
-    for (size_t c = 0; c < programs.size(); ++c)
-    {
-        const auto* p = record + libClassProgramsInRecord + 2 * c;
-        programs[c] = (p[0] << 8) | p[1];
-    }
-
-    return programs;
+    return record != nullptr ? LibPreview::programsAt (record + libClassProgramsInRecord) : Programs {};
 }
 
 //==============================================================================

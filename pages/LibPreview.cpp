@@ -69,6 +69,14 @@ juce::Point<int> LibPreview::atlasCell (int c, int s) noexcept
     return s >= 128 ? juce::Point<int> { c + 1, s - 128 } : juce::Point<int> { c, s };
 }
 
+LibPreview::ProgramNumbers LibPreview::programsAt (const juce::uint8* bytes)
+{
+    ProgramNumbers programs {};
+    for (size_t c = 0; c < programs.size(); ++c)
+        programs[c] = bytes[2 * c] << 8 | bytes[2 * c + 1];
+    return programs;
+}
+
 void LibPreview::showPrograms (const juce::String& titleText, const ProgramNumbers& programs)
 {
     title = titleText;

@@ -26,6 +26,10 @@ public:
         cannot give. */
     void showPrograms (const juce::String& titleText, const ProgramNumbers& programs);
 
+    /** The 16 channel programs an arrangement record holds from `bytes` on,
+        each a big-endian 16-bit number. */
+    static ProgramNumbers programsAt (const juce::uint8* bytes);
+
     /** A program number as shown: four digits below 1000, else its own. */
     static juce::String numberText (int programNumber);
 

@@ -157,12 +157,7 @@ void Plugin_Bank::showPreview()
     LibPreview::ProgramNumbers programs {};
 
     if (record.getSize() >= (size_t) (pluginBankProgramsOffset + 2 * LibPreview::numChannels))
-    {
-        const auto* bytes = static_cast<const juce::uint8*> (record.getData()) + pluginBankProgramsOffset;
-
-        for (size_t c = 0; c < programs.size(); ++c)
-            programs[c] = bytes[2 * c] << 8 | bytes[2 * c + 1];
-    }
+        programs = LibPreview::programsAt (static_cast<const juce::uint8*> (record.getData()) + pluginBankProgramsOffset);
 
     preview->showPrograms (processor.engine.plugBank.getName (slot), programs);
 }
