@@ -131,3 +131,23 @@ function(tamro_add_layer target)
     endif()
     tamro_warnings(${target})
 endfunction()
+
+# JUCE's own sources (each module's compiled files and the formats' wrappers),
+# as compiled by the targets of the calling folder, take extra compile
+# options: source properties belong to a folder, so each folder that compiles
+# JUCE calls this. tamro_juce_sources_compile_options(<option>...)
+function(tamro_juce_sources_compile_options)
+    file(GLOB sources ${JUCE_MODULES_DIR}/*/*.cpp ${JUCE_MODULES_DIR}/*/*.c)
+    set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS "${ARGN}")
+endfunction()
+
+# The sanitizer build looks for undefined behaviour in our code. JUCE's
+# sources keep AddressSanitizer, so a bad access that our code makes JUCE do
+# is still found, but not the undefined-behaviour checks, which doubled their
+# compile time (JUCE's 7.0.5 sources also break a few of them harmlessly, such
+# as its LV2 wrapper reading host events at the alignment the host gives).
+function(tamro_juce_sources_without_ub_checks)
+    if(TAMRO_SANITIZE)
+        tamro_juce_sources_compile_options(-fno-sanitize=undefined)
+    endif()
+endfunction()

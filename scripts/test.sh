@@ -18,12 +18,14 @@ echo "== Release build"
 configure_and_build build -DCMAKE_BUILD_TYPE=Release
 run_tests build
 
-# The sanitizer builds run the plain build's image generator rather than
-# compile its JUCE twice more.
+# The sanitizer builds run the plain build's image generator, and the
+# AddressSanitizer build its host test program (against its own checked
+# plug-ins), rather than compile their JUCE again.
 SKINGEN="-DTAMRO_SKINGEN=$ROOT/build/tools/tamro_skingen_artefacts/Release/tamro_skingen"
+HOST_TESTS="-DTAMRO_HOST_TESTS=$ROOT/build/tests/host/tamro_host_tests_artefacts/Release/tamro_host_tests"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_SANITIZE=ON -DTAMRO_BUILD_BENCH=OFF "$SKINGEN"
+configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_SANITIZE=ON -DTAMRO_BUILD_BENCH=OFF "$SKINGEN" "$HOST_TESTS"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
 
 echo "== ThreadSanitizer build (the tests that run several threads)"

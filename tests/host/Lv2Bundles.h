@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/BuiltPlugins.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /** Finds one of our LV2 plug-ins by its URI. JUCE's LV2 format lists every
@@ -10,8 +12,8 @@
 inline void findLv2Plugin (juce::AudioPluginFormat& format, const juce::String& uri, juce::OwnedArray<juce::PluginDescription>& found)
 {
     juce::FileSearchPath folders;
-    folders.add (juce::File (TAMRO_LV2_BINARY).getParentDirectory().getParentDirectory());
-    folders.add (juce::File (TAMRO_VARIANT_LV2_BINARY).getParentDirectory().getParentDirectory());
+    folders.add (BuiltPlugins::lv2().getParentDirectory().getParentDirectory());
+    folders.add (BuiltPlugins::variantLv2().getParentDirectory().getParentDirectory());
 
     format.searchPathsForPlugins (folders, true, false);
     format.findAllTypesForFile (found, uri);

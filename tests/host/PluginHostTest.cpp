@@ -18,12 +18,12 @@ struct Format
 juce::File vst3Bundle()
 {
     // .../Tessarin VST.vst3/Contents/x86_64-linux/Tessarin VST.so
-    return juce::File (TAMRO_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    return BuiltPlugins::vst3().getParentDirectory().getParentDirectory().getParentDirectory();
 }
 
 juce::File lv2Bundle()
 {
-    return juce::File (TAMRO_LV2_BINARY).getParentDirectory();
+    return BuiltPlugins::lv2().getParentDirectory();
 }
 
 using Hosted = juce::AudioPluginInstance::HostedParameter;

@@ -107,7 +107,7 @@ protected:
         if (isVst3())
         {
             // .../<name>.vst3/Contents/x86_64-linux/<name>.so
-            const auto bundle = juce::File (TAMRO_VARIANT_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+            const auto bundle = BuiltPlugins::variantVst3().getParentDirectory().getParentDirectory().getParentDirectory();
             format = std::make_unique<juce::VST3PluginFormat>();
             format->findAllTypesForFile (found, bundle.getFullPathName());
         }
