@@ -20,6 +20,15 @@ void appendMarker (juce::MemoryBlock& block, const char* marker)
         block.append (marker, (size_t) BankMarkers::markerLength);
 }
 
+/** Banks are written through a stream: a MemoryBlock grows by exactly what
+    is appended, so appending record after record copies the bank over and
+    over (under AddressSanitizer, a fresh mapping each time). */
+void writeMarker (juce::MemoryOutputStream& out, const char* marker)
+{
+    if (marker != nullptr)
+        out.write (marker, (size_t) BankMarkers::markerLength);
+}
+
 void appendNumber (juce::MemoryBlock& block, int number)
 {
     block.append (recordNumberText (number).toRawUTF8(), (size_t) BankMarkers::numberDigits);
@@ -56,33 +65,27 @@ juce::MemoryBlock makeRecord (ObjectType type, int number, const juce::MemoryBlo
 juce::MemoryBlock makeBank (ObjectType type, const std::map<int, juce::MemoryBlock>& records)
 {
     const auto& markers = markersOf (type);
-    juce::MemoryBlock block;
-    appendMarker (block, markers.bankOpen);
+    juce::MemoryOutputStream out;
+    writeMarker (out, markers.bankOpen);
 
     for (const auto& [number, payload] : records)
-    {
-        const auto record = makeRecord (type, number, payload);
-        block.append (record.getData(), record.getSize());
-    }
+        out << makeRecord (type, number, payload);
 
-    appendMarker (block, markers.bankClose);
-    return block;
+    writeMarker (out, markers.bankClose);
+    return out.getMemoryBlock();
 }
 
 juce::MemoryBlock makeUniformBank (ObjectType type, int first, int last, const juce::MemoryBlock& payload)
 {
     const auto& markers = markersOf (type);
-    juce::MemoryBlock block;
-    appendMarker (block, markers.bankOpen);
+    juce::MemoryOutputStream out;
+    writeMarker (out, markers.bankOpen);
 
     for (int number = first; number <= last; ++number)
-    {
-        const auto record = makeRecord (type, number, payload);
-        block.append (record.getData(), record.getSize());
-    }
+        out << makeRecord (type, number, payload);
 
-    appendMarker (block, markers.bankClose);
-    return block;
+    writeMarker (out, markers.bankClose);
+    return out.getMemoryBlock();
 }
 
 juce::MemoryBlock makePayload (const juce::String& name, int size, juce::uint8 fill)
@@ -109,11 +112,11 @@ juce::MemoryBlock randomBytes (juce::Random& random, int size)
 
 juce::MemoryBlock join (std::initializer_list<juce::MemoryBlock> pieces)
 {
-    juce::MemoryBlock block;
+    juce::MemoryOutputStream out;
 
     for (const auto& piece : pieces)
-        block.append (piece.getData(), piece.getSize());
+        out << piece;
 
-    return block;
+    return out.getMemoryBlock();
 }
 } // namespace BankBuilder
