@@ -33,7 +33,7 @@ int largestSetup (const ZJQClass& model)
 } // namespace
 
 // The model as the engine's start-up leaves it without bank files: built,
-// the three factory banks inflated and indexed, setup 1 in the multi and
+// the three factory banks indexed, setup 1 in the multi and
 // program 1 on every channel.
 static void ModelReadyFromFactoryBanks (benchmark::State& state)
 {

@@ -1,6 +1,6 @@
 #include "model/Factory_Banks_Tamro.h"
 
-#include "model/FactoryBankInflater.h"
+#include "FactoryBankData.h"
 
 Factory_Banks_Tamro::Factory_Banks_Tamro() = default;
 
@@ -20,17 +20,29 @@ size_t Factory_Banks_Tamro::getProgramBankSize() noexcept
     return tamro::factory::programBank.size;
 }
 
+const juce::uint8* Factory_Banks_Tamro::getProgramBankData() noexcept
+{
+    return tamro::factory::programBank.data;
+}
+
 size_t Factory_Banks_Tamro::getFxChainBankSize() noexcept
 {
     return tamro::factory::fxChainBank.size;
 }
 
+const juce::uint8* Factory_Banks_Tamro::getFxChainBankData() noexcept
+{
+    return tamro::factory::fxChainBank.data;
+}
+
 size_t Factory_Banks_Tamro::appendProgramBank (juce::MemoryBlock& dest) const
 {
-    return appendInflatedFactoryBank (tamro::factory::programBank, dest);
+    dest.append (tamro::factory::programBank.data, tamro::factory::programBank.size);
+    return tamro::factory::programBank.size;
 }
 
 size_t Factory_Banks_Tamro::appendFxChainBank (juce::MemoryBlock& dest) const
 {
-    return appendInflatedFactoryBank (tamro::factory::fxChainBank, dest);
+    dest.append (tamro::factory::fxChainBank.data, tamro::factory::fxChainBank.size);
+    return tamro::factory::fxChainBank.size;
 }

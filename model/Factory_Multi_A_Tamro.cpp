@@ -1,6 +1,6 @@
 #include "model/Factory_Multi_A_Tamro.h"
 
-#include "model/FactoryBankInflater.h"
+#include "FactoryBankData.h"
 
 Factory_Multi_A_Tamro::Factory_Multi_A_Tamro() = default;
 
@@ -20,7 +20,13 @@ size_t Factory_Multi_A_Tamro::getPieceSize() noexcept
     return tamro::factory::setupPieceA.size;
 }
 
+const juce::uint8* Factory_Multi_A_Tamro::getPieceData() noexcept
+{
+    return tamro::factory::setupPieceA.data;
+}
+
 size_t Factory_Multi_A_Tamro::appendPiece (juce::MemoryBlock& dest) const
 {
-    return appendInflatedFactoryBank (tamro::factory::setupPieceA, dest);
+    dest.append (tamro::factory::setupPieceA.data, tamro::factory::setupPieceA.size);
+    return tamro::factory::setupPieceA.size;
 }

@@ -1,6 +1,6 @@
 #include "model/Factory_Multi_B_Tamro.h"
 
-#include "model/FactoryBankInflater.h"
+#include "FactoryBankData.h"
 
 Factory_Multi_B_Tamro::Factory_Multi_B_Tamro() = default;
 
@@ -20,7 +20,13 @@ size_t Factory_Multi_B_Tamro::getPieceSize() noexcept
     return tamro::factory::setupPieceB.size;
 }
 
+const juce::uint8* Factory_Multi_B_Tamro::getPieceData() noexcept
+{
+    return tamro::factory::setupPieceB.data;
+}
+
 size_t Factory_Multi_B_Tamro::appendPiece (juce::MemoryBlock& dest) const
 {
-    return appendInflatedFactoryBank (tamro::factory::setupPieceB, dest);
+    dest.append (tamro::factory::setupPieceB.data, tamro::factory::setupPieceB.size);
+    return tamro::factory::setupPieceB.size;
 }

@@ -4,7 +4,7 @@
 
 /** Holds the second piece of the factory setup bank, which ends with the bank close marker. The
     setup bank exists only as the two pieces joined, A directly followed by
-    B; neither is a bank by itself. Embedded compressed, inflated on request. */
+    B; neither is a bank by itself. Constant data of the program, read in place. */
 class Factory_Multi_B_Tamro : public juce::Component
 {
 public:
@@ -14,10 +14,13 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** Size of the piece once inflated (0 when none is built in). */
+    /** Size of the piece (0 when none is built in). */
     static size_t getPieceSize() noexcept;
 
-    /** Appends the inflated piece to dest; returns the bytes appended. */
+    /** The bytes themselves, which live as long as the program. */
+    static const juce::uint8* getPieceData() noexcept;
+
+    /** Appends a copy of the piece to dest; returns the bytes appended. */
     size_t appendPiece (juce::MemoryBlock& dest) const;
 
 private:

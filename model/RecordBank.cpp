@@ -107,23 +107,22 @@ void RecordBank::build (int objectTypeCode, const juce::MemoryBlock& bytes, int 
 
 void RecordBank::build (int objectTypeCode, juce::MemoryBlock&& bytes, int numRecords)
 {
+    // Taken over, not copied: a setup bank runs to megabytes. The caller is
+    // left with an empty block.
+    Bytes taken (std::move (bytes));
     const ScopedModelLock scope (lock);
-    buildUnlocked (objectTypeCode, bytes, numRecords);
+    buildUnlocked (objectTypeCode, std::move (taken), numRecords);
 }
 
-void RecordBank::buildUnlocked (int objectTypeCode, juce::MemoryBlock& bytes, int numRecords)
+void RecordBank::buildUnlocked (int objectTypeCode, Bytes&& bytes, int numRecords)
 {
     const auto* markers = setUpUnlocked (objectTypeCode, numRecords);
 
     if (markers == nullptr)
         return;
 
-    // Taken over, not copied: a setup bank runs to megabytes. The caller is
-    // left with an empty block.
-    auto taken = std::make_shared<juce::MemoryBlock>();
-    taken->swapWith (bytes);
-    data = std::move (taken);
-    ownsData = true;
+    ownsData = bytes.constantData == nullptr;
+    data = std::make_shared<const Bytes> (std::move (bytes));
 
     indexRecords ((int) recordStarts.size() - 1);
 }
@@ -158,10 +157,38 @@ const BankMarkers* RecordBank::setUpUnlocked (int objectTypeCode, int numRecords
     return markers;
 }
 
+RecordBank::Bytes::Bytes (juce::MemoryBlock&& block) noexcept
+{
+    own.swapWith (block);
+}
+
+RecordBank::Bytes RecordBank::Bytes::constant (const void* data, size_t size) noexcept
+{
+    Bytes bytes;
+
+    if (data != nullptr && size > 0)
+    {
+        bytes.constantData = data;
+        bytes.constantSize = size;
+    }
+
+    return bytes;
+}
+
 std::shared_ptr<const RecordBank::Image> RecordBank::makeImage (int objectTypeCode, juce::MemoryBlock&& bytes, int numRecords)
 {
+    return makeImageFrom (objectTypeCode, Bytes (std::move (bytes)), numRecords);
+}
+
+std::shared_ptr<const RecordBank::Image> RecordBank::makeConstantImage (int objectTypeCode, const void* data, size_t size, int numRecords)
+{
+    return makeImageFrom (objectTypeCode, Bytes::constant (data, size), numRecords);
+}
+
+std::shared_ptr<const RecordBank::Image> RecordBank::makeImageFrom (int objectTypeCode, Bytes&& bytes, int numRecords)
+{
     RecordBank bank;
-    bank.build (objectTypeCode, std::move (bytes), numRecords);
+    bank.buildUnlocked (objectTypeCode, std::move (bytes), numRecords);
 
     auto image = std::make_shared<Image>();
     image->objectType = objectTypeCode;
@@ -170,7 +197,7 @@ std::shared_ptr<const RecordBank::Image> RecordBank::makeImage (int objectTypeCo
 
     // The bank made these bytes and no one else holds them.
     if (bank.data != nullptr)
-        image->bytes.swapWith (const_cast<juce::MemoryBlock&> (*bank.data));
+        image->bytes = std::move (const_cast<Bytes&> (*bank.data));
 
     return image;
 }
@@ -190,7 +217,7 @@ void RecordBank::build (std::shared_ptr<const Image> image)
 
     // The bytes keep the whole image alive, so that a cache of images can
     // find it for as long as a bank reads it.
-    data = std::shared_ptr<const juce::MemoryBlock> (image, &image->bytes);
+    data = std::shared_ptr<const Bytes> (image, &image->bytes);
     sourceImage = image;
     recordStarts = image->recordStarts;
     writeRecordNumber (markerTemplate, (int) recordStarts.size() - 1);
@@ -491,8 +518,8 @@ bool RecordBank::replaceRecord (int k, const juce::MemoryBlock& objectBytes, con
         // Bytes that others read (an image other banks are built from, a
         // writer's snapshot) stay as they are: the change goes into a copy,
         // made in one pass.
-        auto changed = std::make_shared<juce::MemoryBlock> ((size_t) newSize, false);
-        auto* out = static_cast<char*> (changed->getData());
+        auto changed = std::make_shared<Bytes> (juce::MemoryBlock ((size_t) newSize, false));
+        auto* out = static_cast<char*> (changed->own.getData());
         const auto* in = bytes();
 
         std::memcpy (out, in, (size_t) start);
@@ -510,7 +537,7 @@ bool RecordBank::replaceRecord (int k, const juce::MemoryBlock& objectBytes, con
         // place. The old payload goes and the new one
         // comes in with one move of the tail; growing first means a failed
         // allocation leaves the bank as it was.
-        auto& own = const_cast<juce::MemoryBlock&> (*data);
+        auto& own = const_cast<Bytes&> (*data).own;
 
         if (newSize > oldSize)
             own.setSize ((size_t) newSize, false);
@@ -581,13 +608,13 @@ int RecordBank::getSubtypeOffset() const
 juce::MemoryBlock RecordBank::getData() const
 {
     const ScopedModelLock scope (lock);
-    return data != nullptr ? juce::MemoryBlock (*data) : juce::MemoryBlock();
+    return data != nullptr ? juce::MemoryBlock (data->getData(), data->getSize()) : juce::MemoryBlock();
 }
 
-std::shared_ptr<const juce::MemoryBlock> RecordBank::getSharedData() const
+std::shared_ptr<const RecordBank::Bytes> RecordBank::getSharedData() const
 {
     const ScopedModelLock scope (lock);
-    return data != nullptr ? data : std::make_shared<const juce::MemoryBlock>();
+    return data != nullptr ? data : std::make_shared<const Bytes>();
 }
 
 size_t RecordBank::getDataSize() const

@@ -54,17 +54,44 @@ public:
     void build (int objectTypeCode, juce::MemoryBlock&& bytes, int numRecords);
     void build (ObjectType type, juce::MemoryBlock&& bytes, int numRecords);
 
+    /** Bytes that no one changes once they are made: a block of their own,
+        or constant data of the program (the factory banks), which is read in
+        place and never copied. */
+    class Bytes
+    {
+    public:
+        Bytes() = default;
+        explicit Bytes (juce::MemoryBlock&& block) noexcept;
+
+        /** Data that outlives every bank built from it. */
+        static Bytes constant (const void* data, size_t size) noexcept;
+
+        const void* getData() const noexcept { return constantData != nullptr ? constantData : own.getData(); }
+        size_t getSize() const noexcept { return constantData != nullptr ? constantSize : own.getSize(); }
+
+    private:
+        friend class RecordBank;
+
+        juce::MemoryBlock own;
+        const void* constantData = nullptr;
+        size_t constantSize = 0;
+    };
+
     /** Bytes with their index, never changed once made. */
     struct Image
     {
         int objectType = 0;
         int numRecords = 0;
-        juce::MemoryBlock bytes;
+        Bytes bytes;
         std::vector<int> recordStarts;
     };
 
     /** Indexes the bytes (taken over) as build() does, for banks to share. */
     static std::shared_ptr<const Image> makeImage (int objectTypeCode, juce::MemoryBlock&& bytes, int numRecords);
+
+    /** As above, for constant data that outlives every bank (the factory
+        banks): the image reads it in place. */
+    static std::shared_ptr<const Image> makeConstantImage (int objectTypeCode, const void* data, size_t size, int numRecords);
 
     /** As build(), from an image: the bank reads the image's bytes until it
         first changes them. A null image clears the bank. */
@@ -143,7 +170,7 @@ public:
 
     /** The bank's bytes as they are now, without a copy; later changes to the
         bank leave them as they are. Never null. */
-    std::shared_ptr<const juce::MemoryBlock> getSharedData() const;
+    std::shared_ptr<const Bytes> getSharedData() const;
     size_t getDataSize() const;
 
     /** Writes the bank's bytes, unchanged and whole, to the stream. Returns
@@ -158,7 +185,8 @@ public:
     juce::uint64 getModificationCount() const;
 
 private:
-    void buildUnlocked (int objectTypeCode, juce::MemoryBlock& bytes, int numRecords);
+    static std::shared_ptr<const Image> makeImageFrom (int objectTypeCode, Bytes&& bytes, int numRecords);
+    void buildUnlocked (int objectTypeCode, Bytes&& bytes, int numRecords);
     void clearUnlocked();
     const BankMarkers* setUpUnlocked (int objectTypeCode, int numRecords);
     void indexRecords (int numRecords);
@@ -174,7 +202,7 @@ private:
 
     // Null when empty. Shared read-only: a change to bytes that anyone else
     // holds, or that belong to an image, is made to a copy.
-    std::shared_ptr<const juce::MemoryBlock> data;
+    std::shared_ptr<const Bytes> data;
     std::weak_ptr<const Image> sourceImage;
     bool ownsData = false;
     int objectType = 0;

@@ -37,9 +37,10 @@ constexpr int factoryHolderHeight = 400;
 using BankImage = std::shared_ptr<const RecordBank::Image>;
 
 /** The bank images of this process, held by the banks built from them: a
-    second plug-in instance shares the first's factory banks, or the bytes
-    of a bank file that has not changed since, instead of inflating or
-    reading and indexing them again. An image goes with its last bank. */
+    second plug-in instance shares the first's index of the factory banks,
+    or the bytes of a bank file that has not changed since, instead of
+    reading and indexing them again. An image goes with its last bank,
+    unless it was made to be kept for good. */
 class BankImageCache
 {
 public:
@@ -52,9 +53,11 @@ public:
     /** The image kept under key, or the one make() gives (kept unless null).
         One key is made once at a time: instances started at once wait for
         the first one's image rather than making their own, while other keys
-        are made side by side. */
+        are made side by side. An image made to be kept for good stays
+        after its last bank (a factory bank's index, which is small: its
+        bytes are the program's own). */
     template <typename Make>
-    BankImage find (const std::string& key, Make&& make)
+    BankImage find (const std::string& key, Make&& make, bool keepForGood = false)
     {
         std::unique_lock<std::mutex> hold (lock);
 
@@ -81,16 +84,16 @@ public:
         }
         catch (...)
         {
-            finishMaking (key, nullptr);
+            finishMaking (key, nullptr, false);
             throw;
         }
 
-        finishMaking (key, made);
+        finishMaking (key, made, keepForGood);
         return made;
     }
 
 private:
-    void finishMaking (const std::string& key, const BankImage& made)
+    void finishMaking (const std::string& key, const BankImage& made, bool keepForGood)
     {
         const std::lock_guard<std::mutex> hold (lock);
         making.erase (key);
@@ -101,6 +104,9 @@ private:
         if (made != nullptr)
             images[key] = made;
 
+        if (made != nullptr && keepForGood)
+            keptForGood.push_back (made);
+
         madeOne.notify_all();
     }
 
@@ -108,6 +114,7 @@ private:
     std::condition_variable madeOne;
     std::set<std::string> making;
     std::map<std::string, std::weak_ptr<const RecordBank::Image>> images;
+    std::vector<BankImage> keptForGood;
 };
 
 /** The models of the process whose owners write their bank files when they
@@ -171,8 +178,9 @@ bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
     return true;
 }
 
-/** The inflated factory bank of a type. */
-juce::MemoryBlock factoryBytes (int objectType)
+/** The factory bank of a type, read in place: the bytes are constant data
+    of the program. */
+BankImage factoryImage (int objectType, int numRecords)
 {
     Factory_Banks_Tamro factoryBanks;
     Factory_Multi_A_Tamro factorySetupsA;
@@ -181,23 +189,28 @@ juce::MemoryBlock factoryBytes (int objectType)
     for (auto* holder : std::initializer_list<juce::Component*> { &factoryBanks, &factorySetupsA, &factorySetupsB })
         holder->setSize (factoryHolderWidth, factoryHolderHeight);
 
-    juce::MemoryBlock bytes;
-
     switch (objectType)
     {
         case toInt (ObjectType::Program):
-            factoryBanks.appendProgramBank (bytes);
-            break;
+            return RecordBank::makeConstantImage (objectType, Factory_Banks_Tamro::getProgramBankData(), Factory_Banks_Tamro::getProgramBankSize(), numRecords);
         case toInt (ObjectType::Setup):
-            factorySetupsA.appendPiece (bytes);
-            factorySetupsB.appendPiece (bytes);
-            break;
-        default:
-            factoryBanks.appendFxChainBank (bytes);
-            break;
-    }
+        {
+            // The build lays the two pieces one after the other; joined
+            // otherwise.
+            const auto* a = Factory_Multi_A_Tamro::getPieceData();
+            const auto sizeA = Factory_Multi_A_Tamro::getPieceSize();
 
-    return bytes;
+            if (a + sizeA == Factory_Multi_B_Tamro::getPieceData())
+                return RecordBank::makeConstantImage (objectType, a, sizeA + Factory_Multi_B_Tamro::getPieceSize(), numRecords);
+
+            juce::MemoryBlock joined;
+            factorySetupsA.appendPiece (joined);
+            factorySetupsB.appendPiece (joined);
+            return RecordBank::makeImage (objectType, std::move (joined), numRecords);
+        }
+        default:
+            return RecordBank::makeConstantImage (objectType, Factory_Banks_Tamro::getFxChainBankData(), Factory_Banks_Tamro::getFxChainBankSize(), numRecords);
+    }
 }
 } // namespace
 
@@ -332,7 +345,7 @@ const RecordBank* ZJQClass::bankForType (int objectType) const noexcept
 
 void ZJQClass::loadBanks()
 {
-    // The first instance of a process inflates, or reads, all three at once.
+    // The first instance of a process indexes, or reads, all three at once.
     std::vector<std::future<void>> others;
 
     for (const auto type : { toInt (ObjectType::Setup), toInt (ObjectType::FxChain) })
@@ -411,8 +424,8 @@ void ZJQClass::loadBank (int objectType)
             return;
     }
 
-    // The file is read, and the factory bytes inflated, without the model
-    // lock; only the build of the index holds it.
+    // The file is read, and the factory bytes indexed, without the model
+    // lock.
     auto& cache = BankImageCache::instance();
     const auto typeKey = std::to_string (objectType) + ":" + std::to_string (numRecords);
     const auto file = bankFileFor (getBankFolder(), objectType);
@@ -440,8 +453,10 @@ void ZJQClass::loadBank (int objectType)
     }
 
     if (image == nullptr)
-        image = cache.find ("factory:" + typeKey, [&]
-                            { return RecordBank::makeImage (objectType, factoryBytes (objectType), numRecords); });
+        image = cache.find (
+            "factory:" + typeKey, [&]
+            { return factoryImage (objectType, numRecords); },
+            true);
 
     target->build (std::move (image));
 }

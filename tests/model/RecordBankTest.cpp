@@ -24,6 +24,11 @@ std::string recordBytesOf (const juce::MemoryBlock& block)
 {
     return block.isEmpty() ? std::string() : std::string (static_cast<const char*> (block.getData()), block.getSize());
 }
+
+std::string recordBytesOf (const RecordBank::Bytes& bytes)
+{
+    return bytes.getSize() == 0 ? std::string() : std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
+}
 } // namespace
 
 #define EXPECT_BYTES_EQ(a, b) EXPECT_EQ (recordBytesOf (a), recordBytesOf (b))

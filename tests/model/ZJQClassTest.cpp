@@ -1,5 +1,4 @@
 #include "model/ZJQClass.h"
-#include "model/FactoryBankInflater.h"
 #include "model/Factory_Banks_Tamro.h"
 #include "model/Factory_Multi_A_Tamro.h"
 #include "model/Factory_Multi_B_Tamro.h"
@@ -396,7 +395,7 @@ TEST (ZJQClass, FactoryHoldersPaintWhite)
     }
 }
 
-TEST (ZJQClass, FactoryBanksInflateToTheirDeclaredSizes)
+TEST (ZJQClass, FactoryBanksHaveTheirDeclaredSizesAndAreReadInPlace)
 {
     if (! FactoryModel::factoryBanksBuiltIn())
         GTEST_SKIP() << "no factory banks built in";
@@ -429,6 +428,21 @@ TEST (ZJQClass, FactoryBanksInflateToTheirDeclaredSizes)
     EXPECT_TRUE (startsWith (programs, "Prog*Bank>") && endsWith (programs, "<Prog*Bank"));
     EXPECT_TRUE (startsWith (chains, "FX***Bank>") && endsWith (chains, "<FX***Bank"));
     EXPECT_TRUE (startsWith (setups, "Set**Bank>") && endsWith (setups, "<Set**Bank"));
+
+    // The pieces lie one after the other, so the setup bank is read in place
+    // as well; a model's banks read the program's own bytes until they change.
+    EXPECT_EQ (Factory_Multi_A_Tamro::getPieceData() + 9000000, Factory_Multi_B_Tamro::getPieceData());
+
+    FactoryModel factory;
+    auto& model = factory.model();
+    EXPECT_EQ (model.programBank->bank.getSharedData()->getData(), Factory_Banks_Tamro::getProgramBankData());
+    EXPECT_EQ (model.setupBank->bank.getSharedData()->getData(), Factory_Multi_A_Tamro::getPieceData());
+    EXPECT_EQ (model.fxChainBank->bank.getSharedData()->getData(), Factory_Banks_Tamro::getFxChainBankData());
+    EXPECT_EQ (std::memcmp (model.setupBank->bank.getSharedData()->getData(), setups.getData(), setups.getSize()), 0);
+
+    ASSERT_TRUE (model.programBank->bank.removeRecordPayload (5));
+    EXPECT_NE (model.programBank->bank.getSharedData()->getData(), Factory_Banks_Tamro::getProgramBankData());
+    EXPECT_EQ (std::memcmp (Factory_Banks_Tamro::getProgramBankData(), programs.getData(), programs.getSize()), 0);
 }
 
 TEST (ZJQClass, FirstStartLoadsTheFactoryBanksAndStartUpObjects)
@@ -463,83 +477,4 @@ TEST (ZJQClass, FirstStartLoadsTheFactoryBanksAndStartUpObjects)
 
     // Nothing was written into the bank folder.
     EXPECT_EQ (factory.bankFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
-}
-
-namespace
-{
-/** A bank as the build embeds it: chunks of chunkSize bytes, each its own
-    zlib stream, one after another. */
-struct ChunkedBank
-{
-    juce::MemoryBlock plain, packed;
-    std::vector<std::size_t> ends;
-
-    ChunkedBank (std::size_t size, std::size_t chunkSize)
-        : chunk (chunkSize)
-    {
-        juce::Random random (7);
-        plain.setSize (size);
-
-        for (std::size_t i = 0; i < size; ++i)
-            static_cast<char*> (plain.getData())[i] = (char) (i % 97 < 60 ? 'a' + i % 13 : random.nextInt (256));
-
-        for (std::size_t start = 0; start < size; start += chunkSize)
-        {
-            {
-                juce::MemoryOutputStream out (packed, true);
-                juce::GZIPCompressorOutputStream zip (out, 9);
-                zip.write (static_cast<const char*> (plain.getData()) + start, std::min (chunkSize, size - start));
-            }
-
-            ends.push_back (packed.getSize());
-        }
-    }
-
-    tamro::factory::CompressedBank embedded() const
-    {
-        return { static_cast<const unsigned char*> (packed.getData()), packed.getSize(), plain.getSize(), chunk, ends.data(), ends.size() };
-    }
-
-    std::size_t chunk;
-};
-} // namespace
-
-// Bytes already in the block stay in front; damage ends the bank at the
-// first chunk that does not inflate whole, and a description that does not
-// add up gives nothing.
-TEST (FactoryBankInflater, InflatesEveryChunkInPlaceAndStopsAtTheFirstBadOne)
-{
-    const ChunkedBank bank (10 * 1000 + 123, 1000);
-    ASSERT_EQ (bank.ends.size(), 11u);
-
-    juce::MemoryBlock whole ("head", 4);
-    EXPECT_EQ (appendInflatedFactoryBank (bank.embedded(), whole), bank.plain.getSize());
-    ASSERT_EQ (whole.getSize(), 4 + bank.plain.getSize());
-    EXPECT_EQ (std::memcmp (whole.getData(), "head", 4), 0);
-    EXPECT_EQ (std::memcmp (static_cast<const char*> (whole.getData()) + 4, bank.plain.getData(), bank.plain.getSize()), 0);
-
-    auto damaged = bank;
-    const auto sixthChunk = damaged.ends[5];
-    static_cast<char*> (damaged.packed.getData())[sixthChunk + 2] ^= 0x5a;
-    juce::MemoryBlock prefix;
-    EXPECT_EQ (appendInflatedFactoryBank (damaged.embedded(), prefix), 6 * 1000u);
-    ASSERT_EQ (prefix.getSize(), 6 * 1000u);
-    EXPECT_EQ (std::memcmp (prefix.getData(), bank.plain.getData(), prefix.getSize()), 0);
-
-    auto wrongCount = bank.embedded();
-    wrongCount.numChunks = 10;
-    auto endsBeyond = bank;
-    endsBeyond.ends.back() += 1;
-    auto noChunkSize = bank.embedded();
-    noChunkSize.chunkSize = 0;
-
-    for (const auto& described : { wrongCount, noChunkSize })
-    {
-        juce::MemoryBlock none;
-        EXPECT_EQ (appendInflatedFactoryBank (described, none), 0u);
-        EXPECT_EQ (none.getSize(), 0u);
-    }
-
-    juce::MemoryBlock allButLast;
-    EXPECT_EQ (appendInflatedFactoryBank (endsBeyond.embedded(), allButLast), 10 * 1000u);
 }

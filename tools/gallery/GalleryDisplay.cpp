@@ -13,7 +13,7 @@ namespace Gallery
 {
 namespace
 {
-/** The factory banks, inflated once for the whole sheet. */
+/** The factory banks, copied once for the whole sheet. */
 struct FactoryBanks
 {
     FactoryBanks()

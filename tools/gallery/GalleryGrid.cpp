@@ -9,7 +9,7 @@ namespace Gallery
 {
 namespace
 {
-// The factory program bank, inflated once for the sheet; the cells share it
+// The factory program bank, copied once for the sheet; the cells share it
 // and the last cell to go takes it along.
 std::shared_ptr<RecordBank> factoryPrograms()
 {
