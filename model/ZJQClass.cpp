@@ -6,7 +6,9 @@
 #include "model/ModelLock.h"
 #include "model/UserDataFolder.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <future>
 #include <limits>
 #include <map>
@@ -178,8 +180,37 @@ bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
     return true;
 }
 
-/** The factory bank of a type, read in place: the bytes are constant data
-    of the program. */
+struct ConstantBytes
+{
+    const juce::uint8* data = nullptr;
+    size_t size = 0;
+};
+
+/** The factory bank of a type where it lies in one run of the program's
+    data, which the build makes sure of; nothing when the setup pieces lie
+    apart. */
+ConstantBytes factoryBytesInPlace (int objectType) noexcept
+{
+    switch (objectType)
+    {
+        case toInt (ObjectType::Program):
+            return { Factory_Banks_Tamro::getProgramBankData(), Factory_Banks_Tamro::getProgramBankSize() };
+        case toInt (ObjectType::Setup):
+        {
+            const auto* a = Factory_Multi_A_Tamro::getPieceData();
+            const auto sizeA = Factory_Multi_A_Tamro::getPieceSize();
+
+            if (a + sizeA != Factory_Multi_B_Tamro::getPieceData())
+                return {};
+
+            return { a, sizeA + Factory_Multi_B_Tamro::getPieceSize() };
+        }
+        default:
+            return { Factory_Banks_Tamro::getFxChainBankData(), Factory_Banks_Tamro::getFxChainBankSize() };
+    }
+}
+
+/** The factory bank of a type, read in place. */
 BankImage factoryImage (int objectType, int numRecords)
 {
     Factory_Banks_Tamro factoryBanks;
@@ -189,28 +220,43 @@ BankImage factoryImage (int objectType, int numRecords)
     for (auto* holder : std::initializer_list<juce::Component*> { &factoryBanks, &factorySetupsA, &factorySetupsB })
         holder->setSize (factoryHolderWidth, factoryHolderHeight);
 
-    switch (objectType)
+    if (const auto bytes = factoryBytesInPlace (objectType); bytes.data != nullptr)
+        return RecordBank::makeConstantImage (objectType, bytes.data, bytes.size, numRecords);
+
+    juce::MemoryBlock joined;
+    factorySetupsA.appendPiece (joined);
+    factorySetupsB.appendPiece (joined);
+    return RecordBank::makeImage (objectType, std::move (joined), numRecords);
+}
+
+/** Whether the file holds the factory bank of the type, byte for byte: one
+    the plug-in wrote, unchanged since. Read through a small buffer, so that
+    finding out costs no memory of the bank's size. */
+bool fileHoldsFactoryBank (const juce::File& file, int objectType)
+{
+    const auto factory = factoryBytesInPlace (objectType);
+
+    if (factory.data == nullptr || factory.size == 0 || file.getSize() != (juce::int64) factory.size)
+        return false;
+
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+        return false;
+
+    std::vector<char> buffer ((size_t) 1 << 18);
+
+    for (size_t done = 0; done < factory.size;)
     {
-        case toInt (ObjectType::Program):
-            return RecordBank::makeConstantImage (objectType, Factory_Banks_Tamro::getProgramBankData(), Factory_Banks_Tamro::getProgramBankSize(), numRecords);
-        case toInt (ObjectType::Setup):
-        {
-            // The build lays the two pieces one after the other; joined
-            // otherwise.
-            const auto* a = Factory_Multi_A_Tamro::getPieceData();
-            const auto sizeA = Factory_Multi_A_Tamro::getPieceSize();
+        const auto got = in.read (buffer.data(), (int) std::min (buffer.size(), factory.size - done));
 
-            if (a + sizeA == Factory_Multi_B_Tamro::getPieceData())
-                return RecordBank::makeConstantImage (objectType, a, sizeA + Factory_Multi_B_Tamro::getPieceSize(), numRecords);
+        if (got <= 0 || std::memcmp (buffer.data(), factory.data + done, (size_t) got) != 0)
+            return false;
 
-            juce::MemoryBlock joined;
-            factorySetupsA.appendPiece (joined);
-            factorySetupsB.appendPiece (joined);
-            return RecordBank::makeImage (objectType, std::move (joined), numRecords);
-        }
-        default:
-            return RecordBank::makeConstantImage (objectType, Factory_Banks_Tamro::getFxChainBankData(), Factory_Banks_Tamro::getFxChainBankSize(), numRecords);
+        done += (size_t) got;
     }
+
+    return true;
 }
 } // namespace
 
@@ -431,6 +477,14 @@ void ZJQClass::loadBank (int objectType)
     const auto file = bankFileFor (getBankFolder(), objectType);
     BankImage image;
 
+    const auto factory = [&]
+    {
+        return cache.find (
+            "factory:" + typeKey, [&]
+            { return factoryImage (objectType, numRecords); },
+            true);
+    };
+
     // A non-empty file is taken as it is, bank or not; only a missing, empty
     // or unreadable one (or a folder in its place) gives the factory bank.
     if (const auto version = fileVersion (file); ! version.empty())
@@ -440,12 +494,22 @@ void ZJQClass::loadBank (int objectType)
         // Kept for the others only when the file did not change while it was read.
         image = cache.find ("file:" + file.getFullPathName().toStdString() + ":" + typeKey + ":" + version, [&]() -> BankImage
                             {
-                                juce::MemoryBlock bytes;
+                                // A file the plug-in wrote from the factory bank, unchanged
+                                // since, reads as that bank: nothing to copy or index.
+                                if (fileHoldsFactoryBank (file, objectType))
+                                {
+                                    readHere = factory();
+                                }
+                                else
+                                {
+                                    juce::MemoryBlock bytes;
 
-                                if (! readWholeFile (file, bytes) || bytes.isEmpty())
-                                    return nullptr;
+                                    if (! readWholeFile (file, bytes) || bytes.isEmpty())
+                                        return nullptr;
 
-                                readHere = RecordBank::makeImage (objectType, std::move (bytes), numRecords);
+                                    readHere = RecordBank::makeImage (objectType, std::move (bytes), numRecords);
+                                }
+
                                 return fileVersion (file) == version ? readHere : nullptr; });
 
         if (image == nullptr)
@@ -453,10 +517,7 @@ void ZJQClass::loadBank (int objectType)
     }
 
     if (image == nullptr)
-        image = cache.find (
-            "factory:" + typeKey, [&]
-            { return factoryImage (objectType, numRecords); },
-            true);
+        image = factory();
 
     target->build (std::move (image));
 }

@@ -4,17 +4,19 @@
 // Each repetition runs one child process of this program, in its own fresh
 // configuration folder (the plug-in's files missing, as on a first start),
 // which loads eight instances from a description scanned once beforehand,
-// as a host does from its plug-in list.
+// as a host does from its plug-in list. The FilesPresent runs start from the
+// files an earlier process left, as every later start of a host does.
 //
 // To profile one child:
 //     tamro_host_tests --host-bench-scan DIR
-//     perf record -g tamro_host_tests --host-bench-child DIR/Tessarin_VST3.xml BUNDLE_PARENT
+//     perf record -g tamro_host_tests --host-bench-child DIR/Tessarin_VST3.xml BUNDLE_PARENT [CONFIG_FOLDER]
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -98,8 +100,12 @@ double residentBytes()
 
 /** The child: loads numInstances instances, then destroys them, and prints
     what each step took. */
-int runChild (const juce::String& descriptionFile, const juce::String& searchFolder)
+int runChild (const juce::String& descriptionFile, const juce::String& searchFolder, const char* configFolder)
 {
+    // Before anything reads it: the plug-in's files live there.
+    if (configFolder != nullptr)
+        setenv ("XDG_CONFIG_HOME", configFolder, 1);
+
     const juce::ScopedJuceInitialiser_GUI juce;
 
     auto xml = juce::parseXML (juce::File (descriptionFile));
@@ -171,27 +177,57 @@ std::map<juce::String, double> parseFigures (const juce::String& line)
     return figures;
 }
 
-void hostLoad (benchmark::State& state, const Subject* subject, juce::File descriptionFile)
+/** Runs one child; its figures, or an error. */
+std::map<juce::String, double> runOneChild (const Subject& subject, const juce::File& descriptionFile, const juce::File& configFolder, juce::String& error)
 {
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    juce::StringArray args { self.getFullPathName(), "--host-bench-child", descriptionFile.getFullPathName(), bundleOf (subject).getParentDirectory().getFullPathName() };
+
+    if (configFolder != juce::File())
+        args.add (configFolder.getFullPathName());
+
+    juce::ChildProcess child;
+    if (! child.start (args, juce::ChildProcess::wantStdOut))
+    {
+        error = "the child did not start";
+        return {};
+    }
+
+    const auto output = child.readAllProcessOutput();
+    auto figures = parseFigures (output.fromFirstOccurrenceOf ("first=", true, false).upToFirstOccurrenceOf ("\n", false, false));
+
+    if (child.getExitCode() != 0 || figures.size() != 6)
+    {
+        error = "the child failed: " + output;
+        return {};
+    }
+
+    return figures;
+}
+
+void hostLoad (benchmark::State& state, const Subject* subject, juce::File descriptionFile, bool filesPresent)
+{
     std::map<juce::String, double> sums;
     int runs = 0;
+    juce::String error;
+
+    // One process first, unmeasured, leaves the plug-in's files.
+    juce::TemporaryFile config;
+    if (filesPresent && (! config.getFile().createDirectory() || runOneChild (*subject, descriptionFile, config.getFile(), error).empty()))
+    {
+        state.SkipWithError (("the first child left no files: " + error).toRawUTF8());
+        config.getFile().deleteRecursively();
+        return;
+    }
 
     for (auto _ : state)
     {
-        juce::ChildProcess child;
-        if (! child.start (juce::StringArray { self.getFullPathName(), "--host-bench-child", descriptionFile.getFullPathName(), bundleOf (*subject).getParentDirectory().getFullPathName() }, juce::ChildProcess::wantStdOut))
-        {
-            state.SkipWithError ("the child did not start");
-            return;
-        }
+        const auto figures = runOneChild (*subject, descriptionFile, filesPresent ? config.getFile() : juce::File(), error);
 
-        const auto output = child.readAllProcessOutput();
-        const auto figures = parseFigures (output.fromFirstOccurrenceOf ("first=", true, false).upToFirstOccurrenceOf ("\n", false, false));
-
-        if (child.getExitCode() != 0 || figures.size() != 6)
+        if (figures.empty())
         {
-            state.SkipWithError (("the child failed: " + output).toRawUTF8());
+            state.SkipWithError (error.toRawUTF8());
+            config.getFile().deleteRecursively();
             return;
         }
 
@@ -206,6 +242,7 @@ void hostLoad (benchmark::State& state, const Subject* subject, juce::File descr
         state.counters[(key + (key == "growthMB" ? "" : "_ms")).toStdString()] = value / runs;
 
     state.SetLabel (subject->name);
+    config.getFile().deleteRecursively();
 }
 
 /** Scans every subject and writes its description into the folder; the
@@ -239,12 +276,15 @@ int runBenchmarks (int argc, char** argv)
         return 1;
 
     // Each sample is one first start: the figures of one child.
-    for (const auto& subject : subjects)
-        benchmark::RegisterBenchmark ((juce::String ("HostLoad/") + subject.name).toRawUTF8(), hostLoad, &subject, descriptionFileOf (descriptions, subject))
-            ->Iterations (1)
-            ->Repetitions (5)
-            ->UseManualTime()
-            ->Unit (benchmark::kMillisecond);
+    for (const bool filesPresent : { false, true })
+        for (const auto& subject : subjects)
+            if (! filesPresent || ! juce::String (subject.name).startsWith ("Null"))
+                benchmark::RegisterBenchmark ((juce::String ("HostLoad/") + subject.name + (filesPresent ? "/FilesPresent" : "")).toRawUTF8(),
+                                              hostLoad, &subject, descriptionFileOf (descriptions, subject), filesPresent)
+                    ->Iterations (1)
+                    ->Repetitions (5)
+                    ->UseManualTime()
+                    ->Unit (benchmark::kMillisecond);
 
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -258,7 +298,7 @@ int runBenchmarks (int argc, char** argv)
 int runHostBenchMode (int argc, char** argv)
 {
     if (argc >= 4 && juce::String (argv[1]) == "--host-bench-child")
-        return runChild (argv[2], argv[3]);
+        return runChild (argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
 
     // For a profiler: the descriptions once, then one child by hand.
     if (argc >= 3 && juce::String (argv[1]) == "--host-bench-scan")

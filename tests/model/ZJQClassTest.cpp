@@ -235,6 +235,50 @@ TEST (ZJQClass, LoadSourceFollowsTheBankFile)
     }
 }
 
+// A bank file the plug-in wrote from the factory bank, unchanged since, is
+// read as that bank, in place; any other file, however close, as its bytes.
+TEST (ZJQClass, ABankFileHoldingTheFactoryBankReadsTheProgramsOwnBytes)
+{
+    if (! FactoryModel::factoryBanksBuiltIn())
+        GTEST_SKIP() << "no factory banks built in";
+
+    enum class Change
+    {
+        none,
+        oneByteInTheMiddle,
+        oneByteMore
+    };
+
+    for (const auto change : { Change::none, Change::oneByteInTheMiddle, Change::oneByteMore })
+    {
+        for (auto type : bankTypes)
+        {
+            const auto* factoryData = type == ObjectType::Program ? Factory_Banks_Tamro::getProgramBankData()
+                                      : type == ObjectType::Setup ? Factory_Multi_A_Tamro::getPieceData()
+                                                                  : Factory_Banks_Tamro::getFxChainBankData();
+            juce::MemoryBlock bytes (factoryData, factorySize (type));
+
+            if (change == Change::oneByteInTheMiddle)
+                bytes[bytes.getSize() / 2] = (char) (bytes[bytes.getSize() / 2] ^ 0x01);
+            else if (change == Change::oneByteMore)
+                bytes.append (" ", 1);
+
+            TemporaryFolder folder;
+            ASSERT_TRUE (ZJQClass::bankFileFor (folder.getFolder(), toInt (type)).replaceWithData (bytes.getData(), bytes.getSize()));
+
+            ZJQClass model;
+            model.setBankFolder (folder.getFolder());
+            model.loadBank (toInt (type));
+            const auto& bank = *model.bankForType (toInt (type));
+            const auto what = juce::String ((int) change) + " type " + juce::String (toInt (type));
+
+            EXPECT_EQ (bank.getSharedData()->getData() == factoryData, change == Change::none) << what;
+            EXPECT_EQ (bank.getData(), bytes) << what;
+            EXPECT_GT (bank.getRecordLength (1), 0) << what;
+        }
+    }
+}
+
 TEST (ZJQClass, LoadBankOfATypeWithoutABankChangesNothing)
 {
     TemporaryFolder folder;
