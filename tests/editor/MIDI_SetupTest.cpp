@@ -426,19 +426,18 @@ TEST_F (MidiSetupTest, APressOnABoxOpensItsMenuOnlyWhenThereIsADevice)
         GTEST_SKIP() << "no display";
 
     auto window = open();
-    // A loaded machine may take a while to bring a menu's window up.
-    const auto waitForAMenuOver = [] (int windowsBefore)
+    // The framework makes a menu's window while it is asked to show the
+    // menu, so whether a press opened one is known as soon as it returns; a
+    // dismissed menu's window goes a little later (long, on a loaded machine).
+    const auto pressAt = [&window] (int x, int y)
     {
-        pumpMessagesUntil ([&]
-                           { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; },
-                           1500);
-    };
-    const auto pressAt = [&window, &waitForAMenuOver] (int x, int y)
-    {
-        const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
+        const auto windowsWithoutAMenu = juce::Desktop::getInstance().getNumComponents();
         window->mouseDown (mouseAt (*window, (float) x, (float) y));
-        waitForAMenuOver (windowsBefore);
-        return juce::PopupMenu::dismissAllActiveMenus();
+        const auto opened = juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessagesUntil ([&]
+                           { return juce::Desktop::getInstance().getNumComponents() <= windowsWithoutAMenu; },
+                           5000);
+        return opened;
     };
 
     // Only "NONE" to offer.
@@ -459,7 +458,7 @@ TEST_F (MidiSetupTest, APressOnABoxOpensItsMenuOnlyWhenThereIsADevice)
     // The window goes while its menu is open: the menu's answer finds nothing.
     const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
     window->showPortMenu (302);
-    waitForAMenuOver (windowsBefore);
+    EXPECT_GT (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
     window.reset();
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     pumpMessages (20);
