@@ -66,7 +66,9 @@ function(tamro_add_plugin_target target)
             juce::juce_data_structures
             juce::juce_events
             juce::juce_core
-        PUBLIC
+            # Private: handed on, its -O3 came after every option of the
+            # targets built on this one and overrode the test files' own.
+            # They get the build type's optimisation anyway.
             juce::juce_recommended_config_flags)
 
     # The LV2 manifest step instantiates the processor at build time: give it
