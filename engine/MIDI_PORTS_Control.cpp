@@ -27,13 +27,14 @@ public:
         : ports (p)
     {
         ports.portsLock.enter();
-        ports.performQueuedLocked();
+        handedOn = ports.performQueuedLocked (handOnShare);
     }
 
-    ~LockHolder() { ports.exitAndHandOn(); }
+    ~LockHolder() { ports.exitAndHandOn (handOnShare - handedOn); }
 
 private:
     MIDI_PORTS_Control& ports;
+    int handedOn = 0;
 
     JUCE_DECLARE_NON_COPYABLE (LockHolder)
 };
@@ -55,6 +56,7 @@ MIDI_PORTS_Control::MIDI_PORTS_Control (MidiBackend& backendToUse, PortsClock& c
 {
     // Room for the largest block, so that handing one on never allocates here.
     scratchBuffer.ensureSize (MidiBlock::maxBytes + MidiBlock::maxEvents * 8);
+    jassert (queuedSends.getCapacity() <= (size_t) handOnShare);
 }
 
 MIDI_PORTS_Control::~MIDI_PORTS_Control()
@@ -328,9 +330,9 @@ void MIDI_PORTS_Control::submit (const QueuedSend& item)
 
     if (portsLock.tryEnter())
     {
-        performQueuedLocked();
+        const auto handedOn = performQueuedLocked (handOnShare);
         performLocked (item);
-        exitAndHandOn();
+        exitAndHandOn (handOnShare - handedOn);
         return;
     }
 
@@ -341,37 +343,55 @@ void MIDI_PORTS_Control::submit (const QueuedSend& item)
     }
 
     // Counted only once the block can be taken. The holder may have let go
-    // between our try and now; then nobody else would hand the block on.
+    // between our try and now; then nobody else would hand the block on. The
+    // fence pairs with the one a holder passes after letting go: either it
+    // sees this count, or our try below sees the lock free.
     completedPushes.fetch_add (1, std::memory_order_seq_cst);
+    std::atomic_thread_fence (std::memory_order_seq_cst);
 
     if (portsLock.tryEnter())
-        exitAndHandOn();
+        exitAndHandOn (handOnShare);
 }
 
-void MIDI_PORTS_Control::exitAndHandOn()
+void MIDI_PORTS_Control::exitAndHandOn (int share)
 {
     // Whoever holds the lock hands on what was queued before letting go, and
     // looks again afterwards: a push completed while it held the lock had its
     // producer's try fail. A block that cannot be taken yet sits behind a
     // push still under way, whose producer tries the lock itself once done.
+    //
+    // Producers that outrun the output would keep a holder here for as long
+    // as they send, so one holder hands on at most its share. Once that is
+    // spent, what is still queued waits for the next holder: the message
+    // thread's timer at the latest, which polls while the output is open and
+    // is woken here at once when the holder is the message thread itself.
     for (;;)
     {
         const auto seen = completedPushes.load (std::memory_order_seq_cst);
-        performQueuedLocked();
+        share -= performQueuedLocked (share);
+        const auto leaveToTimer = share <= 0 && ! timerByHand && callerMayWait();
         portsLock.exit();
         std::atomic_thread_fence (std::memory_order_seq_cst);
+
+        if (share <= 0)
+        {
+            if (leaveToTimer)
+                startTimer (leftOverWakeMs);
+
+            return;
+        }
 
         if (completedPushes.load (std::memory_order_seq_cst) == seen || ! portsLock.tryEnter())
             return;
     }
 }
 
-int MIDI_PORTS_Control::performQueuedLocked()
+int MIDI_PORTS_Control::performQueuedLocked (int limit)
 {
     int count = 0;
     QueuedSend item;
 
-    while (queuedSends.pop (item))
+    while (count < limit && queuedSends.pop (item))
     {
         performLocked (item);
         ++count;
@@ -475,13 +495,13 @@ bool MIDI_PORTS_Control::sendOversized (const juce::MidiBuffer& buffer, double s
         return false;
     }
 
-    performQueuedLocked();
+    const auto handedOn = performQueuedLocked (handOnShare);
     const auto sent = outputPort != nullptr;
 
     if (sent)
         outputPort->sendBlockOfMessages (buffer, startMs, samplesPerSecond > 0.0 ? samplesPerSecond : 1000.0);
 
-    exitAndHandOn();
+    exitAndHandOn (handOnShare - handedOn);
     return sent;
 }
 
