@@ -1,10 +1,15 @@
 #include "engine/MIDI_PORTS_Control.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
 thread_local int nonBlockingDepth = 0;
+
+// Whether this thread ever queued a block (on any ports): until it has, none
+// of its blocks can be waiting in a queue when it sends the next one.
+thread_local bool queuedOnThisThread = false;
 
 juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
 {
@@ -18,23 +23,71 @@ juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
 } // namespace
 
 //==============================================================================
-/** Holds portsLock for a scope and, on leaving, hands on what other threads
-    queued while it was held. */
+/** Holds portsLock for a scope: on taking it, hands on what other threads
+    queued before; on leaving, what they queued meanwhile. */
 class MIDI_PORTS_Control::LockHolder
 {
 public:
+    enum class Taken
+    {
+        byThisThread
+    };
+
+    /** Waits for the lock. */
     explicit LockHolder (MIDI_PORTS_Control& p)
         : ports (p)
     {
         ports.portsLock.enter();
-        handedOn = ports.performQueuedLocked (handOnShare);
+        look();
+    }
+
+    /** Adopts the lock this thread has just taken with tryEnter(). */
+    LockHolder (MIDI_PORTS_Control& p, Taken)
+        : ports (p)
+    {
+        look();
     }
 
     ~LockHolder() { ports.exitAndHandOn (handOnShare - handedOn); }
 
+    /** This thread's own send, after any of its earlier ones. */
+    void send (const QueuedSend& item)
+    {
+        if (earlierSendsOut)
+        {
+            ports.performLocked (item);
+            return;
+        }
+
+        // The look may have stopped at a push under way with this thread's
+        // earlier blocks behind it: this block joins the queue after them.
+        // A full queue drops it as it drops any block that must not wait;
+        // the message thread, whose sends are never dropped, sends it now.
+        if (ports.pushCounted (item))
+            return;
+
+        if (callerMayWait())
+            ports.performLocked (item);
+        else
+            ++ports.droppedSends;
+    }
+
 private:
+    void look()
+    {
+        // A push under way holds up every block queued behind it. One that
+        // begins after this check takes a slot behind all that this thread
+        // queued before, so none of those can be held up when none is under
+        // way now; a look that hands on a whole queue's worth has passed
+        // them anyway.
+        const auto quiet = ! queuedOnThisThread || ports.pushesUnderWay.load (std::memory_order_seq_cst) == 0;
+        handedOn = ports.performQueuedLocked (handOnShare);
+        earlierSendsOut = quiet || handedOn >= handOnShare;
+    }
+
     MIDI_PORTS_Control& ports;
     int handedOn = 0;
+    bool earlierSendsOut = true;
 
     JUCE_DECLARE_NON_COPYABLE (LockHolder)
 };
@@ -323,34 +376,50 @@ void MIDI_PORTS_Control::submit (const QueuedSend& item)
 {
     if (callerMayWait())
     {
-        const LockHolder holder (*this);
-        performLocked (item);
+        LockHolder holder (*this);
+        holder.send (item);
         return;
     }
 
     if (portsLock.tryEnter())
     {
-        const auto handedOn = performQueuedLocked (handOnShare);
-        performLocked (item);
-        exitAndHandOn (handOnShare - handedOn);
+        LockHolder holder (*this, LockHolder::Taken::byThisThread);
+        holder.send (item);
         return;
     }
 
-    if (! queuedSends.push (item))
+    if (! pushCounted (item))
     {
         ++droppedSends;
         return;
     }
 
-    // Counted only once the block can be taken. The holder may have let go
-    // between our try and now; then nobody else would hand the block on. The
-    // fence pairs with the one a holder passes after letting go: either it
-    // sees this count, or our try below sees the lock free.
-    completedPushes.fetch_add (1, std::memory_order_seq_cst);
-    std::atomic_thread_fence (std::memory_order_seq_cst);
-
+    // The holder may have let go between our try and now; then nobody else
+    // would hand the block on.
     if (portsLock.tryEnter())
         exitAndHandOn (handOnShare);
+}
+
+bool MIDI_PORTS_Control::pushCounted (const QueuedSend& item)
+{
+    // The fences pair with the holders': after the first, a holder that saw
+    // no push under way has this block's slot behind all it could take; after
+    // the count, either the holder letting go sees the count, or our caller's
+    // next try sees the lock free.
+    pushesUnderWay.fetch_add (1, std::memory_order_seq_cst);
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    const auto pushed = queuedSends.push (item);
+
+    // Counted only once the block can be taken.
+    if (pushed)
+    {
+        completedPushes.fetch_add (1, std::memory_order_seq_cst);
+        queuedOnThisThread = true;
+    }
+
+    pushesUnderWay.fetch_sub (1, std::memory_order_seq_cst);
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    return pushed;
 }
 
 void MIDI_PORTS_Control::exitAndHandOn (int share)
@@ -487,21 +556,25 @@ bool MIDI_PORTS_Control::sendOversized (const juce::MidiBuffer& buffer, double s
 {
     // Too large for a queue slot: handed on directly, or dropped when another
     // thread holds the lock and this one may not wait.
+    // It cannot join the queue, so it goes out even when a push under way
+    // holds up earlier blocks of this thread.
+    std::optional<LockHolder> holder;
+
     if (callerMayWait())
-        portsLock.enter();
-    else if (! portsLock.tryEnter())
+        holder.emplace (*this);
+    else if (portsLock.tryEnter())
+        holder.emplace (*this, LockHolder::Taken::byThisThread);
+    else
     {
         ++droppedSends;
         return false;
     }
 
-    const auto handedOn = performQueuedLocked (handOnShare);
     const auto sent = outputPort != nullptr;
 
     if (sent)
         outputPort->sendBlockOfMessages (buffer, startMs, samplesPerSecond > 0.0 ? samplesPerSecond : 1000.0);
 
-    exitAndHandOn (handOnShare - handedOn);
     return sent;
 }
 

@@ -208,6 +208,7 @@ private:
     static bool callerMayWait() noexcept;
 
     void submit (const QueuedSend& item);
+    bool pushCounted (const QueuedSend& item);
     bool sendOversized (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond);
     int performQueuedLocked (int limit);
     void performLocked (const QueuedSend& item);
@@ -246,6 +247,7 @@ private:
     juce::MidiBuffer scratchBuffer; // guarded by portsLock; given room once
     BoundedSendQueue<QueuedSend> queuedSends { sendQueueCapacity };
     std::atomic<uint64_t> completedPushes { 0 };
+    std::atomic<int> pushesUnderWay { 0 };
     std::atomic<uint64_t> droppedSends { 0 };
 
     bool timerByHand = false;

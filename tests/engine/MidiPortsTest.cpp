@@ -3,6 +3,7 @@
 #include "params/ParameterTable.h"
 #include "support/InstrumentEmulator.h"
 #include "support/MessagePump.h"
+#include "support/SanitizedBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,19 @@ std::map<int, std::vector<int>> sequencesBySender (const std::vector<PortsSlowOu
         bySender[tag.sender].push_back (tag.sequence);
 
     return bySender;
+}
+
+/** A sender's sequences must rise: none lost in between is fine (a full
+    queue drops), one out of turn is not. */
+void expectEachSenderInOrder (const std::map<int, std::vector<int>>& bySender)
+{
+    for (const auto& [sender, sequences] : bySender)
+    {
+        const auto outOfTurn = std::adjacent_find (sequences.begin(), sequences.end(), std::greater_equal<int>());
+
+        if (outOfTurn != sequences.end())
+            ADD_FAILURE() << "sender " << sender << ": " << *outOfTurn << " went out before " << *(outOfTurn + 1);
+    }
 }
 } // namespace
 
@@ -833,10 +847,39 @@ TEST (PortsHandOn, AWaitingCallerGetsOutWhileSendersFlood)
 
     const auto bySender = sequencesBySender (backend.getTags());
     EXPECT_EQ (bySender.at (callerSender), (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
+    expectEachSenderInOrder (bySender);
+}
+
+TEST (PortsHandOn, EachSendersBlocksKeepTheirOrderAmongManySenders)
+{
+    // More senders than cores: a sender is now and then stopped halfway
+    // through a push, holding up the blocks queued behind it, while the
+    // others go on sending.
+    PortsSlowOutputBackend backend;
+    MIDI_PORTS_Control ports (backend);
+    ports.updateDeviceList (false);
+    ports.openOutput (0);
+
+    const auto numSenders = (int) std::thread::hardware_concurrency() + 4;
+    const auto perSender = sanitizedBuild ? 3000 : 20000;
+    std::vector<std::thread> senders;
 
     for (int t = 0; t < numSenders; ++t)
-    {
-        const auto& sequences = bySender.at (t);
-        EXPECT_TRUE (std::is_sorted (sequences.begin(), sequences.end()) && std::adjacent_find (sequences.begin(), sequences.end()) == sequences.end()) << "sender " << t;
-    }
+        senders.emplace_back ([&, t]
+                              {
+            for (int i = 0; i < perSender; ++i)
+                sendTaggedBlock (ports, t, i); });
+
+    for (auto& s : senders)
+        s.join();
+
+    const auto expected = numSenders * perSender - (int) ports.getDroppedSendCount();
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return backend.blockCount.load() == expected; },
+                                    5000))
+        << backend.blockCount.load() << " of " << expected;
+
+    const auto bySender = sequencesBySender (backend.getTags());
+    EXPECT_EQ (bySender.size(), (size_t) numSenders);
+    expectEachSenderInOrder (bySender);
 }
