@@ -555,9 +555,9 @@ bool MIDI_PORTS_Control::sendBuffer (const juce::MidiBuffer& buffer, double star
 bool MIDI_PORTS_Control::sendOversized (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond)
 {
     // Too large for a queue slot: handed on directly, or dropped when another
-    // thread holds the lock and this one may not wait.
-    // It cannot join the queue, so it goes out even when a push under way
-    // holds up earlier blocks of this thread.
+    // thread holds the lock and this one may not wait. Since it cannot join
+    // the queue, it goes out even when a push under way holds up earlier
+    // blocks of this thread.
     std::optional<LockHolder> holder;
 
     if (callerMayWait())
