@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -96,6 +99,7 @@ struct PortsFixture : public ::testing::Test
         return names;
     }
 };
+
 /** One output device whose every block takes as long as asked, so that
     senders can outrun it; it keeps each block's tag (sender, sequence) in
     the order the blocks reach it. The hooks run on the thread that hands the
