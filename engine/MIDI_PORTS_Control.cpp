@@ -1,10 +1,15 @@
 #include "engine/MIDI_PORTS_Control.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
 thread_local int nonBlockingDepth = 0;
+
+// Whether this thread ever queued a block (on any ports): until it has, none
+// of its blocks can be waiting in a queue when it sends the next one.
+thread_local bool queuedOnThisThread = false;
 
 juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
 {
@@ -18,22 +23,71 @@ juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
 } // namespace
 
 //==============================================================================
-/** Holds portsLock for a scope and, on leaving, hands on what other threads
-    queued while it was held. */
+/** Holds portsLock for a scope: on taking it, hands on what other threads
+    queued before; on leaving, what they queued meanwhile. */
 class MIDI_PORTS_Control::LockHolder
 {
 public:
+    enum class Taken
+    {
+        byThisThread
+    };
+
+    /** Waits for the lock. */
     explicit LockHolder (MIDI_PORTS_Control& p)
         : ports (p)
     {
         ports.portsLock.enter();
-        ports.performQueuedLocked();
+        look();
     }
 
-    ~LockHolder() { ports.exitAndHandOn(); }
+    /** Adopts the lock this thread has just taken with tryEnter(). */
+    LockHolder (MIDI_PORTS_Control& p, Taken)
+        : ports (p)
+    {
+        look();
+    }
+
+    ~LockHolder() { ports.exitAndHandOn (handOnShare - handedOn); }
+
+    /** This thread's own send, after any of its earlier ones. */
+    void send (const QueuedSend& item)
+    {
+        if (earlierSendsOut)
+        {
+            ports.performLocked (item);
+            return;
+        }
+
+        // The look may have stopped at a push under way with this thread's
+        // earlier blocks behind it: this block joins the queue after them.
+        // A full queue drops it as it drops any block that must not wait;
+        // the message thread, whose sends are never dropped, sends it now.
+        if (ports.pushCounted (item))
+            return;
+
+        if (callerMayWait())
+            ports.performLocked (item);
+        else
+            ++ports.droppedSends;
+    }
 
 private:
+    void look()
+    {
+        // A push under way holds up every block queued behind it. One that
+        // begins after this check takes a slot behind all that this thread
+        // queued before, so none of those can be held up when none is under
+        // way now; a look that hands on a whole queue's worth has passed
+        // them anyway.
+        const auto quiet = ! queuedOnThisThread || ports.pushesUnderWay.load (std::memory_order_seq_cst) == 0;
+        handedOn = ports.performQueuedLocked (handOnShare);
+        earlierSendsOut = quiet || handedOn >= handOnShare;
+    }
+
     MIDI_PORTS_Control& ports;
+    int handedOn = 0;
+    bool earlierSendsOut = true;
 
     JUCE_DECLARE_NON_COPYABLE (LockHolder)
 };
@@ -55,6 +109,7 @@ MIDI_PORTS_Control::MIDI_PORTS_Control (MidiBackend& backendToUse, PortsClock& c
 {
     // Room for the largest block, so that handing one on never allocates here.
     scratchBuffer.ensureSize (MidiBlock::maxBytes + MidiBlock::maxEvents * 8);
+    jassert (queuedSends.getCapacity() <= (size_t) handOnShare);
 }
 
 MIDI_PORTS_Control::~MIDI_PORTS_Control()
@@ -321,57 +376,91 @@ void MIDI_PORTS_Control::submit (const QueuedSend& item)
 {
     if (callerMayWait())
     {
-        const LockHolder holder (*this);
-        performLocked (item);
+        LockHolder holder (*this);
+        holder.send (item);
         return;
     }
 
     if (portsLock.tryEnter())
     {
-        performQueuedLocked();
-        performLocked (item);
-        exitAndHandOn();
+        LockHolder holder (*this, LockHolder::Taken::byThisThread);
+        holder.send (item);
         return;
     }
 
-    if (! queuedSends.push (item))
+    if (! pushCounted (item))
     {
         ++droppedSends;
         return;
     }
 
-    // Counted only once the block can be taken. The holder may have let go
-    // between our try and now; then nobody else would hand the block on.
-    completedPushes.fetch_add (1, std::memory_order_seq_cst);
-
+    // The holder may have let go between our try and now; then nobody else
+    // would hand the block on.
     if (portsLock.tryEnter())
-        exitAndHandOn();
+        exitAndHandOn (handOnShare);
 }
 
-void MIDI_PORTS_Control::exitAndHandOn()
+bool MIDI_PORTS_Control::pushCounted (const QueuedSend& item)
+{
+    // The fences pair with the holders': after the first, a holder that saw
+    // no push under way has this block's slot behind all it could take; after
+    // the count, either the holder letting go sees the count, or our caller's
+    // next try sees the lock free.
+    pushesUnderWay.fetch_add (1, std::memory_order_seq_cst);
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    const auto pushed = queuedSends.push (item);
+
+    // Counted only once the block can be taken.
+    if (pushed)
+    {
+        completedPushes.fetch_add (1, std::memory_order_seq_cst);
+        queuedOnThisThread = true;
+    }
+
+    pushesUnderWay.fetch_sub (1, std::memory_order_seq_cst);
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    return pushed;
+}
+
+void MIDI_PORTS_Control::exitAndHandOn (int share)
 {
     // Whoever holds the lock hands on what was queued before letting go, and
     // looks again afterwards: a push completed while it held the lock had its
     // producer's try fail. A block that cannot be taken yet sits behind a
     // push still under way, whose producer tries the lock itself once done.
+    //
+    // Producers that outrun the output would keep a holder here for as long
+    // as they send, so one holder hands on at most its share. Once that is
+    // spent, what is still queued waits for the next holder: the message
+    // thread's timer at the latest, which polls while the output is open and
+    // is woken here at once when the holder is the message thread itself.
     for (;;)
     {
         const auto seen = completedPushes.load (std::memory_order_seq_cst);
-        performQueuedLocked();
+        share -= performQueuedLocked (share);
+        const auto leaveToTimer = share <= 0 && ! timerByHand && callerMayWait();
         portsLock.exit();
         std::atomic_thread_fence (std::memory_order_seq_cst);
+
+        if (share <= 0)
+        {
+            if (leaveToTimer)
+                startTimer (leftOverWakeMs);
+
+            return;
+        }
 
         if (completedPushes.load (std::memory_order_seq_cst) == seen || ! portsLock.tryEnter())
             return;
     }
 }
 
-int MIDI_PORTS_Control::performQueuedLocked()
+int MIDI_PORTS_Control::performQueuedLocked (int limit)
 {
     int count = 0;
     QueuedSend item;
 
-    while (queuedSends.pop (item))
+    while (count < limit && queuedSends.pop (item))
     {
         performLocked (item);
         ++count;
@@ -466,22 +555,26 @@ bool MIDI_PORTS_Control::sendBuffer (const juce::MidiBuffer& buffer, double star
 bool MIDI_PORTS_Control::sendOversized (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond)
 {
     // Too large for a queue slot: handed on directly, or dropped when another
-    // thread holds the lock and this one may not wait.
+    // thread holds the lock and this one may not wait. Since it cannot join
+    // the queue, it goes out even when a push under way holds up earlier
+    // blocks of this thread.
+    std::optional<LockHolder> holder;
+
     if (callerMayWait())
-        portsLock.enter();
-    else if (! portsLock.tryEnter())
+        holder.emplace (*this);
+    else if (portsLock.tryEnter())
+        holder.emplace (*this, LockHolder::Taken::byThisThread);
+    else
     {
         ++droppedSends;
         return false;
     }
 
-    performQueuedLocked();
     const auto sent = outputPort != nullptr;
 
     if (sent)
         outputPort->sendBlockOfMessages (buffer, startMs, samplesPerSecond > 0.0 ? samplesPerSecond : 1000.0);
 
-    exitAndHandOn();
     return sent;
 }
 

@@ -31,6 +31,15 @@
     it lets go. Nothing there allocates: a block is built on the caller's
     stack and copied into a queue slot; a full queue drops the block.
 
+    One holder hands on at most a queue's worth of others' blocks, so that
+    senders faster than the output never keep it (a device change on the
+    message thread, an audio callback) for as long as they send. What it
+    leaves goes with the next holder, and at the latest with the message
+    thread's timer: woken within a millisecond when the holder that left it
+    was the message thread, otherwise within selectPollMs while the output
+    is open. Blocks left while no output is open go nowhere anyway; they are
+    handed on by the next send, device change or open.
+
     Held program selects: the first select of a channel goes out at once and
     marks the channel; a select for a marked channel goes out at once and
     starts the 100 ms hold when none runs, and is held (restarting the hold)
@@ -190,16 +199,23 @@ private:
 
     class LockHolder;
 
+    // A holder's share of others' blocks: at least the queue's capacity, so
+    // that a sender's earlier blocks, queued when it looks, go out before
+    // its present one.
+    static constexpr int handOnShare = sendQueueCapacity;
+    static constexpr int leftOverWakeMs = 1;
+
     static bool callerMayWait() noexcept;
 
     void submit (const QueuedSend& item);
+    bool pushCounted (const QueuedSend& item);
     bool sendOversized (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond);
-    int performQueuedLocked();
+    int performQueuedLocked (int limit);
     void performLocked (const QueuedSend& item);
     void sendBlockLocked (const MidiBlock& block);
     void sendProgramSelectLocked (int channel, int value);
     void sendHeldSelectLocked (int channel);
-    void exitAndHandOn();
+    void exitAndHandOn (int share);
 
     bool selectTimerRunningLocked() const;
     void startSelectTimerLocked();
@@ -231,6 +247,7 @@ private:
     juce::MidiBuffer scratchBuffer; // guarded by portsLock; given room once
     BoundedSendQueue<QueuedSend> queuedSends { sendQueueCapacity };
     std::atomic<uint64_t> completedPushes { 0 };
+    std::atomic<int> pushesUnderWay { 0 };
     std::atomic<uint64_t> droppedSends { 0 };
 
     bool timerByHand = false;

@@ -2,10 +2,17 @@
 #include "engine/VirtualMidiBackend.h"
 #include "params/ParameterTable.h"
 #include "support/InstrumentEmulator.h"
+#include "support/MessagePump.h"
+#include "support/SanitizedBuild.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -92,6 +99,132 @@ struct PortsFixture : public ::testing::Test
         return names;
     }
 };
+
+/** One output device whose every block takes as long as asked, so that
+    senders can outrun it; it keeps each block's tag (sender, sequence) in
+    the order the blocks reach it. The hooks run on the thread that hands the
+    block on or opens the device, under the ports' lock. */
+class PortsSlowOutputBackend : public MidiBackend
+{
+public:
+    struct Tag
+    {
+        int sender, sequence;
+    };
+
+    juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override { return {}; }
+    juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override { return { juce::MidiDeviceInfo ("Slow", "slow") }; }
+    std::unique_ptr<MidiInputPort> openInput (const juce::String&, juce::MidiInputCallback&) override { return nullptr; }
+
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String&) override
+    {
+        if (whileOpening)
+            whileOpening();
+
+        return std::make_unique<Port> (*this);
+    }
+
+    std::vector<Tag> getTags()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return tags;
+    }
+
+    // Set before any sender starts.
+    std::function<void()> whileOpening;
+    std::function<void (int blockIndex)> whileSending;
+    std::chrono::microseconds workPerBlock { 0 };
+
+    std::atomic<int> blockCount { 0 };
+
+private:
+    struct Port : public MidiOutputPort
+    {
+        explicit Port (PortsSlowOutputBackend& b)
+            : owner (b)
+        {
+        }
+        void startBackgroundThread() override {}
+        void sendBlockOfMessages (const juce::MidiBuffer& buffer, double, double) override { owner.receive (buffer); }
+        PortsSlowOutputBackend& owner;
+    };
+
+    void receive (const juce::MidiBuffer& buffer)
+    {
+        // Busy, not asleep: a sleep lasts far longer than asked for.
+        const auto end = std::chrono::steady_clock::now() + workPerBlock;
+
+        while (std::chrono::steady_clock::now() < end)
+        {
+        }
+
+        Tag tag { -1, -1 };
+
+        for (const auto metadata : buffer)
+            if (metadata.numBytes == 7 && metadata.data[0] == 0xF0 && metadata.data[1] == 0x7D)
+                tag = { metadata.data[2], (metadata.data[3] << 14) | (metadata.data[4] << 7) | metadata.data[5] };
+
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            tags.push_back (tag);
+        }
+
+        if (whileSending)
+            whileSending (blockCount.load());
+
+        ++blockCount;
+    }
+
+    std::mutex mutex;
+    std::vector<Tag> tags;
+};
+
+void sendTaggedBlock (MIDI_PORTS_Control& ports, int sender, int sequence)
+{
+    MidiBlock block;
+    block.add ({ 0xF0, 0x7D, (uint8_t) sender, (uint8_t) ((sequence >> 14) & 0x7F), (uint8_t) ((sequence >> 7) & 0x7F), (uint8_t) (sequence & 0x7F), 0xF7 });
+    ports.sendAtOnce (block);
+}
+
+/** Waits (without the message loop) until the flag is set; false after 20 s. */
+bool waitForFlag (const std::atomic<bool>& flag)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+
+    while (! flag.load())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+
+        std::this_thread::yield();
+    }
+
+    return true;
+}
+
+/** Each sender's sequences in the order they reached the device. */
+std::map<int, std::vector<int>> sequencesBySender (const std::vector<PortsSlowOutputBackend::Tag>& tags)
+{
+    std::map<int, std::vector<int>> bySender;
+
+    for (const auto& tag : tags)
+        bySender[tag.sender].push_back (tag.sequence);
+
+    return bySender;
+}
+
+/** A sender's sequences must rise: none lost in between is fine (a full
+    queue drops), one out of turn is not. */
+void expectEachSenderInOrder (const std::map<int, std::vector<int>>& bySender)
+{
+    for (const auto& [sender, sequences] : bySender)
+    {
+        const auto outOfTurn = std::adjacent_find (sequences.begin(), sequences.end(), std::greater_equal<int>());
+
+        if (outOfTurn != sequences.end())
+            ADD_FAILURE() << "sender " << sender << ": " << *outOfTurn << " went out before " << *(outOfTurn + 1);
+    }
+}
 } // namespace
 
 //==============================================================================
@@ -575,4 +708,183 @@ TEST_F (PortsFixture, DestructionClosesEverything)
     ports.reset();
     EXPECT_EQ (backend.getOpenOutputCount(), 0);
     EXPECT_EQ (backend.getOpenCount ("in-b", true), 0);
+}
+
+//==============================================================================
+// A holder of the ports' lock hands on what others queued meanwhile, but only
+// its share: a flood must not keep it there.
+
+TEST (PortsHandOn, OneHolderHandsOnAQueuesWorthAndTheTimerTheRest)
+{
+    constexpr int capacity = MIDI_PORTS_Control::sendQueueCapacity;
+    constexpr int whileOpening = capacity - 24, whileHandingOn = 25;
+
+    PortsSlowOutputBackend backend;
+    MIDI_PORTS_Control ports (backend);
+    ports.updateDeviceList (false);
+
+    std::atomic<bool> opening { false }, queuedWhileOpening { false }, handingOn { false }, queuedWhileHandingOn { false };
+    backend.whileOpening = [&]
+    {
+        opening = true;
+        waitForFlag (queuedWhileOpening);
+    };
+    backend.whileSending = [&] (int blockIndex)
+    {
+        if (blockIndex == 0)
+        {
+            handingOn = true;
+            waitForFlag (queuedWhileHandingOn);
+        }
+    };
+
+    // The sender finds the lock taken every time: first by the open, then by
+    // the open handing on the sender's first blocks.
+    std::thread sender ([&]
+                        {
+        if (! waitForFlag (opening))
+            return;
+
+        for (int i = 0; i < whileOpening; ++i)
+            sendTaggedBlock (ports, 1, i);
+
+        queuedWhileOpening = true;
+
+        if (! waitForFlag (handingOn))
+            return;
+
+        for (int i = whileOpening; i < whileOpening + whileHandingOn; ++i)
+            sendTaggedBlock (ports, 1, i);
+
+        queuedWhileHandingOn = true; });
+
+    ports.openOutput (0);
+    sender.join();
+
+    ASSERT_TRUE (ports.isOutputOpen());
+    EXPECT_EQ (ports.getDroppedSendCount(), 0u);
+    EXPECT_EQ (backend.blockCount.load(), capacity) << "the open handed on more than a queue's worth";
+
+    // The block left over is not stranded: the message thread's timer, woken
+    // by the open as it left, hands it on.
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return backend.blockCount.load() == whileOpening + whileHandingOn; },
+                                    5000))
+        << backend.blockCount.load();
+
+    const auto sequences = sequencesBySender (backend.getTags())[1];
+    ASSERT_EQ (sequences.size(), (size_t) (whileOpening + whileHandingOn));
+
+    for (size_t i = 0; i < sequences.size(); ++i)
+        ASSERT_EQ (sequences[i], (int) i);
+}
+
+TEST (PortsHandOn, AWaitingCallerGetsOutWhileSendersFlood)
+{
+    // Handing a block on takes longer than queueing one: the senders outrun
+    // the device and the queue stays full.
+    PortsSlowOutputBackend backend;
+    backend.workPerBlock = std::chrono::microseconds (20);
+    MIDI_PORTS_Control ports (backend);
+    ports.updateDeviceList (false);
+    ports.openOutput (0);
+
+    constexpr int numSenders = 2, callerSender = 9, callerSends = 6;
+    std::atomic<bool> callerDone { false }, floodGaveUp { false };
+    std::array<std::atomic<int>, numSenders> sent {};
+    std::vector<std::thread> senders;
+
+    for (int t = 0; t < numSenders; ++t)
+    {
+        senders.emplace_back ([&, t]
+                              {
+            // The flood lasts until the caller is done, or gives up after a
+            // while: then the caller was held for as long as it lasted.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+            int i = 0;
+
+            while (! callerDone)
+            {
+                if (std::chrono::steady_clock::now() > end)
+                {
+                    floodGaveUp = true;
+                    break;
+                }
+
+                sendTaggedBlock (ports, t, i++);
+            }
+
+            sent[(size_t) t] = i; });
+    }
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+
+    while (ports.getDroppedSendCount() == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+
+    EXPECT_GT (ports.getDroppedSendCount(), 0u) << "the senders never outran the device";
+
+    // The message thread's own work: edits, and a device opened again.
+    for (int i = 0; i < callerSends; ++i)
+    {
+        sendTaggedBlock (ports, callerSender, i);
+
+        if (i == callerSends / 2)
+            ports.openOutput (0);
+    }
+
+    const auto floodStillRunning = ! floodGaveUp.load();
+    callerDone = true;
+
+    for (auto& s : senders)
+        s.join();
+
+    EXPECT_TRUE (floodStillRunning) << "the caller got out only once the flood had ended";
+
+    // Every block not dropped reaches the device, the last ones through the
+    // timer, and each sender's in the order it sent them.
+    const auto expected = sent[0] + sent[1] + callerSends - (int) ports.getDroppedSendCount();
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return backend.blockCount.load() == expected; },
+                                    5000))
+        << backend.blockCount.load() << " of " << expected;
+
+    const auto bySender = sequencesBySender (backend.getTags());
+    EXPECT_EQ (bySender.at (callerSender), (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
+    expectEachSenderInOrder (bySender);
+}
+
+TEST (PortsHandOn, EachSendersBlocksKeepTheirOrderAmongManySenders)
+{
+    // More senders than cores: a sender is now and then stopped halfway
+    // through a push, holding up the blocks queued behind it, while the
+    // others go on sending. (Many blocks are dropped on a full queue, in
+    // the sanitized builds most.)
+    PortsSlowOutputBackend backend;
+    MIDI_PORTS_Control ports (backend);
+    ports.updateDeviceList (false);
+    ports.openOutput (0);
+
+    const auto numSenders = (int) std::thread::hardware_concurrency() + 4;
+    const auto perSender = sanitizedBuild ? 3000 : 20000;
+    std::vector<std::thread> senders;
+
+    for (int t = 0; t < numSenders; ++t)
+        senders.emplace_back ([&, t]
+                              {
+            for (int i = 0; i < perSender; ++i)
+                sendTaggedBlock (ports, t, i); });
+
+    for (auto& s : senders)
+        s.join();
+
+    const auto expected = numSenders * perSender - (int) ports.getDroppedSendCount();
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return backend.blockCount.load() == expected; },
+                                    5000))
+        << backend.blockCount.load() << " of " << expected;
+
+    const auto bySender = sequencesBySender (backend.getTags());
+    EXPECT_GT (bySender.size(), 1u);
+    expectEachSenderInOrder (bySender);
 }
