@@ -17,12 +17,13 @@ SECONDS_EACH="${1:-300}"
 shift || true
 
 BUILD="$ROOT/build-fuzz"
-# The image generator runs at build time; an instrumented one would only
-# be slower.
+# The generators run at build time; instrumented ones would only be slower.
+GENERATORS=""
 if [ -x "$ROOT/build/tools/tamro_skingen_artefacts/Release/tamro_skingen" ]; then
-    SKINGEN="-DTAMRO_SKINGEN=$ROOT/build/tools/tamro_skingen_artefacts/Release/tamro_skingen"
-else
-    SKINGEN=""
+    GENERATORS="-DTAMRO_SKINGEN=$ROOT/build/tools/tamro_skingen_artefacts/Release/tamro_skingen"
+fi
+if [ -x "$ROOT/build/tools/tamro_bankgen" ]; then
+    GENERATORS="$GENERATORS -DTAMRO_BANKGEN=$ROOT/build/tools/tamro_bankgen"
 fi
 
 # The factory-bank generator runs instrumented during the build; what it
@@ -30,7 +31,7 @@ fi
 export ASAN_OPTIONS="detect_leaks=0"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTAMRO_SANITIZE=ON -DTAMRO_FUZZ=ON -DTAMRO_BUILD_TESTS=OFF -DTAMRO_BUILD_BENCH=OFF $SKINGEN
+    -DTAMRO_SANITIZE=ON -DTAMRO_FUZZ=ON -DTAMRO_BUILD_TESTS=OFF -DTAMRO_BUILD_BENCH=OFF $GENERATORS
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
     cmake --build "$BUILD" --parallel "$JOBS" --target tamro_fuzz_replay
