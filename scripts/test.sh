@@ -14,23 +14,66 @@ run_tests()
     (cd "$ROOT/$dir" && xvfb-run -a ctest --output-on-failure --parallel "$JOBS" --timeout 900)
 }
 
+# While one stage's tests run, the next stage builds beside them at the
+# lowest priority, on what the tests leave idle (a test waiting for a clock,
+# a window or a child process). It runs in a session of its own, so that a
+# failing test stops it too; its output is shown once it is done.
+export ROOT JOBS
+export -f configure_and_build
+BEHIND_PID=""
+BEHIND_LOG=""
+trap 'if [ -n "$BEHIND_PID" ]; then kill -- -"$BEHIND_PID" 2> /dev/null || true; fi' EXIT
+
+build_behind()
+{
+    local name="$1"
+    shift
+    BEHIND_LOG="$(mktemp)"
+    setsid nice -n 19 bash -c 'set -euo pipefail; "$@"' build-behind "$@" > "$BEHIND_LOG" 2>&1 &
+    BEHIND_PID=$!
+    echo "== $name (beside the tests; its output follows them)"
+}
+
+wait_for_build_behind()
+{
+    local status=0
+    wait "$BEHIND_PID" || status=$?
+    BEHIND_PID=""
+    cat "$BEHIND_LOG"
+    rm -f "$BEHIND_LOG"
+    return "$status"
+}
+
 echo "== Release build"
 configure_and_build build -DCMAKE_BUILD_TYPE=Release
-run_tests build
 
-# The sanitizer builds run the plain build's image generator, and the
-# AddressSanitizer build its host test program (against its own checked
-# plug-ins), rather than compile their JUCE again.
-SKINGEN="-DTAMRO_SKINGEN=$ROOT/build/tools/tamro_skingen_artefacts/Release/tamro_skingen"
+# The sanitizer builds run the plain build's bank and image generators, and
+# the AddressSanitizer build its host test program (against its own checked
+# plug-ins), rather than compile them (and their JUCE) again.
+GENERATORS=("-DTAMRO_BANKGEN=$ROOT/build/tools/tamro_bankgen" "-DTAMRO_SKINGEN=$ROOT/build/tools/tamro_skingen_artefacts/Release/tamro_skingen")
 HOST_TESTS="-DTAMRO_HOST_TESTS=$ROOT/build/tests/host/tamro_host_tests_artefacts/Release/tamro_host_tests"
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_SANITIZE=ON -DTAMRO_BUILD_BENCH=OFF "$SKINGEN" "$HOST_TESTS"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+build_behind "AddressSanitizer + UndefinedBehaviorSanitizer build" \
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_SANITIZE=ON -DTAMRO_BUILD_BENCH=OFF "${GENERATORS[@]}" "$HOST_TESTS"
+echo "== Release tests"
+run_tests build
+wait_for_build_behind
 
-echo "== ThreadSanitizer build (the tests that run several threads)"
 # tests/CMakeLists.txt lists the test files that run several threads; only
-# their program is built here, so it runs directly rather than through ctest.
-cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_TSAN=ON -DTAMRO_BUILD_BENCH=OFF "$SKINGEN"
-cmake --build "$ROOT/build-tsan" --parallel "$JOBS" --target tamro_threaded_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" xvfb-run -a "$ROOT/build-tsan/tests/tamro_threaded_tests" --gtest_brief=1
+# their program is built here.
+build_tsan()
+{
+    cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRO_TSAN=ON -DTAMRO_BUILD_BENCH=OFF "$@"
+    cmake --build "$ROOT/build-tsan" --parallel "$JOBS" --target tamro_threaded_tests
+}
+export -f build_tsan
+build_behind "ThreadSanitizer build (the tests that run several threads)" build_tsan "${GENERATORS[@]}"
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer tests"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+wait_for_build_behind
+
+# One program holds them all; its tests run in one shard per core, side by
+# side.
+echo "== ThreadSanitizer tests"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" xvfb-run -a \
+    "$ROOT/scripts/run-shards.sh" "$JOBS" "$ROOT/build-tsan/tests/tamro_threaded_tests" --gtest_brief=1
