@@ -307,9 +307,22 @@ void PrgSelClass::showProgram (int channel, int program)
 
     refreshControls();
 
+    // Hidden, or bound to another row, the control tells nothing of the
+    // pointer leaving it: its name would stay over a page without it.
+    if (hintedControl != nullptr && (! hintedControl->isVisible() || hintedControl->id != hintedRow))
+        clearHint();
+
     if (! listOpen)
         placeDisplay();
     repaint();
+}
+
+void PrgSelClass::clearHint()
+{
+    hintedControl = nullptr;
+    hintedRow = -1;
+    hintLabel.text.clear();
+    hintLabel.repaint();
 }
 
 //==============================================================================
@@ -595,7 +608,7 @@ void PrgSelClass::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void PrgSelClass::stsContChanged (StsCont*, juce::uint64 event)
+void PrgSelClass::stsContChanged (StsCont* source, juce::uint64 event)
 {
     const auto& table = processor.engine.parameterTable;
     const int row = PanelEventWord::id (event);
@@ -607,11 +620,12 @@ void PrgSelClass::stsContChanged (StsCont*, juce::uint64 event)
         case StsCont::pointerEnteredCode:
             hintLabel.text = processor.engine.parameterDisplayName (row);
             hintLabel.repaint();
+            hintedControl = source;
+            hintedRow = row;
             return;
 
         case StsCont::pointerLeftCode:
-            hintLabel.text.clear();
-            hintLabel.repaint();
+            clearHint();
             return;
 
         case StsCont::draggedCode:

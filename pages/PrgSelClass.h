@@ -139,12 +139,17 @@ private:
     void placeMixerControl (int index, const juce::String& caption, int mixerRow, ControlKind kind, bool cutBackground);
     void placeAssignedControllers (bool skipOrganControllers);
     void refreshControls();
+    void clearHint();
     void drawOrganBackground (juce::Graphics& g) const;
     void drawSynthBackground (juce::Graphics& g) const;
 
     ProgPanel programList;
     LCD_Comp display;
     StsLabel hintLabel;
+    // The control the hint names, with the row it had then: a new layout may
+    // hide it or give it another row under a pointer that never left it.
+    StsCont* hintedControl = nullptr;
+    int hintedRow = -1;
     std::array<std::unique_ptr<StsCont>, poolSize> pool;
     std::array<Place, poolSize> defaults {};
     std::array<juce::uint8, 128> controllerKinds {};

@@ -569,6 +569,40 @@ TEST_F (PrgSelPage, HoverNamesTheDrawbarsSwitchesAndAssignedKnobsButNotTheMixerC
     }
 }
 
+// A new layout hides a control, or gives it another row, under a pointer
+// that never left it: the hint goes with it, and stays while the control
+// stays as it was.
+TEST_F (PrgSelPage, TheHintGoesWithAControlThatANewProgramHidesOrRebinds)
+{
+    const int c = 3;
+    show (c, prgSelLead);
+    const int lastSynthControl = page->getControlsInUse() - 1;
+    ASSERT_GT (lastSynthControl, 25);
+
+    auto& synthOnly = page->getControl (lastSynthControl);
+    synthOnly.mouseEnter (mouseAt (synthOnly, 5.0f, 5.0f));
+    ASSERT_FALSE (page->getHintLabel().text.isEmpty());
+
+    page->showProgram (c, prgSelLead);
+    EXPECT_EQ (page->getHintLabel().text, engine().parameterDisplayName (synthOnly.id)) << "the same layout again";
+
+    engine().loadProgramToChannel (prgSelOrgan, c);
+    page->showProgram (c, prgSelOrgan);
+    ASSERT_FALSE (synthOnly.isVisible());
+    EXPECT_TRUE (page->getHintLabel().text.isEmpty());
+
+    // Place 9 holds a synth knob, and the organ's third drawbar with another row.
+    show (c, prgSelLead);
+    auto& shared = page->getControl (9);
+    const int synthRow = shared.id;
+    shared.mouseEnter (mouseAt (shared, 5.0f, 5.0f));
+    engine().loadProgramToChannel (prgSelOrgan, c);
+    page->showProgram (c, prgSelOrgan);
+    ASSERT_TRUE (shared.isVisible());
+    ASSERT_NE (shared.id, synthRow);
+    EXPECT_TRUE (page->getHintLabel().text.isEmpty());
+}
+
 TEST_F (PrgSelPage, EditsReachTheTableExceptFromTheChainBoxes)
 {
     const int c = 0;
