@@ -30,6 +30,10 @@ ensure_packages()
 export CCACHE_SLOPPINESS=pch_defines,time_macros
 export CCACHE_BASEDIR="$ROOT"
 
+# The plain (Release) build's generators, which the other builds borrow.
+PLAIN_BANKGEN="$ROOT/build/tools/tamro_bankgen"
+PLAIN_SKINGEN="$ROOT/build/tools/tamro_skingen_artefacts/Release/tamro_skingen"
+
 # configure_and_build <build dir> [cmake options...]
 configure_and_build()
 {

@@ -19,11 +19,11 @@ shift || true
 BUILD="$ROOT/build-fuzz"
 # The generators run at build time; instrumented ones would only be slower.
 GENERATORS=""
-if [ -x "$ROOT/build/tools/tamro_skingen_artefacts/Release/tamro_skingen" ]; then
-    GENERATORS="-DTAMRO_SKINGEN=$ROOT/build/tools/tamro_skingen_artefacts/Release/tamro_skingen"
+if [ -x "$PLAIN_SKINGEN" ]; then
+    GENERATORS="-DTAMRO_SKINGEN=$PLAIN_SKINGEN"
 fi
-if [ -x "$ROOT/build/tools/tamro_bankgen" ]; then
-    GENERATORS="$GENERATORS -DTAMRO_BANKGEN=$ROOT/build/tools/tamro_bankgen"
+if [ -x "$PLAIN_BANKGEN" ]; then
+    GENERATORS="$GENERATORS -DTAMRO_BANKGEN=$PLAIN_BANKGEN"
 fi
 
 # The factory-bank generator runs instrumented during the build; what it

@@ -50,7 +50,7 @@ configure_and_build build -DCMAKE_BUILD_TYPE=Release
 # The sanitizer builds run the plain build's bank and image generators, and
 # the AddressSanitizer build its host test program (against its own checked
 # plug-ins), rather than compile them (and their JUCE) again.
-GENERATORS=("-DTAMRO_BANKGEN=$ROOT/build/tools/tamro_bankgen" "-DTAMRO_SKINGEN=$ROOT/build/tools/tamro_skingen_artefacts/Release/tamro_skingen")
+GENERATORS=("-DTAMRO_BANKGEN=$PLAIN_BANKGEN" "-DTAMRO_SKINGEN=$PLAIN_SKINGEN")
 HOST_TESTS="-DTAMRO_HOST_TESTS=$ROOT/build/tests/host/tamro_host_tests_artefacts/Release/tamro_host_tests"
 
 build_behind "AddressSanitizer + UndefinedBehaviorSanitizer build" \
