@@ -56,7 +56,12 @@ void KeyPlayClass::playNote (int semitone)
 
 bool KeyPlayClass::keyPressed (const juce::KeyPress& key)
 {
-    const int code = key.getKeyCode();
+    // On Linux a plain letter arrives as its typed character: an unshifted Z
+    // is 'z'. The letters act in either case, so the player works with and
+    // without Shift or Caps Lock.
+    int code = key.getKeyCode();
+    if (code >= 'a' && code <= 'z')
+        code = (int) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code);
 
     if (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey
         || code == juce::KeyPress::downKey || code == juce::KeyPress::F5Key || code == juce::KeyPress::F6Key)

@@ -10,7 +10,8 @@ class MidiCntrState;
 /** Plays the instrument from the computer keyboard while it has the keyboard
     focus (it takes it when clicked): Z S X D C V G B H N J M are the twelve
     notes of one octave on the editor's current channel, U and I step the
-    velocity, O and P the octave, and the space bar silences every note. A
+    velocity, O and P the octave, and the space bar silences every note; the
+    letters act in either case. A
     short message tells what was last done and goes 750 ms later. Keys it
     does not use are left for the rest of the editor and the host.
 

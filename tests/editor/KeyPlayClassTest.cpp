@@ -10,12 +10,15 @@ namespace
 {
 using KeyPlayNote = EngineNotes::Note;
 
-/** A player whose letters are held down as the test says. */
+/** A player whose letters are held down as the test says, in either case. */
 struct KeyPlayClassWithLetters : public KeyPlayClass
 {
     using KeyPlayClass::KeyPlayClass;
 
-    bool isLetterDown (juce::juce_wchar letter) const override { return down.count (letter) > 0; }
+    bool isLetterDown (juce::juce_wchar letter) const override
+    {
+        return down.count (letter) > 0 || down.count (juce::CharacterFunctions::toLowerCase (letter)) > 0;
+    }
 
     std::set<juce::juce_wchar> down;
 };
@@ -131,6 +134,33 @@ TEST_F (KeyPlayClassTest, SpaceSends128NoteOffsOnTheCurrentChannel)
     EXPECT_EQ (player->getTimerInterval(), KeyPlayClass::messageMs);
 }
 
+// On Linux an unshifted letter arrives as its typed character.
+TEST_F (KeyPlayClassTest, LowerCaseLettersActAsTheirCapitals)
+{
+    const char letters[] = "zsxdcvgbhnjm";
+    for (int semitone = 0; semitone < 12; ++semitone)
+    {
+        const auto letter = (juce::juce_wchar) letters[semitone];
+        EXPECT_TRUE (press (letter)) << letters[semitone];
+        EXPECT_FALSE (player->keyStateChanged (true)) << letters[semitone] << " is still down";
+        EXPECT_TRUE (lift (letter)) << letters[semitone];
+        EXPECT_EQ (notes.take(), (std::vector<KeyPlayNote> { EngineNotes::on (1, 36 + semitone, 100), EngineNotes::off (1, 36 + semitone) }))
+            << letters[semitone];
+    }
+
+    const struct
+    {
+        juce::juce_wchar key;
+        const char* message;
+    } steps[] = { { 'i', "Note Velocity: 105" }, { 'u', "Note Velocity: 100" }, { 'p', "Octave 2" }, { 'o', "Octave 1" } };
+
+    for (const auto& s : steps)
+    {
+        EXPECT_TRUE (player->keyPressed (juce::KeyPress (s.key))) << (char) s.key;
+        EXPECT_EQ (player->getMessage(), s.message);
+    }
+}
+
 TEST_F (KeyPlayClassTest, UnusedKeysAreLeftForTheHost)
 {
     const struct
@@ -140,9 +170,10 @@ TEST_F (KeyPlayClassTest, UnusedKeysAreLeftForTheHost)
     } cases[] = {
         { juce::KeyPress ('1'), false },
         { juce::KeyPress ('0'), false },
-        { juce::KeyPress ('z'), false }, // letters are matched in upper case only
         { juce::KeyPress ('A'), false },
+        { juce::KeyPress ('a'), false },
         { juce::KeyPress ('Q'), false },
+        { juce::KeyPress ('q'), false },
         { juce::KeyPress (juce::KeyPress::returnKey), false },
         { juce::KeyPress (juce::KeyPress::F7Key), false },
         { juce::KeyPress (juce::KeyPress::F5Key), true },
