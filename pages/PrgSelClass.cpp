@@ -331,6 +331,7 @@ void PrgSelClass::hideAllControls()
     for (auto& control : pool)
         control->setVisible (false);
     controlsInUse = 0;
+    backdrops.clear();
 }
 
 StsCont& PrgSelClass::placeControl (int index, const juce::String& caption, int row, int min, int max, ControlKind kind, bool cutBackground)
@@ -349,7 +350,7 @@ StsCont& PrgSelClass::placeControl (int index, const juce::String& caption, int 
     control.index = shownChannel;
     control.setVisible (true);
     if (cutBackground)
-        control.setBackground (background);
+        backdrops.add (control);
 
     controlsInUse = index + 1;
     return control;
@@ -470,7 +471,7 @@ void PrgSelClass::buildOrganPage()
     renderBackground();
 
     for (int i = 0; i < prgSelFixedOrganControls; ++i)
-        pool[(size_t) i]->setBackground (background);
+        backdrops.add (*pool[(size_t) i]);
 
     placeAssignedControllers (true);
 }
@@ -478,8 +479,10 @@ void PrgSelClass::buildOrganPage()
 void PrgSelClass::buildSynthPage()
 {
     layoutImage = skinImage (ImageId::synthLayout);
-    renderBackground();
+    // Hidden first, so that a new background does not cut the old layout's
+    // controls again.
     hideAllControls();
+    renderBackground();
 
     for (int i = 0; i < (int) std::size (prgSelSynthMixerPlaces); ++i)
     {
@@ -519,13 +522,19 @@ void PrgSelClass::renderBackground()
     background = juce::Image (juce::Image::ARGB, pageWidth, pageHeight, false);
     ++backgroundRenders;
 
-    juce::Graphics g (background);
-    g.fillAll (juce::Colour (prgSelBackgroundFill));
-    g.setOpacity (1.0f);
-    if (organShown)
-        drawOrganBackground (g);
-    else
-        drawSynthBackground (g);
+    {
+        juce::Graphics g (background);
+        g.fillAll (juce::Colour (prgSelBackgroundFill));
+        g.setOpacity (1.0f);
+        if (organShown)
+            drawOrganBackground (g);
+        else
+            drawSynthBackground (g);
+    }
+
+    // A new size or layout: the controls placed on the old background take
+    // their backdrops from this one.
+    backdrops.setBackground (background);
 }
 
 void PrgSelClass::drawOrganBackground (juce::Graphics& g) const

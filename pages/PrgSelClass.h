@@ -2,6 +2,7 @@
 
 #include "pages/PrgSelListener.h"
 #include "pages/ProgPanel.h"
+#include "widgets/ControlBackdrops.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/StsBut.h"
 #include "widgets/StsCont.h"
@@ -83,7 +84,8 @@ public:
     void placeDisplay();
 
     /** Draws the cached background for the current page kind, unless it is
-        already drawn for that kind. */
+        already drawn for that kind and size; the controls placed on the old
+        one cut their backdrops from the new one. */
     void renderBackground();
 
     void buildOrganPage();
@@ -173,6 +175,8 @@ private:
     int backgroundRenders = 0;
     juce::Image layoutImage;
     juce::Image background;
+    // The controls of the layout shown that cut their backdrops from it.
+    ControlBackdrops backdrops;
 
     int reloadChannel = 0;
     int reloadProgram = 0;

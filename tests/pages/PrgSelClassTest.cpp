@@ -361,6 +361,68 @@ TEST_F (PrgSelPage, TheBackgroundIsDrawnOncePerPageKindFromItsLayoutPicture)
     EXPECT_EQ (argbAt (shot, 1050, 100), synth);
 }
 
+// A page laid out in a small editor and then grown: every control paints over
+// the grown page's background, none over the black it was given for what lay
+// past the small page's edge. The reference is the same page with each
+// control's backdrop cut again from the background it shows.
+TEST_F (PrgSelPage, AGrownEditorShowsEveryControlOnThePagesOwnBackground)
+{
+    engine().editorOpenedBefore = true;
+    const struct
+    {
+        const char* what;
+        int fromWidth, fromHeight;
+        int program;
+    } cases[] = {
+        { "organ from the smallest", 452, 150, prgSelOrgan },
+        { "synth from the smallest", 452, 150, prgSelLead },
+        { "organ from the first size", MainComp::defaultWidth, MainComp::defaultHeight, prgSelOrgan },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto comp = std::make_unique<MainComp> (*harness.processor);
+        comp->setSize (c.fromWidth, c.fromHeight);
+        comp->showPage (MainComp::programPageCommand, true, MainComp::programObject, 0, c.program);
+        auto& grown = *comp->getProgramPage();
+        ASSERT_TRUE (pumpMessagesUntil ([&grown, &c]
+                                        { return grown.getShownProgram() == c.program; },
+                                        2000));
+        if (c.program == prgSelOrgan)
+        {
+            // Enough controllers to fill the organ's last row of places.
+            assign (0, { 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54 });
+            grown.showProgram (0, c.program);
+            ASSERT_EQ (grown.getControlsInUse(), PrgSelClass::poolSize);
+        }
+
+        comp->setSize (1233, 1092);
+        const auto shot = WidgetEvents::snapshot (grown);
+        const auto background = grown.getBackground();
+        ASSERT_EQ (background.getBounds(), grown.getLocalBounds());
+
+        for (int i = 0; i < grown.getControlsInUse(); ++i)
+            grown.getControl (i).setBackground (background);
+        const auto reference = WidgetEvents::snapshot (grown);
+
+        for (int i = 0; i < grown.getControlsInUse(); ++i)
+        {
+            const auto area = grown.getControl (i).getBounds().getIntersection (grown.getLocalBounds());
+            int blackBox = 0, differing = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    const auto shown = argbAt (shot, x, y);
+                    differing += shown != argbAt (reference, x, y) ? 1 : 0;
+                    blackBox += shown == 0xff000000u && argbAt (background, x, y) != 0xff000000u && argbAt (reference, x, y) != 0xff000000u ? 1 : 0;
+                }
+            EXPECT_EQ (blackBox, 0) << "control " << i << " at " << area.toString();
+            EXPECT_EQ (differing, 0) << "control " << i << " at " << area.toString();
+        }
+    }
+}
+
 TEST_F (PrgSelPage, ACategoryByteReadingAsNoKindOrAsTheOrgansStillGetsTheSynthBackground)
 {
     auto* bank = engine().model.bankForType (138);
