@@ -1180,8 +1180,10 @@ void MainComp::applySetupSelection (int number, bool preview)
     for (int i = 0; i < ZonesArray::numRows; ++i)
     {
         auto& row = zones.row (i);
+        // A zone the multi names but does not hold reads as zeros: program 0,
+        // keys 0, and a status muted once clamped, whatever was shown before.
         const auto* zone = i < zones.zoneCount ? multi.getZone (i) : nullptr;
-        const bool shown = zone != nullptr && zone->getDataSize() > 0;
+        const bool shown = zone != nullptr;
 
         if (shown)
         {

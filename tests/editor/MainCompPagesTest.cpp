@@ -527,16 +527,14 @@ TEST_F (MainCompPages, AChosenMultiFillsTheZoneRowsAndVeilsTheZonesThatAreOff)
     EXPECT_EQ (zones.zoneCount, 2);
     EXPECT_EQ (zones.row (0).keyLow.value, 36);
 
-    // Zones the record names but does not hold are not shown.
+    // Zones the record names but does not hold show zeros, muted.
     comp->setupSelectorEvent (PanelEventWord::make (14, 0, 114 * 16, shortBlocks));
     for (int i = 0; i < ZonesArray::numRows; ++i)
     {
         SCOPED_TRACE (i);
-        EXPECT_EQ (zones.row (i).programAssign.isVisible(), i < 2);
-        if (i < 2)
-        {
-            EXPECT_EQ (zones.row (i).keyHigh.value, 2 + 2 * i);
-        }
+        EXPECT_TRUE (zones.row (i).programAssign.isVisible());
+        EXPECT_EQ (zones.row (i).keyHigh.value, i < 2 ? 2 + 2 * i : 0);
+        EXPECT_EQ (zones.row (i).status.value, i < 2 ? 2 : 1);
     }
 }
 

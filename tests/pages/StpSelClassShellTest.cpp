@@ -162,6 +162,53 @@ TEST_F (StpSelClassShell, StatusDecidesTheCourtainAndACountAboveFiveShowsFiveRow
     }
 }
 
+// Rows past the zones a multi holds read as zeros, muted, whatever the multi
+// shown before them held.
+TEST_F (StpSelClassShell, ASetupPromisingFiveZonesAndHoldingTwoShowsThreeMutedEmptyRows)
+{
+    using RecordPayloads::makeSetup;
+    using RecordPayloads::makeZone;
+    const auto zone = [] (int low, int high)
+    {
+        RecordPayloads::ZoneSpec spec;
+        spec.status = 2;
+        spec.lowKey = low;
+        spec.highKey = high;
+        spec.program = 40 + low;
+        return makeZone (spec).bytes;
+    };
+
+    auto* bank = engine().model.bankForType (155);
+    ASSERT_NE (bank, nullptr);
+    const int fiveActive = 31, promisesFive = 32;
+    ASSERT_TRUE (bank->replaceRecord (fiveActive, makeSetup ("Five Active", { zone (1, 2), zone (3, 4), zone (5, 6), zone (7, 8), zone (9, 10) }), nullptr, 0));
+    ASSERT_TRUE (bank->replaceRecord (promisesFive, makeSetup ("Promises Five", { zone (20, 30), zone (31, 40) }, 0, 5), nullptr, 0));
+
+    open();
+    pick (fiveActive);
+    pick (promisesFive);
+
+    EXPECT_EQ (zones().rowsInUse(), 5);
+    const struct
+    {
+        int status, program, low, high;
+    } rows[] = { { 2, 60, 20, 30 }, { 2, 71, 31, 40 }, { 1, 0, 0, 0 }, { 1, 0, 0, 0 }, { 1, 0, 0, 0 } };
+
+    for (int i = 0; i < ZonesArray::numRows; ++i)
+    {
+        SCOPED_TRACE (i);
+        auto& r = zones().row (i);
+        EXPECT_EQ (r.status.value, rows[i].status);
+        EXPECT_EQ (r.programAssign.value, rows[i].program);
+        EXPECT_EQ (r.keyLow.value, rows[i].low);
+        EXPECT_EQ (r.keyHigh.value, rows[i].high);
+        EXPECT_EQ (r.strip.lowKey, rows[i].low);
+        EXPECT_EQ (r.strip.highKey, rows[i].high);
+        EXPECT_TRUE (r.programAssign.isVisible());
+        EXPECT_EQ (zones().getComponentAt (r.keyLow.getBounds().getCentre()) == &r.veil, rows[i].status == 1);
+    }
+}
+
 TEST_F (StpSelClassShell, EachPickSendsOnlyTheMultiSelectOfTheHalfThatChanged)
 {
     open();
