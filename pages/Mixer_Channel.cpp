@@ -1,5 +1,6 @@
 #include "pages/Mixer_Channel.h"
 
+#include "model/ZJQClass.h"
 #include "params/ParameterTable.h"
 
 namespace
@@ -7,6 +8,15 @@ namespace
 // The meter and the category slot, in strip coordinates.
 const juce::Rectangle<int> stripMeterBounds { 8, 406, 5, 109 };
 const juce::Rectangle<int> stripCategoryBounds { 0, 565, NameSlot::width, NameSlot::categoryHeight };
+
+// The chain buttons reach every chain the bank can hold; 0, no chain, lies
+// below their range.
+constexpr int stripLastChain = ZJQClass::fxChainRecordCount - 1;
+
+bool stripIsChainRow (int row)
+{
+    return row == MixerRow::insertChain || row == MixerRow::aux1Chain || row == MixerRow::aux2Chain;
+}
 } // namespace
 
 const juce::StringArray Mixer_Channel::outTexts { "PRG", "PRE", "POST" };
@@ -14,13 +24,13 @@ const juce::StringArray Mixer_Channel::outTexts { "PRG", "PRE", "POST" };
 // Indexed by MixerRow. The program, solo and mute controls lie left of the
 // strip: they exist for the rows but have no place on it.
 const std::array<Mixer_Channel::RowLayout, Mixer_Channel::numControls> Mixer_Channel::rowLayouts { {
-    { ControlKind::displayBox, "Insert", 2, 2, 54, 26, 1, 2048 },
+    { ControlKind::displayBox, "Insert", 2, 2, 54, 26, 1, stripLastChain },
     { ControlKind::cycleButton, "", 12, 40, 34, 11, 0, 1 },
     { ControlKind::centredLamp, "", 36, 64, 14, 8, 0, 1 },
-    { ControlKind::displayBox, "Aux 1", 2, 82, 54, 26, 1, 2048 },
+    { ControlKind::displayBox, "Aux 1", 2, 82, 54, 26, 1, stripLastChain },
     { ControlKind::knob, "", 2, 110, 54, 60, 0, 100 },
     { ControlKind::cycleButton, "", 12, 170, 34, 11, 0, 1 },
-    { ControlKind::displayBox, "Aux 2", 2, 190, 54, 26, 1, 2048 },
+    { ControlKind::displayBox, "Aux 2", 2, 190, 54, 26, 1, stripLastChain },
     { ControlKind::knob, "", 2, 218, 54, 60, 0, 120 },
     { ControlKind::cycleButton, "", 12, 278, 34, 11, 0, 1 },
     { ControlKind::knob, "Pan", 2, 294, 54, 76, -64, 64 },
@@ -61,6 +71,7 @@ Mixer_Channel::Mixer_Channel (MidiCntrState& engine, int stripChannel, std::func
             c->itemTexts = outTexts;
         else
             c->valueColour = juce::Colour (valueColour);
+        c->noneBelowRange = stripIsChainRow (row);
     }
     controls[MixerRow::pan]->alternateKnob = true;
 

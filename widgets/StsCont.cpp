@@ -89,7 +89,7 @@ void StsCont::setKind (int controlId, const juce::String& newCaption, int x, int
 
 void StsCont::setValue (int newValue, const juce::String& text)
 {
-    value = clampedTo (newValue, minimum, maximum);
+    value = noneBelowRange && newValue < minimum && minimum <= maximum ? minimum - 1 : clampedTo (newValue, minimum, maximum);
 
     if (kind == ControlKind::fader)
         updateCapTop (value);
@@ -334,6 +334,10 @@ void StsCont::mouseUp (const juce::MouseEvent& e)
 void StsCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
     if (kind == ControlKind::none || wheel.deltaY == 0.0f)
+        return;
+
+    // Below "none" there is nothing to step to.
+    if (noneBelowRange && value < minimum && wheel.deltaY < 0.0f)
         return;
 
     const int asked = wheel.deltaY > 0.0f ? clampedTo (value >= maximum ? maximum : value + 1, minimum, maximum)

@@ -44,7 +44,8 @@ public:
     void setKind (int controlId, const juce::String& caption, int x, int y, int w, int h, int min, int max, ControlKind kind);
 
     /** Clamps the value into the range, stores it with the text to show for
-        it, moves the knob or the fader cap and repaints. */
+        it, moves the knob or the fader cap and repaints. With `noneBelowRange`
+        a value below the range is held as "none", one below the minimum. */
     void setValue (int newValue, const juce::String& text);
 
     /** Keeps a copy of the part of the parent's background `panel` that lies
@@ -107,6 +108,11 @@ public:
 
     /** Knob: drawn from the alternate strip. */
     bool alternateKnob = false;
+
+    /** The row's values below the range mean "none" (a chain row's 0): such
+        a value is held as one below the minimum rather than raised to it, a
+        step up from it asks for the minimum and a step down asks nothing. */
+    bool noneBelowRange = false;
 
     /** The images of the look. setKind empties them; the kind's own are
         fetched at the next paint. A drawbar has none of its own: the page

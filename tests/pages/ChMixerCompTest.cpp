@@ -269,8 +269,13 @@ TEST_F (ChMixerCompEvents, ChainButtonsStepByWheelAndQueueAStripTouchAfterTheEdi
         { 0, MixerRow::insertChain, 12, 1.0f, 13 },
         { 5, MixerRow::aux1Chain, 40, -1.0f, 39 },
         { 9, MixerRow::aux2Chain, 1, 1.0f, 2 },
-        { 2, MixerRow::insertChain, 2048, 1.0f, -1 },
+        { 2, MixerRow::insertChain, 2562, 1.0f, 2563 }, // program 1's own insert chain
+        { 2, MixerRow::insertChain, 2562, -1.0f, 2561 },
+        { 4, MixerRow::aux1Chain, 2048, 1.0f, 2049 },
+        { 2, MixerRow::insertChain, 8191, 1.0f, -1 },
         { 3, MixerRow::aux2Chain, 1, -1.0f, -1 },
+        { 6, MixerRow::aux1Chain, 0, 1.0f, 1 }, // no chain: the first step up is chain 1
+        { 6, MixerRow::aux1Chain, 0, -1.0f, -1 },
     };
 
     for (const auto& c : cases)
@@ -436,7 +441,8 @@ TEST_F (ChMixerCompDisplay, AValueIsClampedByItsControlWhileTheTextShowsItUnclam
     {
         int kind, value, held;
     } cases[] = {
-        { MixerRow::insertChain, 0, 1 },
+        { MixerRow::insertChain, 0, 0 }, // no chain, held below the range
+        { MixerRow::aux1Chain, 8192, 8191 },
         { MixerRow::level, 30, 24 },
         { MixerRow::pan, -100, -64 },
         { MixerRow::aux2Level, 57, 57 },

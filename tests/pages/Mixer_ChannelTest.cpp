@@ -32,13 +32,13 @@ TEST_F (MixerChannelFixture, BuildsTheFifteenRowControlsAsTheStripTableSays)
         juce::Rectangle<float> bounds;
         int minimum, maximum;
     } rows[] = {
-        { ControlKind::displayBox, "Insert", { 2, 2, 54, 26 }, 1, 2048 },
+        { ControlKind::displayBox, "Insert", { 2, 2, 54, 26 }, 1, 8191 },
         { ControlKind::cycleButton, "", { 12, 40, 34, 11 }, 0, 1 },
         { ControlKind::centredLamp, "", { 36, 64, 14, 8 }, 0, 1 },
-        { ControlKind::displayBox, "Aux 1", { 2, 82, 54, 26 }, 1, 2048 },
+        { ControlKind::displayBox, "Aux 1", { 2, 82, 54, 26 }, 1, 8191 },
         { ControlKind::knob, "", { 2, 110, 54, 60 }, 0, 100 },
         { ControlKind::cycleButton, "", { 12, 170, 34, 11 }, 0, 1 },
-        { ControlKind::displayBox, "Aux 2", { 2, 190, 54, 26 }, 1, 2048 },
+        { ControlKind::displayBox, "Aux 2", { 2, 190, 54, 26 }, 1, 8191 },
         { ControlKind::knob, "", { 2, 218, 54, 60 }, 0, 120 },
         { ControlKind::cycleButton, "", { 12, 278, 34, 11 }, 0, 1 },
         { ControlKind::knob, "Pan", { 2, 294, 54, 76 }, -64, 64 },
