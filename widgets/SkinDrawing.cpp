@@ -43,3 +43,9 @@ void drawButtonShadow (juce::Graphics& g, juce::Rectangle<int> bounds, int boxHe
     g.fillRoundedRectangle ((float) bounds.getX() + 2.0f, (float) (bounds.getY() + (bounds.getHeight() - boxHeight) / 2 + 2),
                             (float) bounds.getWidth(), (float) (boxHeight + 3), corner);
 }
+
+void drawFittedValue (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Justification justification)
+{
+    constexpr float narrowestSqueeze = 0.7f;
+    g.drawFittedText (text, area, justification, 1, narrowestSqueeze);
+}

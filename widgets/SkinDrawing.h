@@ -17,3 +17,8 @@ void drawTabLabel (juce::Graphics& g, int x, int y, int w, const juce::String& t
     vertically in the button, the half-difference truncated toward zero),
     one box height plus 3 high, in the caller's current colour. */
 void drawButtonShadow (juce::Graphics& g, juce::Rectangle<int> bounds, int boxHeight);
+
+/** A value text on one line in area: squeezed to no less than 70 % of its
+    width when it is too wide, and cut with an ellipsis when that is still
+    not enough, so that a long name never runs out of its box. */
+void drawFittedValue (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Justification justification);

@@ -3,6 +3,7 @@
 #include "widgets/StsCont.h"
 
 #include "widgets/FontResolver.h"
+#include "widgets/SkinDrawing.h"
 #include "widgets/SkinImages.h"
 #include "widgets/StsResor.h"
 
@@ -43,6 +44,9 @@ constexpr int cycleWidth = SkinGeometry::specOf (ImageId::cycleNormal).width;
 constexpr int cycleHeight = SkinGeometry::specOf (ImageId::cycleNormal).height;
 constexpr int dropDownEndWidth = SkinGeometry::specOf (ImageId::dropDownEnd).width;
 constexpr int drawbarWidth = SkinGeometry::drawbarWidth;
+
+// A fitted value keeps this far from the ends of its box.
+constexpr int fittedValueInset = 2;
 constexpr int drawbarHeight = SkinGeometry::drawbarHeight;
 
 /** Text centred both ways in the area, never shortened with an ellipsis. */
@@ -123,7 +127,13 @@ void StsCont::paintDropDown (juce::Graphics& g)
     g.drawImage (images[2], 0, 16, w, 18, 0, 0, 100, 18);
 
     drawCentred (g, caption, captionColour, FontResolver::arial (12.0f), { 0, 0, w, 12 });
-    drawCentred (g, valueText, valueColour, FontResolver::arial (12.0f), { 0, 16, w, 16 });
+
+    // A chain's name is often longer than the box: it keeps clear of the
+    // arrow at the end and is fitted rather than run under it.
+    g.setColour (valueColour);
+    g.setFont (FontResolver::arial (12.0f));
+    drawFittedValue (g, valueText, juce::Rectangle<int> (0, 16, juce::jmax (0, w - dropDownEndWidth), 16).reduced (fittedValueInset, 0),
+                     juce::Justification::centred);
 }
 
 void StsCont::paintKnob (juce::Graphics& g)
@@ -239,8 +249,12 @@ void StsCont::paintDisplayBox (juce::Graphics& g)
     drawCentred (g, caption, captionColour, FontResolver::arial (12.0f), { 0, 0, w, 12 });
 
     // The value sits over the box only while the control is the box's width:
-    // a wider control centres the box but not its text.
-    drawCentred (g, valueText, valueColour, FontResolver::arial (9.0f), { 0, h - displayBoxHeight, displayBoxWidth, displayBoxHeight });
+    // a wider control centres the box but not its text. A chain's name is
+    // fitted to the box rather than cut off mid-word at its edge.
+    g.setColour (valueColour);
+    g.setFont (FontResolver::arial (9.0f));
+    drawFittedValue (g, valueText, juce::Rectangle<int> (0, h - displayBoxHeight, displayBoxWidth, displayBoxHeight).reduced (fittedValueInset, 0),
+                     juce::Justification::centred);
 }
 
 void StsCont::paintCycleButton (juce::Graphics& g)

@@ -3,6 +3,7 @@
 #include "engine/MidiCntrState.h"
 #include "model/PanelEventWord.h"
 #include "widgets/FontResolver.h"
+#include "widgets/SkinDrawing.h"
 #include "widgets/SkinImages.h"
 
 #include <cmath>
@@ -37,7 +38,6 @@ const KindLook* lookOf (int kind) noexcept
 constexpr juce::uint32 brightValueColour = 0xfffcfcfc;
 constexpr juce::uint32 wideStepperValueColour = 0xffdadada;
 constexpr juce::uint32 narrowStepperValueColour = 0xffeeeeee;
-constexpr float stepperMinimumTextScale = 0.7f;
 
 // A stepper over so few values that a drag of 15 px per step still feels
 // like choosing.
@@ -314,7 +314,7 @@ void TovkCont::paint (juce::Graphics& g)
     const juce::Rectangle<int> textArea (0, textTop, textWidth, zoneFieldTextHeight);
     if (kind == stepperField)
         // A narrow stepper squeezes a long key name rather than drop its octave.
-        g.drawFittedText (getValueText(), textArea, juce::Justification (valueJustification), 1, stepperMinimumTextScale);
+        drawFittedValue (g, getValueText(), textArea, juce::Justification (valueJustification));
     else
         g.drawText (getValueText(), textArea, juce::Justification (valueJustification), false);
 }

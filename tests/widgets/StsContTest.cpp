@@ -793,6 +793,49 @@ TEST_F (StsContTest, DropDownDrawsBodyEndAndClippedHighlight)
     EXPECT_EQ (argbAt (image, 5, 33), 0u);
 }
 
+// A chain's name is often longer than its box: it is squeezed, then cut with
+// an ellipsis, so that its ink stays clear of a drop-down's arrow and inside
+// a display box instead of running under the one or off the other.
+TEST_F (StsContTest, ALongValueIsFittedClearOfTheArrowAndInsideTheDisplayBox)
+{
+    const struct
+    {
+        const char* what;
+        ControlKind kind;
+        int w, h;
+        const char* text;
+        juce::Rectangle<int> valueBand; // where the value may leave ink
+    } cases[] = {
+        { "program page chain box", ControlKind::dropDown, 140, 36, "2562 Organ Rotary Amp", { 0, 16, 140 - 14, 16 } },
+        { "program page chain box, longer", ControlKind::dropDown, 140, 36, "2345 Dimension Phase 3 Wide", { 0, 16, 140 - 14, 16 } },
+        { "mixer chain button", ControlKind::displayBox, 54, 26, "2345 Dimension Phase 3", { 0, 13, 54, 13 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& control = make (c.kind, 1, 8191, "Insert", c.w, c.h);
+        control.setValue (2562, {});
+        const auto bare = snapshot (control);
+        control.setValue (2562, c.text);
+        const auto shown = snapshot (control);
+
+        int inside = 0, outside = 0, atEdges = 0;
+        for (int y = c.valueBand.getY(); y < c.valueBand.getBottom(); ++y)
+            for (int x = 0; x < c.w; ++x)
+            {
+                if (argbAt (shown, x, y) == argbAt (bare, x, y))
+                    continue;
+                (c.valueBand.getHorizontalRange().contains (x) ? inside : outside) += 1;
+                atEdges += x == c.valueBand.getX() || x == c.valueBand.getRight() - 1 ? 1 : 0;
+            }
+
+        EXPECT_GT (inside, 40) << "the name is drawn";
+        EXPECT_EQ (outside, 0) << "ink under the arrow or past the box";
+        EXPECT_EQ (atEdges, 0) << "ink cut off at the band's edge";
+    }
+}
+
 TEST_F (StsContTest, PadLightsBlueOrPinkWhenOn)
 {
     const struct
