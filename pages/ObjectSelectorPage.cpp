@@ -6,6 +6,8 @@
 #include "widgets/FeelAndLook.h"
 #include "widgets/SkinDrawing.h"
 
+#include <cstdlib>
+
 namespace
 {
 constexpr juce::uint32 objectSelectorFill = 0xff191919;
@@ -302,9 +304,18 @@ void ObjectSelectorPage::changeListenerCallback (juce::ChangeBroadcaster* source
             events.push_back (word);
         sendChangeMessage();
     }
-    else if (source == knob.get() && grid != nullptr)
+    else if (source == knob.get())
     {
-        grid->moveSelection (knob->step);
+        // The knob's messages merge: a fast drag turns it several steps
+        // before one arrives. Every turn since the last one is applied, each
+        // as a step of its own, so the list follows the pointer.
+        const int turns = knob->getTurns();
+        const int pending = turns - knobTurnsApplied;
+        knobTurnsApplied = turns;
+
+        if (grid != nullptr)
+            for (int i = 0; i < std::abs (pending); ++i)
+                grid->moveSelection (pending > 0 ? 1 : -1);
     }
 }
 

@@ -126,6 +126,8 @@ private:
     StsBut* okButton = nullptr;
 
     std::unique_ptr<BigKnob> knob;
+    // The knob's turns that the list has followed.
+    int knobTurnsApplied = 0;
     juce::OwnedArray<StsBut> keypadButtons;
     juce::OwnedArray<StsBut> filterButtons;
     std::unique_ptr<LCD_Comp> display;

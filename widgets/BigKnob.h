@@ -5,8 +5,10 @@
 /** The selector pages' big knob: an endless knob that moves a list's
     selection one step at a time. Each wheel notch, and each 8 px of vertical
     drag (up turns it forwards), stores +1 or -1 in `step`, turns the pointer
-    15 degrees and sends a change message; the owner reads `step`. Change
-    messages that arrive together are delivered once. */
+    15 degrees and sends a change message. Change messages that arrive
+    together are delivered once, and a fast drag turns several steps in one
+    event: an owner follows getTurns() from one message to the next rather
+    than counting messages or reading `step`. */
 class BigKnob : public juce::Component,
                 public juce::ChangeBroadcaster
 {

@@ -286,6 +286,42 @@ TEST_F (ObjectSelectorPageTest, StepsAndTheKnobStopAtTheEndsAndStillPostAPick)
     EXPECT_EQ (codesOf (empty.events), std::vector<int> { 7 });
 }
 
+// A fast drag turns the knob several steps in one event, and its change
+// messages merge: the list still follows every turn.
+TEST_F (ObjectSelectorPageTest, ADragMovesTheListOneRowPerTurnHoweverFastItIs)
+{
+    const struct
+    {
+        const char* name;
+        int start;
+        float dragY;
+        int selected;
+    } cases[] = {
+        { "40 px up in one event", 1, -40.0f, 8 },
+        { "24 px down in one event", 8, 24.0f, 3 },
+        { "40 px up from the fourth row stops at the last", 6, -40.0f, 8 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& page = openIntonation (c.start);
+        flush (page);
+        page.events.clear();
+
+        auto& knob = page.getKnob();
+        const juce::ModifierKeys held (juce::ModifierKeys::leftButtonModifier);
+        knob.mouseDown (WidgetEvents::mouseAt (knob, 60.0f, 60.0f));
+        knob.mouseDrag (WidgetEvents::mouseAt (knob, 60.0f, 60.0f + c.dragY, held, { 60.0f, 60.0f }));
+        knob.mouseUp (WidgetEvents::mouseAt (knob, 60.0f, 60.0f + c.dragY));
+        flush (page);
+
+        EXPECT_EQ (page.getGrid()->selectedRecord, c.selected);
+        ASSERT_FALSE (page.events.empty());
+        EXPECT_EQ (PanelEventWord::value (page.events.back()), c.selected);
+    }
+}
+
 TEST_F (ObjectSelectorPageTest, OkPostsOneCloseWordPerPressAndTheEditorDrainsIt)
 {
     for (const int presses : { 1, 3 })
