@@ -4,6 +4,7 @@
 #include "engine/VirtualMidiBackend.h"
 #include "support/EnginePorts.h"
 #include "support/InstrumentEmulator.h"
+#include "support/MessagePump.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSkinImages.h"
 #include "support/WidgetEvents.h"
@@ -268,11 +269,19 @@ TEST_F (ZonesArrayTest, ProgramAssignClickOpensNothingAndTheControlsQueuesStayEm
             EXPECT_TRUE (c->takeEvents().empty()) << i;
 }
 
+// The instrument's ports are there but the user has opened neither: an edit
+// opens nothing, and nothing of it is held back to go out once the output
+// opens.
 TEST_F (ZonesArrayTest, WithNoOutputNothingIsSentAndTheValueIsKept)
 {
     TemporaryFolder otherFolder;
-    VirtualMidiBackend silentBackend;
-    MidiCntrState unconnected { otherFolder.getFolder(), &silentBackend };
+    VirtualMidiBackend unopened;
+    unopened.addOutput ("Tamro MIDI", "tamro-out");
+    unopened.addInput ("Tamro MIDI", "tamro-in");
+    InstrumentEmulator listening { unopened, "tamro-out", "tamro-in" };
+    MidiCntrState unconnected { otherFolder.getFolder(), &unopened };
+    unconnected.ports->updateDeviceList (false);
+    unconnected.ports->updateDeviceList (true);
     ZonesArray unsent { unconnected };
 
     unsent.row (4).keyHigh.setValue (90);
@@ -285,6 +294,16 @@ TEST_F (ZonesArrayTest, WithNoOutputNothingIsSentAndTheValueIsKept)
 
     EXPECT_EQ (unsent.row (4).keyLow.value, 100);
     EXPECT_EQ (unsent.row (4).keyHigh.value, 100);
+    EXPECT_EQ (unopened.getOpenCount ("tamro-out", false), 0);
+
+    unconnected.openPort (false, 0);
+    ASSERT_EQ (unopened.getOpenCount ("tamro-out", false), 1);
+    pumpMessages (50); // the ports' timer hands on what waits in their queue
+    EXPECT_TRUE (takeSentToInstrument (unopened, listening).empty());
+
+    // The observation sees an edit made once the output is open.
+    unsent.row (4).keyHigh.setValue (101);
+    EXPECT_EQ (takeSentToInstrument (unopened, listening), zonesArrayEdit (4, 16, 101));
 }
 
 TEST_F (ZonesArrayTest, ACourtainTakesThePressAndOnlyTellsTheRows)
