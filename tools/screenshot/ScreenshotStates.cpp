@@ -11,6 +11,7 @@
 #include "pages/StsFile.h"
 #include "pages/vptGrid.h"
 #include "params/ParameterTable.h"
+#include "support/MessagePump.h"
 #include "widgets/TextInputCont.h"
 
 namespace
@@ -182,6 +183,22 @@ constexpr int synthProgram = 892;
 bool organProgramShown (VanticAudioProcessorEditor& editor)
 {
     return programShown (editor, organProgram);
+}
+
+/** The organ laid out in the smallest editor, which then grows back to the
+    size taken: its controls must stand on the grown page's background. */
+void growProgramPage (VanticAudioProcessorEditor& editor)
+{
+    constexpr int smallestWidth = 452, smallestHeight = 150;
+    constexpr int layoutTimeoutMs = 2000;
+
+    const auto size = editor.getBounds();
+    editor.setSize (smallestWidth, smallestHeight);
+    afterFirstAbout (MainComp::programCommand) (editor);
+    pumpMessagesUntil ([&editor]
+                       { return organProgramShown (editor); },
+                       layoutTimeoutMs);
+    editor.setSize (size.getWidth(), size.getHeight());
 }
 
 /** The list's commit of a synth lead on the shown channel, as a click on its
@@ -364,6 +381,7 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "controls-channel-5", showControlsChannel5, controlsChannel5Shown, nothing },
         { "program", afterFirstAbout (MainComp::programCommand), organProgramShown, nothing },
         { "program-organ", afterFirstAbout (MainComp::programCommand), organProgramShown, nothing },
+        { "program-grown", growProgramPage, organProgramShown, nothing },
         { "program-synth", showSynthProgram, synthProgramShown, nothing },
         { "program-list", openProgramList, programListShown, nothing },
         { "multi", afterFirstAbout (MainComp::multiCommand), always, nothing },
