@@ -3,6 +3,7 @@
 #include "engine/MidiCntrState.h"
 #include "model/PanelEventWord.h"
 #include "model/ProgramCategory.h"
+#include "params/ControllerKindTable.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "widgets/FontResolver.h"
 #include "widgets/SkinImages.h"
@@ -114,9 +115,6 @@ constexpr int prgSelBracketFoot = 16;
 constexpr int prgSelCaptionTop = 24;
 constexpr int prgSelCaptionHeight = 12;
 
-// The controllers a toggle shows; every other assigned controller is a knob.
-constexpr int prgSelToggleControllers[] = { 29, 64, 66, 80, 81, 82, 83, 85, 86, 87, 89, 90 };
-
 // The drawbar and switch controllers: on the organ page their own controls
 // show them, so they are not placed again among the assigned ones. The
 // CONTROLS page's knob controllers are not among them.
@@ -176,9 +174,10 @@ PrgSelClass::PrgSelClass (VanticAudioProcessor& owner)
         control->reportsHover = i >= prgSelFirstHoverControl;
     }
 
-    controllerKinds.fill ((juce::uint8) ControlKind::knob);
-    for (const int controller : prgSelToggleControllers)
-        controllerKinds[(size_t) controller] = (juce::uint8) ControlKind::pad;
+    for (int controller = 0; controller < (int) controllerKinds.size(); ++controller)
+        controllerKinds[(size_t) controller] = (juce::uint8) (ControllerKindTable::kindOf (controller) == ControllerKindTable::Kind::toggle
+                                                                  ? ControlKind::pad
+                                                                  : ControlKind::knob);
 
     hintLabel.typefaceName = "Arial";
     hintLabel.text.clear();

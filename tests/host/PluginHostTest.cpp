@@ -251,6 +251,39 @@ TEST_P (PluginHost, OffersOneParameterPerTableRowWithTheRowsName)
     EXPECT_EQ (found, numRows);
 }
 
+// At start every channel plays program 1, an organ: the rows of the organ
+// page's drawbars and switches carry its parameters' names.
+TEST_P (PluginHost, ChannelOnesDrawbarAndSwitchRowsAreNamedAtStart)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto rows = rowsOf (*plugin, isVst3());
+
+    const struct
+    {
+        int row;
+        const char* name;
+    } drawbars[] = {
+        { 268, "Drawbar 16' Ch.1" },
+        { 269, "Drawbar 5 1/3' Ch.1" },
+        { 278, "Drawbar 8' Ch.1" },
+        { 279, "Drawbar 4' Ch.1" },
+        { 280, "Drawbar 2 2/3' Ch.1" },
+        { 281, "Drawbar 2' Ch.1" },
+        { 282, "Drawbar 1 3/5' Ch.1" },
+        { 283, "Drawbar 1 1/3' Ch.1" },
+        { 284, "Drawbar 1' Ch.1" },
+    };
+    for (const auto& d : drawbars)
+        EXPECT_EQ (rows[(size_t) d.row]->getName (1024), juce::String (d.name)) << d.row;
+
+    for (const int row : { 336, 337, 338, 339, 341, 342, 343, 345, 346 })
+    {
+        const auto name = rows[(size_t) row]->getName (1024);
+        EXPECT_TRUE (name.endsWith (" Ch.1") && name.length() > 5 && ! name.startsWith ("MIDI ")) << row << " " << name;
+    }
+}
+
 TEST_P (PluginHost, ShowsEachRowsValueAsItsText)
 {
     if (! isVst3())

@@ -24,10 +24,10 @@ namespace
 {
 using SkinGeometry::ImageId;
 
-// Factory programs: 57 an organ assigning 73 to 79 and the drawbar
-// controllers 12 and 13; 892 a synth lead (category 7) assigning 45.
-constexpr int prgSelOrgan = 57;
-constexpr int prgSelOrganAssigned[] = { 73, 74, 75, 76, 77, 78, 79 };
+// Factory programs: 63 an organ assigning, besides its drawbars and
+// switches, 17 to 21, 30 and 31; 892 a synth (category 7) assigning 45.
+constexpr int prgSelOrgan = 63;
+constexpr int prgSelOrganAssigned[] = { 17, 18, 19, 20, 21, 30, 31 };
 constexpr int prgSelLead = 892;
 constexpr int prgSelAbsent = 9000;
 
@@ -232,8 +232,9 @@ TEST_F (PrgSelPage, AnOrganShowsItsMixerControlsDrawbarsAndSwitchesBoundToTheCha
     for (int k = 0; k < 9; ++k)
         EXPECT_EQ (page->getControl (7 + k).images[0].getPixelAt (5, 5), TestSkinImages::colourOf (handles[k])) << "drawbar " << k;
 
-    // The assigned controllers after the 25 fixed controls, 12 and 13 not
-    // placed again: six in the top row, the seventh starting the rows below.
+    // The assigned controllers after the 25 fixed controls, the drawbar and
+    // switch controllers not placed again: six in the top row, the seventh
+    // starting the rows below.
     ASSERT_EQ (page->getControlsInUse(), 25 + (int) std::size (prgSelOrganAssigned));
     for (int j = 0; j < (int) std::size (prgSelOrganAssigned); ++j)
     {
@@ -616,7 +617,7 @@ TEST_F (PrgSelPage, HoverNamesTheDrawbarsSwitchesAndAssignedKnobsButNotTheMixerC
     } cases[] = {
         { 9, prgSelControllerRow (c, 22) },
         { 24, prgSelControllerRow (c, 90) },
-        { 25, prgSelControllerRow (c, 73) },
+        { 25, prgSelControllerRow (c, 17) },
         { 0, -1 },
         { 1, -1 },
     };
@@ -849,7 +850,7 @@ TEST_F (PrgSelWithInstrument, AListPreviewGoesToTheHostAsBankThenNumberAndSelect
     grid.selectedRecord = prgSelOrgan;
     grid.postEvent (7);
 
-    const PrgSelBytes select { { 0xF0, 0x07, 0x46, 0x03, 0x00, 0x20, 0x02, 0x00, 0x39, 0xF7 } };
+    const PrgSelBytes select { { 0xF0, 0x07, 0x46, 0x03, 0x00, 0x20, 0x02, 0x00, (uint8_t) prgSelOrgan, 0xF7 } };
     ASSERT_TRUE (pumpMessagesUntil ([&program]
                                     { return program.getShownProgram() == prgSelOrgan; },
                                     2000));

@@ -421,12 +421,14 @@ TEST_F (KontrolsPageWithInstrument, EditsReachTheInstrumentAsControllersOfTheSho
 {
     page->selectChannel (4);
     auto& pad = page->getSwitchSlot (4); // controller 85
+    // Whatever the channel's program left the switch at, a press turns it over.
+    const uint8_t first = harness.processor->engine.parameterTable.value (pad.id) > 0 ? 0x00 : 0x7F;
     pad.mouseDown (mouseAt (pad, 20.0f, 15.0f));
     pad.mouseUp (mouseAt (pad, 20.0f, 15.0f));
-    EXPECT_EQ (sent(), (std::vector<std::vector<uint8_t>> { { 0xB4, 0x55, 0x7F } }));
+    EXPECT_EQ (sent(), (std::vector<std::vector<uint8_t>> { { 0xB4, 0x55, first } }));
     pad.mouseDown (mouseAt (pad, 20.0f, 15.0f));
     pad.mouseUp (mouseAt (pad, 20.0f, 15.0f));
-    EXPECT_EQ (sent(), (std::vector<std::vector<uint8_t>> { { 0xB4, 0x55, 0x00 } }));
+    EXPECT_EQ (sent(), (std::vector<std::vector<uint8_t>> { { 0xB4, 0x55, (uint8_t) (0x7F - first) } }));
 
     page->selectChannel (0);
     auto& fader = page->getFaderSlot (6); // controller 26

@@ -2,7 +2,9 @@
 
 #include "BankFraming.h"
 #include "EffectCodes.h"
+#include "ParameterRoles.h"
 #include "RecordReading.h"
+#include "params/ControllerKindTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -337,6 +339,35 @@ void checkProgramBank (const Bytes& programBank, const Bytes& chainBank)
             f.expect (chain == 0 || (chain < (int) chains.size() && ! chains[(std::size_t) chain].empty()),
                       where + "chain " + std::to_string (chain) + " has no payload");
         }
+
+        // What the program page shows of it: switches on switches, the rest
+        // on knobs, an organ's drawbars and switches where its layout binds them.
+        const auto chainOf = [&chains, &b] (int at) -> const Bytes&
+        {
+            static const Bytes none;
+            const auto chain = (std::size_t) u16At (b, at);
+            return chain < chains.size() ? chains[chain] : none;
+        };
+        const auto rows = rebuildOnFreshChannel (b, chainOf (109), chainOf (121), chainOf (133));
+
+        for (const auto& [controller, name] : rows.names)
+            f.expect (name.empty() || isOnOffName (name) == (ControllerKindTable::kindOf (controller) == ControllerKindTable::Kind::toggle),
+                      where + "controller " + std::to_string (controller) + " shows \"" + name + "\" as the wrong kind of control");
+
+        if (b[157] == 'x')
+        {
+            for (int k = 0; k < organRoles; ++k)
+            {
+                const auto drawbar = rows.names.find (drawbarControllers[k]);
+                const auto organSwitch = rows.names.find (switchControllers[k]);
+                f.expect (drawbar != rows.names.end() && drawbar->second == drawbarNames[k], where + "drawbar " + std::to_string (k + 1));
+                f.expect (organSwitch != rows.names.end() && isOnOffName (organSwitch->second), where + "switch " + std::to_string (k + 1));
+            }
+
+            for (const auto& [controller, name] : rows.names)
+                f.expect (isDrawbarController (controller) || ! isDrawbarName (name),
+                          where + "a drawbar again on controller " + std::to_string (controller));
+        }
     }
 
     f.expectEqual ((int) categories.size(), 11, "categories used");
@@ -360,6 +391,9 @@ void checkProgramBank (const Bytes& programBank, const Bytes& chainBank)
     f.expect (rows.lists[0].size() == 18 && rows.lists[1].size() == 21 && rows.lists[2] == std::vector<int> { 9 } && rows.lists[3].empty(),
               "program 1 controller lists");
     f.expect (std::find (rows.lists[0].begin(), rows.lists[0].end(), 64) != rows.lists[0].end(), "program 1 takes controller 64 first");
+    f.expect (std::find (rows.lists[1].begin(), rows.lists[1].end(), switchControllers[0]) != rows.lists[1].end()
+                  && rows.names.at (switchControllers[0]) == "Rotor Speed",
+              "program 1's brake switch turns its insert chain's rotor");
 
     std::string name69;
     long long h = e + 4;

@@ -2,7 +2,10 @@
 //
 // Programs are planned by category (layers, parameter definitions, the chains
 // they use and the controller assignments), sized so that the bank matches
-// the factory bank size, then written out. Every program's controller rows are
+// the factory bank size, then written out. Each assignment puts its parameter
+// on a controller that the program page draws as the parameter needs (a knob,
+// or a switch), and an organ's drawbars and switches on the controllers its
+// layout binds to them. Every program's controller rows are
 // worked out from the written bytes as loading it onto a fresh channel with its
 // own chains would give them.
 //
@@ -18,7 +21,9 @@
 
 #include "BankGen.h"
 #include "EffectCodes.h"
+#include "ParameterRoles.h"
 #include "RecordReading.h"
+#include "params/ControllerKindTable.h"
 
 #include <algorithm>
 #include <set>
@@ -121,18 +126,20 @@ const char* const organStyles[] = { "Jazz", "Gospel", "Rock", "Blues", "Ballad",
 const char* const variants[] = { "", " 2", " Soft", " Bright", " Wide", " Dark", " Layer", " Split", " Mono", " Hall",
                                  " Vel", " Lite", " XL", " Stage", " Solo", " Ens" };
 
-const char* const categoryParams[12][18] = {
+// Each category's own parameters, before the common ones. An organ's begin
+// with its nine drawbars and the parameters of its nine switches.
+const char* const categoryParams[12][24] = {
     {},
     { "Hammer", "Lid", "Damper Res", "String Res", "Key Off", "Pedal Noise", "Stretch Tune", "Soft Pedal", nullptr },
     { "Tine Bark", "Bell Level", "Pickup Pos", "Tremolo", "Key Off", "Hammer", nullptr },
     { "Pickup", "Mute Slider", "Key Off", "Wah", nullptr },
     { "Drawbar 16'", "Drawbar 5 1/3'", "Drawbar 8'", "Drawbar 4'", "Drawbar 2 2/3'", "Drawbar 2'", "Drawbar 1 3/5'",
-      "Drawbar 1 1/3'", "Drawbar 1'", "Perc On", "Perc Level", "Perc Decay", "Perc Harm", "Vib/Chorus", "VC Mode",
-      "Key Click", "Leakage", "Overdrive" },
+      "Drawbar 1 1/3'", "Drawbar 1'", "Brake", "Vib/Chorus On", "VC Chorus", "VC Deep", "Perc On", "Perc Soft", "Perc Fast",
+      "Perc Third", "Key Click", "Sustain Pedal", "Perc Level", "Click Level", "Leakage", "Overdrive", nullptr },
     { "Bow Attack", "Ensemble", "Vibrato", "Swell", nullptr },
     { "Breath", "Growl", "Fall", "Attack", nullptr },
     { "Osc Mix", "Osc Detune", "PWM", "Sync", nullptr },
-    { "Pick Pos", "Fret Noise", "Slide", "Mute", nullptr },
+    { "Pick Pos", "Fret Noise", "Slide", "Palm Mute", nullptr },
     { "Kick Tune", "Snare Tune", "HH Decay", "Room Mix", "Tom Tune", nullptr },
     { "Drone", "Texture", nullptr },
     { "Op Ratio", "Mod Index", "Feedback", "Carrier", nullptr },
@@ -144,7 +151,8 @@ const char* const commonParams[] = { "Volume", "Pan", "Cutoff", "Resonance", "At
                                      "Chorus Send", "Reverb Send", "Delay Send", "Drive", "Tone", "Layer Bal", "Key Track",
                                      "Filt Env", "Amp Env", "Noise", "Sub Level", "Width" };
 
-// Controller numbers a program hands its parameters to, most likely first.
+// Controller numbers a program hands its parameters to, most likely first;
+// each parameter takes the first free one of its kind (a knob or a switch).
 const int controllerPool[] = { 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
                                23, 24, 25, 26, 27, 28, 29, 30, 31, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91,
                                102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118,
@@ -224,12 +232,15 @@ struct ChainChoice
     std::vector<int> any; // every chain with a payload
     std::vector<int> reverbs, delays, organs, named;
     std::vector<std::vector<int>> paramIds; // by chain number: the ids its name block defines
+    // By chain number: the names a controller row takes from it, by id.
+    std::vector<std::vector<std::pair<int, std::string>>> shownNames;
 };
 
 ChainChoice describeChains (const BankPayloads& chains)
 {
     ChainChoice c;
     c.paramIds.resize (chains.records.size());
+    c.shownNames.resize (chains.records.size());
 
     for (std::size_t n = 1; n < chains.records.size(); ++n)
     {
@@ -256,6 +267,7 @@ ChainChoice describeChains (const BankPayloads& chains)
             }
         }
 
+        c.shownNames[n] = chainDefinitions (b);
         c.any.push_back ((int) n);
 
         if ((mask & (1u << 0)) != 0)
@@ -346,6 +358,13 @@ private:
         }
     }
 
+    /** A parameter that the page shows as a drawbar or a switch: it keeps its
+        name as stored, and an id that an assignment can name. */
+    static bool hasRole (const std::string& name)
+    {
+        return isOnOffName (name) || isDrawbarName (name);
+    }
+
     Definition makeDefinition (int id, const std::string& text)
     {
         Definition d;
@@ -353,6 +372,10 @@ private:
         d.value = rng.range (0, 9) < 7 ? rng.range (0, 127) : 0xFFFF;
         d.text = nameText (text);
         const auto form = rng.range (0, 99);
+
+        // A drawbar or a switch keeps the name the pages know it by.
+        if (hasRole (text))
+            return d;
 
         if (form < 4)
         {
@@ -372,8 +395,13 @@ private:
     {
         std::vector<std::string> names;
 
-        for (int i = 0; i < 18 && categoryParams[category][i] != nullptr; ++i)
-            names.push_back (categoryParams[category][i]);
+        for (const auto* n : categoryParams[category])
+        {
+            if (n == nullptr)
+                break;
+
+            names.push_back (n);
+        }
 
         for (auto* n : commonParams)
             if (std::find (names.begin(), names.end(), n) == names.end())
@@ -394,22 +422,112 @@ private:
         for (int i = 0; i < count; ++i)
         {
             // A few definitions carry ids beyond what an assignment byte can name.
-            const auto id = rng.range (0, 99) < 3 ? 128 + ids[(std::size_t) i] : ids[(std::size_t) i];
-            defs.push_back (makeDefinition (id, names[(std::size_t) i]));
+            const auto& name = names[(std::size_t) i];
+            const auto beyond = rng.range (0, 99) < 3 && ! hasRole (name);
+            const auto id = beyond ? 128 + ids[(std::size_t) i] : ids[(std::size_t) i];
+            defs.push_back (makeDefinition (id, name));
         }
 
         return defs;
     }
 
+    /** The name a controller row shows for an assignment of this id byte: the
+        controller rebuild looks the id up in the program's definitions, then
+        in its insert, AUX 1 and AUX 2 chains'; empty when none defines it. */
+    std::string shownName (const ProgramPlan& p, int idByte) const
+    {
+        const auto id = (int) (std::int8_t) idByte;
+
+        for (const auto& d : p.definitions)
+            if (d.id == id)
+                return nameFromBytes (d.text, 0, (int) d.text.size());
+
+        for (const auto chain : { p.insertChain, p.aux1Chain, p.aux2Chain })
+            for (const auto& [chainId, name] : chains.shownNames[(std::size_t) chain])
+                if (chainId == id)
+                    return name;
+
+        return {};
+    }
+
+    /** The id of the program's definition of that name, -1 when there is none. */
+    static int idOf (const ProgramPlan& p, const std::string& name)
+    {
+        for (const auto& d : p.definitions)
+            if (nameFromBytes (d.text, 0, (int) d.text.size()) == name)
+                return d.id;
+
+        return -1;
+    }
+
+    int switchValue()
+    {
+        return rng.range (0, 1) * 127;
+    }
+
+    /** Controllers the page draws as knobs, in pool order from a random
+        start; an organ's drawbars are not among them. */
+    std::vector<int> knobControllers (bool organ)
+    {
+        std::vector<int> knobs;
+
+        for (const auto c : controllerPool)
+            if (ControllerKindTable::kindOf (c) == ControllerKindTable::Kind::knob && ! (organ && isDrawbarController (c)))
+                knobs.push_back (c);
+
+        std::rotate (knobs.begin(), knobs.begin() + rng.range (0, 40), knobs.end());
+        return knobs;
+    }
+
+    /** Controllers the page draws as switches, but an organ's own switches. */
+    std::vector<int> toggleControllers (bool organ)
+    {
+        std::vector<int> toggles;
+
+        for (const auto c : ControllerKindTable::toggleControllers)
+            if (! organ || std::find (std::begin (switchControllers), std::end (switchControllers), c) == std::end (switchControllers))
+                toggles.push_back (c);
+
+        std::rotate (toggles.begin(), toggles.begin() + rng.range (0, (int) toggles.size() - 1), toggles.end());
+        return toggles;
+    }
+
+    /** An organ's drawbars and switches on the organ page's controllers, then
+        about wanted other assignments of the program's and its chains'
+        parameters, each on a controller that the page draws as a knob or as
+        a switch, as the parameter is. */
     std::vector<Assignment> randomAssignments (const ProgramPlan& p, int wanted)
     {
+        std::vector<Assignment> organ;
+
+        if (p.organMarker)
+        {
+            for (int k = 0; k < organRoles; ++k)
+                organ.push_back ({ 1, idOf (p, drawbarNames[k]), rng.range (0, 127), drawbarControllers[k] });
+
+            for (int k = 0; k < organRoles; ++k)
+                organ.push_back ({ 1, idOf (p, switchNames[k]), switchValue(), switchControllers[k] });
+
+            for (const auto& a : organ)
+                if (a.id < 0 || a.id > 127)
+                    throw std::runtime_error ("programs: an organ program lacks a drawbar or a switch");
+        }
+
+        // Another assignment of an organ parameter's id would show its name
+        // a second time.
+        const auto organId = [&organ] (int idByte)
+        {
+            return std::any_of (organ.begin(), organ.end(), [idByte] (const Assignment& a)
+                                { return a.id == idByte; });
+        };
+
         std::vector<Assignment> candidates;
 
         auto value = [this]()
         { return rng.range (0, 127); };
 
         for (const auto& d : p.definitions)
-            if (d.id <= 127 && rng.range (0, 9) < 8)
+            if (d.id <= 127 && rng.range (0, 9) < 8 && ! organId (d.id))
                 candidates.push_back ({ 1, d.id, value(), 0 });
 
         const std::pair<int, int> chainSources[] = { { 4, p.insertChain }, { 2, p.aux1Chain }, { 3, p.aux2Chain } };
@@ -420,7 +538,8 @@ private:
             const auto take = std::min ((int) ids.size(), source == 4 ? rng.range (0, 8) : rng.range (0, 2));
 
             for (int i = 0; i < take; ++i)
-                candidates.push_back ({ source, ids[(std::size_t) i] & 0xFF, value(), 0 });
+                if (! organId (ids[(std::size_t) i] & 0xFF))
+                    candidates.push_back ({ source, ids[(std::size_t) i] & 0xFF, value(), 0 });
         }
 
         if ((int) candidates.size() > wanted)
@@ -442,29 +561,53 @@ private:
                 candidates.insert (candidates.begin() + rng.range (0, (int) candidates.size()),
                                    { rng.range (5, 7), rng.range (0, 15), value(), 0 });
 
-        while ((int) candidates.size() < std::max (wanted, minAssignments))
+        while ((int) candidates.size() < wanted || (int) (organ.size() + candidates.size()) < minAssignments)
             candidates.push_back ({ rng.range (5, 7), rng.range (0, 15), value(), 0 });
 
-        if ((int) candidates.size() > maxAssignments)
-            candidates.resize (maxAssignments);
+        if ((int) (organ.size() + candidates.size()) > maxAssignments)
+            candidates.resize (maxAssignments - organ.size());
 
-        auto pool = std::vector<int> (std::begin (controllerPool), std::end (controllerPool));
-        const auto start = rng.range (0, 40);
-        std::rotate (pool.begin(), pool.begin() + start, pool.end());
-        std::size_t next = 0;
-        std::vector<int> given;
+        const auto knobs = knobControllers (p.organMarker);
+        const auto toggles = toggleControllers (p.organMarker);
+        std::size_t nextKnob = 0, nextToggle = 0;
+        // Controllers already held by an assignment that the rows take.
+        std::vector<int> held;
 
-        for (auto& a : candidates)
+        for (const auto& a : organ)
+            held.push_back (a.controller);
+
+        auto assignments = organ;
+
+        for (auto a : candidates)
         {
-            if (! given.empty() && rng.range (0, 99) < 6)
-                a.controller = given[(std::size_t) rng.range (0, (int) given.size() - 1)];
-            else
-                a.controller = pool[next++ % pool.size()];
+            const auto taken = a.source >= 1 && a.source <= 4;
+            const auto onOff = taken && isOnOffName (shownName (p, a.id));
 
-            given.push_back (a.controller);
+            if (! held.empty() && rng.range (0, 99) < 6)
+            {
+                // A second assignment of a controller, which the first keeps.
+                a.controller = held[(std::size_t) rng.range (0, (int) held.size() - 1)];
+            }
+            else if (onOff)
+            {
+                if (nextToggle == toggles.size())
+                    continue; // no switch left for it
+
+                a.controller = toggles[nextToggle++];
+                a.value = switchValue();
+            }
+            else
+            {
+                a.controller = knobs[nextKnob++ % knobs.size()];
+            }
+
+            if (taken)
+                held.push_back (a.controller);
+
+            assignments.push_back (a);
         }
 
-        return candidates;
+        return assignments;
     }
 
     ProgramPlan randomProgram (int number, int category, int indexInCategory)
@@ -493,9 +636,14 @@ private:
         if (rng.range (0, 9) > 0)
             p.aux2Chain = pickOf (chains.delays);
 
-        const auto defCount = std::clamp (rng.range (6, 18) + rng.range (0, 6), 6, 33);
+        auto defCount = std::clamp (rng.range (6, 18) + rng.range (0, 6), 6, 33);
+
+        // An organ defines at least its drawbars and its switches.
+        if (p.organMarker)
+            defCount = std::max (defCount, 2 * organRoles + rng.range (0, 5));
+
         p.definitions = randomDefinitions (category, defCount);
-        const auto wanted = rng.range (3, 24) + rng.range (0, 8);
+        const auto wanted = p.organMarker ? rng.range (3, 14) : rng.range (3, 24) + rng.range (0, 8);
         p.assignments = randomAssignments (p, wanted);
 
         p.tail = rng.range (1200, 3400);
@@ -505,7 +653,9 @@ private:
     void setFixedPrograms (std::vector<ProgramPlan>& programs)
     {
         // The first program: a drawbar organ through an amp and rotor, a hall
-        // and a delay, with everything on controllers.
+        // and a delay. Its drawbars and switches are where the organ page
+        // shows them, but for the brake, which turns the insert chain's rotor
+        // speed; the chain's other parameters are on knobs.
         auto& first = programs[fullOrgan];
         usedNames.erase (first.name);
         first.name = uniqueName ("ZXJ Full Organ", usedNames);
@@ -513,34 +663,47 @@ private:
         first.insertChain = 2562;
         first.aux1Chain = 2638;
         first.aux2Chain = 1557;
-        first.definitions.clear();
-        const char* const* organParams = categoryParams[organ];
         const int drawbarValues[] = { 127, 127, 127, 0, 0, 0, 0, 0, 0 };
+        // By switch; definition 69 is the chorus/vibrato depth. The brake has none.
+        const int switchIds[] = { -1, 60, 61, 69, 62, 63, 64, 65, 66 };
+        const int switchValues[] = { 0, 127, 127, 0, 127, 0, 127, 127, 127 };
+        first.definitions = { { 1, 100, nameText ("Volume") }, { 2, 64, nameText ("Tune") } };
 
-        for (int i = 0; i < 9; ++i)
-            first.definitions.push_back ({ 21 + i, drawbarValues[i], nameText (organParams[i]) });
+        for (int k = 0; k < organRoles; ++k)
+            first.definitions.push_back ({ 21 + k, drawbarValues[k], nameText (drawbarNames[k]) });
 
-        first.definitions.push_back ({ 40, 127, nameText (organParams[9]) });
+        first.definitions.push_back ({ 40, 0, nameText ("Sustain Pedal") });
 
-        for (int i = 0; i < 7; ++i)
-            first.definitions.push_back ({ 60 + i, 64, nameText (organParams[10 + i]) });
+        for (int k = 1; k < organRoles; ++k)
+            first.definitions.push_back ({ switchIds[k], switchValues[k], nameText (switchNames[k]) });
 
-        first.definitions.push_back ({ 69, 40, nameText (organParams[17]) });
-        first.definitions.insert (first.definitions.begin(), { { 1, 100, nameText ("Volume") }, { 2, 64, nameText ("Tune") } });
+        first.definitions.push_back ({ 67, 90, nameText ("Perc Level") });
+        first.definitions.push_back ({ 68, 40, nameText ("Click Level") });
+        first.definitions.push_back ({ 70, 20, nameText ("Leakage") });
+        first.definitions.push_back ({ 71, 30, nameText ("Overdrive") });
         first.assignments.clear();
 
-        for (int i = 0; i < 9; ++i)
-            first.assignments.push_back ({ 1, 21 + i, drawbarValues[i], 12 + i });
+        for (int k = 0; k < organRoles; ++k)
+            first.assignments.push_back ({ 1, 21 + k, drawbarValues[k], drawbarControllers[k] });
 
-        first.assignments.push_back ({ 1, 40, 127, 64 });
+        first.assignments.push_back ({ 1, 40, 0, 64 });
 
-        for (int i = 0; i < 7; ++i)
-            first.assignments.push_back ({ 1, 60 + i, 64, 70 + i });
+        for (int k = 1; k < organRoles; ++k)
+            first.assignments.push_back ({ 1, switchIds[k], switchValues[k], switchControllers[k] });
 
-        first.assignments.push_back ({ 1, 69, 40, 83 });
+        // The insert chain's parameters 80 to 100.
+        const auto& insertNames = chains.shownNames[(std::size_t) first.insertChain];
+        const auto rotor = std::find_if (insertNames.begin(), insertNames.end(), [] (const auto& d)
+                                         { return d.second == "Rotor Speed"; });
 
-        for (int i = 0; i < 21; ++i)
-            first.assignments.push_back ({ 4, 80 + i, 64, i < 11 ? 21 + i : 22 + i });
+        if (rotor == insertNames.end())
+            throw std::runtime_error ("programs: the first program's insert chain has no rotor speed");
+
+        const int insertKnobs[] = { 14, 15, 16, 17, 18, 19, 20, 21, 30, 31, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42 };
+        const auto* knob = std::begin (insertKnobs);
+
+        for (int id = 80; id <= 100; ++id)
+            first.assignments.push_back (id == rotor->first ? Assignment { 4, id, 0, switchControllers[0] } : Assignment { 4, id, 64, *knob++ });
 
         first.assignments.push_back ({ 2, 110, 50, 9 });
         first.assignments.push_back ({ 3, 115, 30, 64 });
@@ -550,25 +713,43 @@ private:
         const auto real = std::find_if (skipper.assignments.begin(), skipper.assignments.end(), [] (const Assignment& a)
                                         { return a.source >= 1 && a.source <= 4; });
         const auto taken = real->controller;
+        makeRoom (skipper, 3);
         skipper.assignments.insert (skipper.assignments.begin(), { { 5, 3, 64, taken }, { 6, 1, 16, taken }, { 7, 2, 0, 1 } });
 
         // Odd bytes: value 0xFF, controllers 0 and 32, a negative controller,
-        // an id beyond a signed byte.
+        // an id beyond a signed byte; on a parameter that is a knob.
         auto& odd = programs[oddAssignments];
-        const auto oddId = odd.definitions.front().id & 0x7F;
-        odd.definitions.front().id = oddId;
+        const auto oddDefinition = std::find_if (odd.definitions.begin(), odd.definitions.end(), [] (const Definition& d)
+                                                 { return d.id <= 127 && ! hasRole (nameFromBytes (d.text, 0, (int) d.text.size())); });
+
+        if (oddDefinition == odd.definitions.end())
+            throw std::runtime_error ("programs: the program of odd assignments has no knob parameter");
+
+        const auto oddId = oddDefinition->id;
         // A name stored behind a leading length byte, which readers step over.
-        odd.definitions.front().text = nameText ("\x05Vib Rate");
+        oddDefinition->text = nameText ("\x05Vib Rate");
+        makeRoom (odd, 5);
         odd.assignments.insert (odd.assignments.begin(), { { 1, oddId, 0xFF, 95 },
                                                            { 1, oddId, 10, 0 },
                                                            { 4, oddId, 20, 32 },
                                                            { 1, oddId, 30, 0x85 },
                                                            { 1, 0x90, 40, 94 } });
 
-        // The same id in the program and in its insert chain: the program's name wins.
+        // The same id in the program and in its insert chain: the program's
+        // name wins. Not the id of one of the organ's drawbars or switches.
         auto& shared = programs[sharedIds];
-        shared.insertChain = *std::find_if (chains.organs.begin(), chains.organs.end(), [this] (int n)
-                                            { const auto& ids = chains.paramIds[(std::size_t) n]; return ! ids.empty() && ids.front() <= 127; });
+        const auto definesRole = [&shared] (int id)
+        {
+            return std::any_of (shared.definitions.begin(), shared.definitions.end(), [id] (const Definition& d)
+                                { return d.id == id && hasRole (nameFromBytes (d.text, 0, (int) d.text.size())); });
+        };
+        const auto sharing = std::find_if (chains.organs.begin(), chains.organs.end(), [this, &definesRole] (int n)
+                                           { const auto& ids = chains.paramIds[(std::size_t) n]; return ! ids.empty() && ids.front() <= 127 && ! definesRole (ids.front()); });
+
+        if (sharing == chains.organs.end())
+            throw std::runtime_error ("programs: no organ chain can share an id with a program");
+
+        shared.insertChain = *sharing;
         const auto chainId = chains.paramIds[(std::size_t) shared.insertChain].front();
         shared.definitions.erase (std::remove_if (shared.definitions.begin(), shared.definitions.end(),
                                                   [chainId] (const Definition& d)
@@ -576,18 +757,28 @@ private:
                                   shared.definitions.end());
         shared.definitions.push_back ({ chainId, 64, nameText ("Shared Param") });
         shared.assignments = randomAssignments (shared, 20);
+        makeRoom (shared, 1);
         shared.assignments.insert (shared.assignments.begin(), { 4, chainId, 77, 93 });
 
+        // Controller 64 for a switch of the program's own, and again, later,
+        // for its AUX 2 chain: the first keeps it.
         auto& doubled = programs[doubledController];
-        const auto doubledId = std::find_if (doubled.definitions.begin(), doubled.definitions.end(), [] (const Definition& d)
-                                             { return d.id <= 127; })
-                                   ->id;
-        doubled.assignments.insert (doubled.assignments.begin(), { 1, doubledId, 90, 64 });
-        doubled.assignments.push_back ({ 3, 1, 20, 64 });
+        auto pedalId = idOf (doubled, "Sustain Pedal");
 
-        for (auto n : { sourceSkipper, oddAssignments, sharedIds, doubledController })
-            if (programs[(std::size_t) n].assignments.size() > maxAssignments)
-                programs[(std::size_t) n].assignments.resize (maxAssignments - 1);
+        if (pedalId < 0)
+        {
+            pedalId = 1;
+
+            while (std::any_of (doubled.definitions.begin(), doubled.definitions.end(), [pedalId] (const Definition& d)
+                                { return d.id == pedalId; }))
+                ++pedalId;
+
+            doubled.definitions.push_back ({ pedalId, 0, nameText ("Sustain Pedal") });
+        }
+
+        makeRoom (doubled, 2);
+        doubled.assignments.insert (doubled.assignments.begin(), { 1, pedalId, 127, 64 });
+        doubled.assignments.push_back ({ 3, 1, 20, 64 });
 
         programs[noBlockInsert].insertChain = 1277;
 
@@ -618,8 +809,20 @@ private:
 
         most.assignments.clear();
 
+        // Each on a controller of its own, of its kind.
+        const auto knobs = knobControllers (false);
+        const auto toggles = toggleControllers (false);
+        std::size_t nextKnob = 0, nextToggle = 0;
+
         for (int i = 0; i < maxAssignments; ++i)
-            most.assignments.push_back ({ 1, most.definitions[(std::size_t) (i % 33)].id, rng.range (0, 127), controllerPool[i] });
+        {
+            const auto id = most.definitions[(std::size_t) (i % 33)].id;
+
+            if (isOnOffName (shownName (most, id)))
+                most.assignments.push_back ({ 1, id, switchValue(), toggles.at (nextToggle++) });
+            else
+                most.assignments.push_back ({ 1, id, rng.range (0, 127), knobs.at (nextKnob++) });
+        }
 
         programs[longestTail].tail = maxTail;
         programs[longestTail].fixedSize = true;
@@ -630,6 +833,14 @@ private:
         for (const auto* p : { &largest, &smallest, &programs[longestTail], &programs[shortestTail] })
             if (p->tail < minTail || p->tail > maxTail || programSize (*p) < minProgramSize || programSize (*p) > maxProgramSize)
                 throw std::runtime_error ("programs: a program at the edge of the factory sizes cannot be sized");
+    }
+
+    /** Trims the assignments so that extra more stay within the factory's
+        largest count. */
+    static void makeRoom (ProgramPlan& p, int extra)
+    {
+        if ((int) p.assignments.size() + extra > maxAssignments)
+            p.assignments.resize ((std::size_t) (maxAssignments - extra));
     }
 
     void fitSizes (std::vector<ProgramPlan>& programs)

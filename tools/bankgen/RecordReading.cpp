@@ -144,6 +144,18 @@ Bytes chainDefinitionBlock (const Bytes& chain)
 }
 } // namespace
 
+std::vector<std::pair<int, std::string>> chainDefinitions (const Bytes& chain)
+{
+    DefinitionList list;
+    parseDefinitions (chainDefinitionBlock (chain), list);
+    std::vector<std::pair<int, std::string>> definitions;
+
+    for (int k = 0; k < list.count; ++k)
+        definitions.emplace_back (list.ids[(std::size_t) k], list.names[(std::size_t) k]);
+
+    return definitions;
+}
+
 ControllerRebuild rebuildOnFreshChannel (const Bytes& program, const Bytes& insertChain, const Bytes& aux1Chain, const Bytes& aux2Chain)
 {
     DefinitionList programDefs, insertDefs, aux1Defs, aux2Defs;

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bankgen
@@ -42,6 +43,11 @@ std::string nameFromBytes (const Bytes& b, long long pos, int count);
 
 /** A program's effect-block position. */
 long long effectBlockOffset (const Bytes& program);
+
+/** A chain's parameter definitions (id, name) as the rebuild takes them into
+    a slot that held none: none when the chain has no block, or its block is
+    too short to be read. */
+std::vector<std::pair<int, std::string>> chainDefinitions (const Bytes& chain);
 
 /** What loading a program onto a channel that never held one gives, with the
     program's own three chains (empty byte blocks for chain 0). */
