@@ -17,6 +17,7 @@
 #include "pages/StpSelClass.h"
 #include "pages/VinfoPclass.h"
 #include "pages/kontrols.h"
+#include "params/ParameterTable.h"
 #include "widgets/TimerDeadline.h"
 #include "widgets/WoodSide.h"
 #include "widgets/stsbutListener.h"
@@ -280,6 +281,19 @@ private:
     /** Where the program page and the selector pages stand: below the
         mixer's header row. */
     juce::Rectangle<int> programPageArea() const;
+
+    // The MIXER page's channel buttons, shown above the program page.
+    static constexpr int mixerHeaderHeight = 62;
+
+    // Parked pages wait off-screen in a box of this size.
+    static constexpr int parkedSize = 50;
+
+    // The instrument's playing modes (`InstrumentMode`).
+    static constexpr int programModeValue = 1;
+    static constexpr int multiMode = 2;
+
+    static constexpr int playingModeRow() noexcept { return ParameterTable::globalRowOf (GlobalRow::playingMode); }
+    static constexpr int programRowOf (int channel) noexcept { return ParameterTable::mixerRowOf (channel, MixerRow::program); }
 
     class UpdatePoll : public juce::Timer
     {
