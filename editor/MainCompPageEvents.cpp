@@ -3,6 +3,7 @@
 
 #include "editor/MainComp.h"
 
+#include "engine/InstrumentProtocol.h"
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/MidiCntrState.h"
 #include "model/PanelEventWord.h"
@@ -26,10 +27,6 @@ constexpr int mainSetupBankType = 155;
 constexpr int veilLeft = 25;
 constexpr int veilWidth = 564;
 constexpr int veilHeight = 26;
-
-// The instrument's channel select (SysEx command byte).
-constexpr uint8_t channelSelectCommand = 0x40;
-
 } // namespace
 
 void MainComp::programSelectorEvent (juce::uint64 word)
@@ -282,8 +279,8 @@ void MainComp::openProgramFromMixer (int channel)
 
     if (engine.model.instrumentMode.load() == programModeValue && engine.ports != nullptr)
     {
-        const uint8_t channelSelect[] = { channelSelectCommand, (uint8_t) channel };
-        engine.ports->sendSysEx (channelSelect, (int) sizeof (channelSelect));
+        const auto channelSelect = InstrumentProtocol::channelSelectPayload (channel);
+        engine.ports->sendSysEx (channelSelect.data(), (int) channelSelect.size());
     }
 
     showPage (0, true, programObject, channel, program);
