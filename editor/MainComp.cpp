@@ -149,8 +149,7 @@ void MainComp::buildChildren()
     // flag starts cleared and the first KEYS shows it.
     engine.keyboardShown = false;
     keyboard = std::make_unique<KeyBrd> (engine);
-    addChildComponent (*keyboard);
-    keyboard->setAlwaysOnTop (true);
+    layers.add (*keyboard, EditorLayers::keyboardLayer);
     keyboard->addChangeListener (this);
     keyboard->getOctaveStrip().addChangeListener (this);
     keyboard->getModWheel().addChangeListener (this);
@@ -173,7 +172,7 @@ void MainComp::buildChildren()
     layoutReady = true;
 
     mixerPage = pageFactory.makeMixerPage (processor);
-    addChildComponent (*mixerPage);
+    layers.add (*mixerPage, EditorLayers::pageLayer);
     mixerPage->addChangeListener (this);
 
     if (! engine.editorOpenedBefore.exchange (true))
@@ -271,10 +270,10 @@ void MainComp::layoutChildren()
 
     keyboard->setScale (1.0f);
     if (engine.keyboardShown)
-    {
         keyboard->placeAt (pulledUpKeyboardTop(), juce::jmax (0, w - 2 * woodWidth), keyboardHeight);
-        bringKeyboardToFront();
-    }
+
+    // The pages just shown have brought themselves to the front.
+    layers.restack();
 }
 
 juce::Rectangle<int> MainComp::contentBounds() const
@@ -301,13 +300,5 @@ void MainComp::placeWoodSides()
     rightWood->setBounds (getWidth() - woodWidth, 0, woodWidth, getHeight());
     rightWood->setAlwaysOnTop (true);
     leftWood->setAlwaysOnTop (false);
-}
-
-void MainComp::bringKeyboardToFront()
-{
-    if (! engine.keyboardShown)
-        return;
-
-    keyboard->setAlwaysOnTop (false);
-    keyboard->setAlwaysOnTop (true);
+    layers.restack();
 }

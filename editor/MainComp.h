@@ -3,6 +3,7 @@
 #include "editor/AboutPanel.h"
 #include "editor/AppBar.h"
 #include "editor/AppFoot.h"
+#include "editor/EditorLayers.h"
 #include "editor/KeyBrd.h"
 #include "editor/MIDI_Setup.h"
 #include "editor/MIDI_SetupListener.h"
@@ -209,6 +210,7 @@ public:
 
     //==============================================================================
     MidiCntrState& getEngine() noexcept { return engine; }
+    EditorLayers& getLayers() noexcept { return layers; }
 
     AppBar* getTopBar() noexcept { return topBar.get(); }
     AppFoot* getFooter() noexcept { return footer.get(); }
@@ -253,7 +255,6 @@ public:
 private:
     void buildChildren();
     void placeWoodSides();
-    void bringKeyboardToFront();
     void setTabsLit (int mode);
     int pulledUpKeyboardTop() const;
     void park (juce::Component& page, juce::Rectangle<int>& home, bool* shownMark, juce::Point<int> place);
@@ -311,6 +312,9 @@ private:
     VanticAudioProcessor& processor;
     MidiCntrState& engine;
     PageFactory pageFactory;
+    /** Which child lies in front of which; every child that may overlap
+        another goes through it. */
+    EditorLayers layers { *this };
 
     int pendingModeCheck = 0;
     TimerDeadline modeCheckDeadline;

@@ -16,15 +16,13 @@ void MainComp::showMidiSetup (bool on)
     if (on)
     {
         midiSetupWindow = std::make_unique<MIDI_Setup> (engine);
-        addChildComponent (*midiSetupWindow);
+        layers.add (*midiSetupWindow, EditorLayers::windowLayer);
         midiSetupWindow->addListener (this);
         midiSetupWindow->setBounds (getLocalBounds());
-        midiSetupWindow->setAlwaysOnTop (true);
-        midiSetupWindow->setVisible (true);
+        layers.show (*midiSetupWindow);
         midiSetupWindow->latencyPanel.addChangeListener (this);
         midiSetupShown = true;
         engine.requestIdentity();
-        bringKeyboardToFront();
     }
     else
     {
@@ -138,11 +136,10 @@ void MainComp::showTransferDialog (int direction)
         return;
 
     transferPanel = std::make_unique<RecTrn> (engine);
-    addChildComponent (*transferPanel);
+    layers.add (*transferPanel, EditorLayers::windowLayer);
     transferPanel->addChangeListener (this);
-    transferPanel->setAlwaysOnTop (true);
     transferPanel->direction = direction;
     transferPanel->setBounds (0, headerHeight, getWidth(), getHeight());
-    transferPanel->setVisible (true);
+    layers.show (*transferPanel);
     transferShown = true;
 }

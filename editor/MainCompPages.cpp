@@ -28,16 +28,9 @@ void MainComp::showPage (int command, bool on, int objectType, int channel, int 
     if (command == keyboardPage)
     {
         engine.keyboardShown = on;
-        if (on)
-        {
-            layoutChildren();
-            bringKeyboardToFront();
-        }
-        else
-        {
+        if (! on)
             keyboard->placeAt (pulledUpKeyboardTop(), juce::jmax (0, getWidth() - 2 * woodWidth), keyboardHeight);
-            layoutChildren();
-        }
+        layoutChildren();
         keyboard->setVisible (engine.keyboardShown);
         return;
     }
@@ -127,7 +120,7 @@ void MainComp::showSelector (SelectorIndex index, bool on, int channel, int numb
         page = pageFactory.makeSelectorPage (pageObjectTypeOf (index), engine);
         if (page == nullptr)
             return;
-        addChildComponent (*page);
+        layers.add (*page, EditorLayers::pageLayer);
         page->addChangeListener (this);
     }
 
@@ -147,7 +140,7 @@ void MainComp::showSelector (SelectorIndex index, bool on, int channel, int numb
         returnToPage (engine.previousPageId);
     }
 
-    bringKeyboardToFront();
+    layers.restack();
 }
 
 void MainComp::showFxChainSelector (bool on, int slotKind, int channel, int chainId)
@@ -159,7 +152,7 @@ void MainComp::showFxChainSelector (bool on, int slotKind, int channel, int chai
         if (fxChainPage == nullptr)
         {
             fxChainPage = std::make_unique<FxcSelClass> (engine);
-            addChildComponent (*fxChainPage);
+            layers.add (*fxChainPage, EditorLayers::pageLayer);
             fxChainPage->addChangeListener (this);
         }
 
@@ -177,7 +170,7 @@ void MainComp::showFxChainSelector (bool on, int slotKind, int channel, int chai
         returnToPage (engine.previousPageId);
     }
 
-    bringKeyboardToFront();
+    layers.restack();
 }
 
 void MainComp::showVoiceInfo (bool on, int channel)
@@ -187,7 +180,7 @@ void MainComp::showVoiceInfo (bool on, int channel)
         if (voiceInfoPage == nullptr)
         {
             voiceInfoPage = std::make_unique<VinfoPclass> (engine);
-            addChildComponent (*voiceInfoPage);
+            layers.add (*voiceInfoPage, EditorLayers::pageLayer);
             voiceInfoPage->addChangeListener (this);
         }
 
@@ -195,8 +188,8 @@ void MainComp::showVoiceInfo (bool on, int channel)
         voiceInfoPage->setBounds (contentBounds().withHeight (juce::jmax (0, getHeight() - headerHeight)));
         voiceInfoPage->setChannel (channel);
         voiceInfoPage->shown = true;
-        voiceInfoPage->setAlwaysOnTop (true);
         voiceInfoPage->setVisible (true);
+        layers.bringToFront (*voiceInfoPage);
         voiceInfoPage->repaint();
     }
     else if (voiceInfoPage != nullptr)
@@ -264,6 +257,7 @@ void MainComp::showMixer (bool on)
     }
 
     redrawMixerProgramRows();
+    layers.restack();
 }
 
 void MainComp::showControls (bool on)
@@ -273,7 +267,7 @@ void MainComp::showControls (bool on)
     if (controlsPage == nullptr)
     {
         controlsPage = pageFactory.makeControlsPage (processor);
-        addChildComponent (*controlsPage);
+        layers.add (*controlsPage, EditorLayers::pageLayer);
         controlsPage->addChangeListener (this);
     }
 
@@ -290,6 +284,8 @@ void MainComp::showControls (bool on)
     {
         park (*controlsPage, controlsPage->home, nullptr, controlsParking);
     }
+
+    layers.restack();
 }
 
 void MainComp::showProgramSelector (bool on, int channel, int program)
@@ -311,7 +307,7 @@ void MainComp::showProgramSelector (bool on, int channel, int program)
     if (programPage == nullptr)
     {
         programPage = pageFactory.makeProgramPage (processor);
-        addChildComponent (*programPage);
+        layers.add (*programPage, EditorLayers::pageLayer);
         programPage->addListener (this);
     }
 
@@ -338,7 +334,7 @@ void MainComp::showProgramSelector (bool on, int channel, int program)
             showMixer (true);
     }
 
-    bringKeyboardToFront();
+    layers.restack();
 }
 
 void MainComp::showSetupSelector (bool on, int channel)
@@ -346,7 +342,7 @@ void MainComp::showSetupSelector (bool on, int channel)
     if (setupPage == nullptr)
     {
         setupPage = pageFactory.makeSetupPage (engine);
-        addChildComponent (*setupPage);
+        layers.add (*setupPage, EditorLayers::pageLayer);
         setupPage->addListener (this);
     }
 
@@ -373,7 +369,7 @@ void MainComp::showSetupSelector (bool on, int channel)
         park (*setupPage, setupPage->home, &setupPage->shown, setupParking);
     }
 
-    bringKeyboardToFront();
+    layers.restack();
 }
 
 void MainComp::returnToPage (int pageId)
@@ -423,7 +419,7 @@ void MainComp::returnToPage (int pageId)
                     selector->setBounds (bounds);
                     selector->showPage (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
                     selector->setVisible (selector->shown);
-                    bringKeyboardToFront();
+                    layers.restack();
                 }
             }
             return;
@@ -431,10 +427,9 @@ void MainComp::returnToPage (int pageId)
 
     // As it was left: its channel and values stay as they are.
     page->setBounds (home);
-    page->toFront (false);
     page->setVisible (true);
     engine.setCurrentPage (pageId);
-    bringKeyboardToFront();
+    layers.bringToFront (*page);
 }
 
 void MainComp::selectMode (int mode)
@@ -458,7 +453,7 @@ void MainComp::selectMode (int mode)
         }
     }
 
-    bringKeyboardToFront();
+    layers.restack();
 }
 
 void MainComp::setTabsLit (int mode)
@@ -486,10 +481,10 @@ void MainComp::openAbout (int closeAfterMs)
 
     aboutShowing = true;
     aboutOverlay = std::make_unique<AboutPanel> (engine, closeAfterMs);
-    addAndMakeVisible (*aboutOverlay);
+    layers.add (*aboutOverlay, EditorLayers::aboutLayer);
     aboutOverlay->setBounds (getLocalBounds());
-    aboutOverlay->setAlwaysOnTop (true);
     aboutOverlay->addChangeListener (this);
+    layers.show (*aboutOverlay);
     aboutOverlay->enterModalState (true, nullptr, false);
 }
 
