@@ -266,6 +266,9 @@ void MainComp::layoutChildren()
     if (midiSetupShown && midiSetupWindow != nullptr)
         midiSetupWindow->setBounds (getLocalBounds());
 
+    if (transferShown && transferPanel != nullptr)
+        transferPanel->setBounds (transferPanelArea());
+
     footer->setBounds (woodWidth, h - footerBottomGap, juce::jmax (0, w - 2 * woodWidth), footerHeight);
 
     keyboard->setScale (1.0f);

@@ -195,6 +195,9 @@ public:
     /** Opens the transfer panel below the top bar (once). */
     void showTransferDialog (int direction);
 
+    /** Where the transfer panel stands: the editor below the top bar. */
+    juce::Rectangle<int> transferPanelArea() const;
+
     /** Opens a page again as it was when it was left (111 CONTROLS, 113
         MIXER, 122 program page, 123 multi page); other ids do nothing. */
     void returnToPage (int pageId);

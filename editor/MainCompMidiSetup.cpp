@@ -135,11 +135,21 @@ void MainComp::showTransferDialog (int direction)
     if (transferShown)
         return;
 
-    transferPanel = std::make_unique<RecTrn> (engine);
+    transferPanel = std::make_unique<RecTrn> (engine, &layers);
     layers.add (*transferPanel, EditorLayers::windowLayer);
     transferPanel->addChangeListener (this);
     transferPanel->direction = direction;
-    transferPanel->setBounds (0, headerHeight, getWidth(), getHeight());
+    transferPanel->setBounds (transferPanelArea());
     layers.show (*transferPanel);
     transferShown = true;
+
+    // Escape closes it.
+    transferPanel->grabKeyboardFocus();
+}
+
+juce::Rectangle<int> MainComp::transferPanelArea() const
+{
+    // What lies below the top bar: a panel reaching past the editor's bottom
+    // would lay its buttons out where nobody can reach them.
+    return { 0, headerHeight, getWidth(), juce::jmax (0, getHeight() - headerHeight) };
 }
