@@ -475,3 +475,30 @@ TEST_F (MidiSetupTest, ClicksOverTheTopBarPassThrough)
     EXPECT_TRUE (window->hitTest (500, 64));
     EXPECT_TRUE (window->hitTest (5, 700));
 }
+
+TEST_F (MidiSetupInEditor, WithBothPortsPutToNoneTheWindowOpensAgainOnNone)
+{
+    auto* window = &open();
+    for (const int code : { (int) MIDI_Setup::inputPortCode, (int) MIDI_Setup::outputPortCode })
+        window->portPicked (code, 3);
+    ASSERT_TRUE (engine().ports->isInputOpen() && engine().ports->isOutputOpen());
+    close();
+
+    // Reopened with the ports open: the devices picked.
+    window = &open();
+    EXPECT_EQ (window->getChoice (true), 2);
+    EXPECT_EQ (window->getChoice (false), 2);
+
+    for (const int code : { (int) MIDI_Setup::inputPortCode, (int) MIDI_Setup::outputPortCode })
+        window->portPicked (code, 1);
+    close();
+
+    window = &open();
+    for (const bool isInput : { true, false })
+    {
+        SCOPED_TRACE (isInput ? "input" : "output");
+        EXPECT_EQ (window->getChoice (isInput), 0);
+        EXPECT_EQ (window->getPortNames (isInput)[window->getChoice (isInput)], "NONE");
+        EXPECT_FALSE (window->isLampLit (isInput));
+    }
+}
