@@ -252,7 +252,8 @@ public:
         flags are not posted). */
     int getUpdatePostCount() const noexcept { return updatePosts.load(); }
 
-    /** The poll of flagged updates, run by hand in tests. */
+    /** The poll of flagged updates and of parameter events the engine kept
+        while its lock was busy; run by hand in tests. */
     void pollFlaggedUpdate();
 
 private:

@@ -37,7 +37,9 @@ void MainComp::stateChanged()
 
 void MainComp::pollFlaggedUpdate()
 {
-    if (! updatePending.load())
+    // Host automation that met the engine lock busy was kept without telling
+    // anyone: the poll looks for it too.
+    if (! updatePending.load() && ! engine.hasKeptParameterEvents())
         return;
 
     cancelPendingUpdate();
