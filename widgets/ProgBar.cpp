@@ -52,8 +52,6 @@ std::unique_ptr<juce::TextEditor> makeIdField()
     field->setCaretVisible (true);
     field->setPopupMenuEnabled (true);
     field->setFont (FontResolver::arial (18.0f));
-    // Escape goes on to the dialog, which takes it for CANCEL.
-    field->setEscapeAndReturnKeysConsumed (false);
     return field;
 }
 
@@ -96,6 +94,12 @@ ProgBar::ProgBar (TransferEngine& engineToUse, int width, int height)
 
     toField = makeIdField();
     addAndMakeVisible (toField.get());
+
+    // A field keeps Escape (and Return) from the host; it hands Escape on
+    // as CANCEL.
+    for (auto* field : { fromField.get(), toField.get() })
+        field->onEscapeKey = [this]
+        { cancelButton->triggerClick(); };
 
     barBackground = makeBarPart (0xff767681, 0xff9b9ba6);
     addAndMakeVisible (barBackground.get());

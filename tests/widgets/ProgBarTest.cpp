@@ -1,5 +1,6 @@
 #include "widgets/ProgBar.h"
 #include "model/FIFO_Class.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/TransferFixture.h"
 
 #include <gtest/gtest.h>
@@ -163,15 +164,23 @@ TEST_F (ProgBarTest, ItCoversItsParentAsTheParentChangesSize)
     parent.removeChildComponent (dialog.get());
 }
 
-TEST_F (ProgBarTest, EscapeIsCancelAndTheIdFieldsHandItOn)
+TEST_F (ProgBarTest, EscapeIsCancelAlsoInAnIdField)
 {
     EXPECT_TRUE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_EQ (panel.clicks, 1);
     EXPECT_EQ (panel.lastButton, dialog->cancelButton.get());
     EXPECT_FALSE (dialog->keyPressed (juce::KeyPress ('1')));
 
+    // A field answers its keys later, on the message loop.
     for (auto* field : { dialog->fromField.get(), dialog->toField.get() })
-        EXPECT_FALSE (field->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    {
+        const int before = panel.clicks;
+        EXPECT_TRUE (field->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return panel.clicks == before + 1; },
+                                        2000));
+        EXPECT_EQ (panel.lastButton, dialog->cancelButton.get());
+    }
 }
 
 TEST_F (ProgBarTest, StartShowsTheClampedRangeAndAsksForItsFirstId)
