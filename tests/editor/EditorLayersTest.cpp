@@ -170,6 +170,7 @@ TEST_F (EditorStacking, AnOpenWindowStaysInFrontOfThePagesAndThePulledUpKeyboard
             ASSERT_NE (window, nullptr);
             auto* keyboard = comp->getKeyboard();
             ASSERT_TRUE (keyboard->isVisible());
+            EXPECT_GT (depthOf (*comp, window), depthOf (*comp, keyboard)) << "opened over the pulled-up keyboard";
 
             for (const auto& size : stackingSizes)
             {
