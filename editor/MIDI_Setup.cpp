@@ -135,8 +135,12 @@ MIDI_Setup::MIDI_Setup (MidiCntrState& engineToUse)
         engine.ports->updateDeviceList (true);
         engine.ports->updateDeviceList (false);
         setPortLists (deviceNames (engine, true), deviceNames (engine, false));
-        showPort (true, engine.ports->getSelectedInput() + 1, engine.ports->isInputOpen());
-        showPort (false, engine.ports->getSelectedOutput() + 1, engine.ports->isOutputOpen());
+
+        // Closing a port leaves its index selected: what is not open shows
+        // "NONE".
+        const auto& ports = *engine.ports;
+        showPort (true, ports.isInputOpen() ? ports.getSelectedInput() + 1 : 0, ports.isInputOpen());
+        showPort (false, ports.isOutputOpen() ? ports.getSelectedOutput() + 1 : 0, ports.isOutputOpen());
     }
 
     clockBox.checked = engine.sendClock.load();

@@ -3,6 +3,7 @@
 #include "editor/AboutPanel.h"
 #include "editor/AppBar.h"
 #include "editor/AppFoot.h"
+#include "editor/EditorLayers.h"
 #include "editor/KeyBrd.h"
 #include "editor/MIDI_Setup.h"
 #include "editor/MIDI_SetupListener.h"
@@ -17,6 +18,7 @@
 #include "pages/StpSelClass.h"
 #include "pages/VinfoPclass.h"
 #include "pages/kontrols.h"
+#include "params/ParameterTable.h"
 #include "widgets/TimerDeadline.h"
 #include "widgets/WoodSide.h"
 #include "widgets/stsbutListener.h"
@@ -193,6 +195,9 @@ public:
     /** Opens the transfer panel below the top bar (once). */
     void showTransferDialog (int direction);
 
+    /** Where the transfer panel stands: the editor below the top bar. */
+    juce::Rectangle<int> transferPanelArea() const;
+
     /** Opens a page again as it was when it was left (111 CONTROLS, 113
         MIXER, 122 program page, 123 multi page); other ids do nothing. */
     void returnToPage (int pageId);
@@ -208,6 +213,7 @@ public:
 
     //==============================================================================
     MidiCntrState& getEngine() noexcept { return engine; }
+    EditorLayers& getLayers() noexcept { return layers; }
 
     AppBar* getTopBar() noexcept { return topBar.get(); }
     AppFoot* getFooter() noexcept { return footer.get(); }
@@ -246,13 +252,13 @@ public:
         flags are not posted). */
     int getUpdatePostCount() const noexcept { return updatePosts.load(); }
 
-    /** The poll of flagged updates, run by hand in tests. */
+    /** The poll of flagged updates and of parameter events the engine kept
+        while its lock was busy; run by hand in tests. */
     void pollFlaggedUpdate();
 
 private:
     void buildChildren();
     void placeWoodSides();
-    void bringKeyboardToFront();
     void setTabsLit (int mode);
     int pulledUpKeyboardTop() const;
     void park (juce::Component& page, juce::Rectangle<int>& home, bool* shownMark, juce::Point<int> place);
@@ -281,6 +287,19 @@ private:
         mixer's header row. */
     juce::Rectangle<int> programPageArea() const;
 
+    // The MIXER page's channel buttons, shown above the program page.
+    static constexpr int mixerHeaderHeight = 62;
+
+    // Parked pages wait off-screen in a box of this size.
+    static constexpr int parkedSize = 50;
+
+    // The instrument's playing modes (`InstrumentMode`).
+    static constexpr int programModeValue = 1;
+    static constexpr int multiMode = 2;
+
+    static constexpr int playingModeRow() noexcept { return ParameterTable::globalRowOf (GlobalRow::playingMode); }
+    static constexpr int programRowOf (int channel) noexcept { return ParameterTable::mixerRowOf (channel, MixerRow::program); }
+
     class UpdatePoll : public juce::Timer
     {
     public:
@@ -297,6 +316,9 @@ private:
     VanticAudioProcessor& processor;
     MidiCntrState& engine;
     PageFactory pageFactory;
+    /** Which child lies in front of which; every child that may overlap
+        another goes through it. */
+    EditorLayers layers { *this };
 
     int pendingModeCheck = 0;
     TimerDeadline modeCheckDeadline;

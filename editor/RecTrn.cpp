@@ -1,5 +1,6 @@
 #include "editor/RecTrn.h"
 
+#include "editor/EditorLayers.h"
 #include "engine/MidiCntrState.h"
 
 namespace
@@ -19,14 +20,25 @@ const PanelButton panelButtonTable[] = {
     { "FX Chains", RecTrn::fxChainsId, { 100, 110, 140, 20 } },
 };
 
+// The type buttons' column at home: the first at y 30, one every 40 px.
+constexpr int typeColumnTop = 30;
+constexpr int typeColumnPitch = 40;
+// Closed up no further than this, so that the buttons never overlap.
+constexpr int closestTypePitch = 24;
+// Kept clear along the panel's edges, and between the column and CLOSE.
+constexpr int panelEdgeMargin = 6;
+
 constexpr int buttonBoxHeight = 20;
 constexpr float buttonFontHeight = 12.0f;
 constexpr juce::uint32 panelColour = 0xff191919;
 } // namespace
 
-RecTrn::RecTrn (MidiCntrState& engineToUse)
+RecTrn::RecTrn (MidiCntrState& engineToUse, EditorLayers* editorLayers)
     : engine (engineToUse)
+    , layers (editorLayers)
 {
+    setWantsKeyboardFocus (true);
+
     for (const auto& entry : panelButtonTable)
     {
         auto button = std::make_unique<StsBut> (entry.text, entry.id, false, buttonBoxHeight, buttonFontHeight);
@@ -64,8 +76,19 @@ void RecTrn::openTransferDialog (int objectType, int transferDirection)
 {
     if (dialog == nullptr)
     {
-        dialog = std::make_unique<ProgBar> (engine, getWidth(), getHeight());
-        addChildComponent (*dialog);
+        auto& host = layers != nullptr ? layers->getParent() : *this;
+        dialog = std::make_unique<ProgBar> (engine, host.getWidth(), host.getHeight());
+
+        if (layers != nullptr)
+        {
+            // Its children stand where they would over the panel alone.
+            dialog->setHomeOffset (getPosition());
+            layers->add (*dialog, EditorLayers::dialogLayer);
+        }
+        else
+        {
+            addChildComponent (*dialog);
+        }
     }
 
     engine.setBulkMode (true);
@@ -78,8 +101,18 @@ void RecTrn::openTransferDialog (int objectType, int transferDirection)
     // Added after the dialog itself, so the panel hears of CANCEL first.
     dialog->cancelButton->addListener (this);
 
-    dialog->enterModalState (true);
+    // Whoever else ends the modal state (a host closing every modal
+    // component) ends the dialog, and with it bulk mode.
+    const auto ended = [panel = SafePointer<RecTrn> (this), shown = SafePointer<ProgBar> (dialog.get())] (int)
+    {
+        if (panel != nullptr && shown != nullptr && panel->dialog.get() == shown.getComponent())
+            panel->endDialog();
+    };
+    dialog->enterModalState (true, juce::ModalCallbackFunction::create (ended));
     dialog->setup (objectType, transferDirection);
+
+    if (layers != nullptr)
+        layers->restack();
 
     getCloseButton().setVisible (false);
 }
@@ -89,14 +122,58 @@ void RecTrn::closeDialog()
     if (dialog == nullptr)
         return;
 
-    dialog->exitModalState (0);
-    dialog.reset();
+    // Forgotten before it leaves the modal state, so that its callback
+    // finds nothing to close.
+    const auto closing = std::move (dialog);
+    closing->exitModalState (0);
+
+    if (isShowing())
+        grabKeyboardFocus();
 }
 
 //==============================================================================
 void RecTrn::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (panelColour));
+}
+
+void RecTrn::resized()
+{
+    // At home when the panel holds them; otherwise the column closes up
+    // from the top and CLOSE moves left, so that all stay inside.
+    const int lastTypeBottomAtHome = typeColumnTop + 2 * typeColumnPitch + buttonBoxHeight;
+    int top = typeColumnTop;
+    int pitch = typeColumnPitch;
+
+    if (getHeight() - panelEdgeMargin < lastTypeBottomAtHome)
+    {
+        pitch = juce::jlimit (closestTypePitch, typeColumnPitch, (getHeight() - 2 * panelEdgeMargin - buttonBoxHeight) / 2);
+        top = juce::jmax (0, juce::jmin (typeColumnTop, getHeight() - panelEdgeMargin - buttonBoxHeight - 2 * pitch));
+    }
+
+    const auto& close = panelButtonTable[0].bounds;
+    const int closeX = juce::jmax (0, juce::jmin (close.getX(), getWidth() - panelEdgeMargin - close.getWidth()));
+
+    for (size_t i = 1; i < panelButtons.size(); ++i)
+    {
+        const auto& home = panelButtonTable[i].bounds;
+        const int x = juce::jmax (0, juce::jmin (home.getX(), closeX - panelEdgeMargin - home.getWidth()));
+        panelButtons[i]->setBounds (home.withPosition (x, top + (int) (i - 1) * pitch));
+    }
+
+    // Level with the last type, as at home.
+    getCloseButton().setBounds (close.withPosition (closeX, panelButtons.back()->getY()));
+}
+
+bool RecTrn::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+
+    if (dialog == nullptr)
+        stsbutClicked (&getCloseButton(), closeResult);
+
+    return true;
 }
 
 void RecTrn::stsbutClicked (StsBut* button, int buttonId)
@@ -126,6 +203,11 @@ void RecTrn::timerCallback()
     if (! closeDeadline.hasPassed (*this))
         return;
 
+    endDialog();
+}
+
+void RecTrn::endDialog()
+{
     stopTimer();
     engine.setBulkMode (false);
     getCloseButton().setVisible (true);

@@ -32,6 +32,8 @@ void EngineQueues::pushParameterEventWithoutWaiting (int id, int value)
     if (! engineLock.tryEnter())
     {
         keptParameterEvents.push (parameterEventWord (id, value));
+        // After the push: whoever sees the flag sees the event.
+        keptParameterEventsWaiting.store (true, std::memory_order_release);
         return;
     }
 
@@ -43,6 +45,11 @@ void EngineQueues::pushParameterEventWithoutWaiting (int id, int value)
 
 void EngineQueues::moveKeptParameterEventsLocked() noexcept
 {
+    // Cleared before the events are taken: one kept meanwhile raises it
+    // again. Reading the flag's last setting makes its event visible here.
+    if (! keptParameterEventsWaiting.exchange (false, std::memory_order_acq_rel))
+        return;
+
     juce::uint64 word = 0;
 
     while (keptParameterEvents.pop (word))

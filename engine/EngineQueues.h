@@ -7,6 +7,7 @@
 #include "engine/ToHostMidiBuffer.h"
 #include "engine/stateListener.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -64,8 +65,14 @@ public:
         is free the event is queued and the editors are told at once;
         otherwise the event is kept, without a lock, and the next push or take
         of parameter events that holds the lock moves the kept ones in first,
-        in order. Beyond QueueLimit kept events the newest are dropped. */
+        in order. Beyond QueueLimit kept events the newest are dropped.
+        A kept event tells no editor (the editors' list wants the lock):
+        hasKeptParameterEvents() says that one waits. */
     void pushParameterEventWithoutWaiting (int id, int value);
+
+    /** Whether events kept by pushParameterEventWithoutWaiting wait to be
+        moved in; without a lock, for an editor's poll. */
+    bool hasKeptParameterEvents() const noexcept { return keptParameterEventsWaiting.load (std::memory_order_acquire); }
 
     /** The `PanelEventWord` of an engine parameter event. */
     static juce::uint64 parameterEventWord (int id, int value) noexcept;
@@ -116,6 +123,7 @@ private:
     StatusQueue statusQueue;
     ParameterQueue parameterQueue;
     BoundedSendQueue<juce::uint64> keptParameterEvents { (size_t) QueueLimit };
+    std::atomic<bool> keptParameterEventsWaiting { false };
     HostChangeQueue hostChangeQueue;
     ToHostMidiBuffer toHostBuffer;
     std::unique_ptr<HandlerComp> handlerComp;

@@ -299,6 +299,7 @@ public:
     void pushStatusEvent (int word) { queues.pushStatusEvent (word); }
     void pushParameterEvent (int id, int value) { queues.pushParameterEvent (id, value); }
     void pushParameterEventWithoutWaiting (int id, int value) { queues.pushParameterEventWithoutWaiting (id, value); }
+    bool hasKeptParameterEvents() const noexcept { return queues.hasKeptParameterEvents(); }
     void queueHostParameterChange (int id, int value) { queues.queueHostParameterChange (id, value); }
     void echoModWheelToHost (int channel, int value) { queues.echoModWheelToHost (channel, value); }
     void echoPitchBendToHost (int channel, int value) { queues.echoPitchBendToHost (channel, value); }

@@ -13,7 +13,12 @@ class FIFO_Class;
 
 /** The receive progress dialog: the From and To id fields, START and CANCEL,
     a title, one progress line and a bar. It covers its parent with a dark
-    veil; its children sit at fixed places around the bar's reference point.
+    veil, following the parent's size; its children sit at fixed places
+    around the bar's reference point, at home (barX, barY) from homeOffset
+    when they fit there. In a smaller dialog the group moves as little as
+    needed to stay inside, and where even that is too low it closes up, so
+    that the fields, START and CANCEL stay in reach at every size. Escape
+    is CANCEL.
 
     START reads the range and starts a run of its ObjectReceiver; every
     change message of the transfer receiver hands the waiting replies to the
@@ -54,6 +59,14 @@ public:
     /** Shows the progress line and the bar for the run's current id. */
     void showProgress();
 
+    /** Where the home of the children's places lies in the dialog: the
+        corner of the panel the dialog stands for when it covers more than
+        that panel. */
+    void setHomeOffset (juce::Point<int> offset);
+
+    /** The bar's reference point where it stands now. */
+    juce::Point<int> getBarOrigin() const noexcept { return barOrigin; }
+
     const ObjectReceiver& getReceiver() const noexcept { return receiver; }
 
     int getFirstId() const noexcept { return firstId; }
@@ -61,6 +74,9 @@ public:
 
     //==============================================================================
     void paint (juce::Graphics&) override;
+    void resized() override;
+    void parentSizeChanged() override;
+    bool keyPressed (const juce::KeyPress&) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void stsbutClicked (StsBut* button, int buttonId) override;
 
@@ -82,8 +98,8 @@ public:
     std::unique_ptr<juce::Label> toLabel;
     std::unique_ptr<juce::Label> titleLabel;
 
-    /** Full width of the bar, and the reference point the children sit
-        around. */
+    /** Full width of the bar, and the home of the reference point the
+        children sit around. */
     static constexpr int barWidth = 384;
     static constexpr int barHeight = 24;
     static constexpr int barX = 400;
@@ -96,6 +112,13 @@ private:
     TransferEngine& engine;
     FIFO_Class& transferReceiver;
     ObjectReceiver receiver;
+
+    juce::Point<int> homeOffset;
+    juce::Point<int> barOrigin { barX, barY };
+    /** The ground under the group while it stands off its home. */
+    juce::Rectangle<int> movedGroupArea;
+    /** START was pressed: CANCEL stands in its place. */
+    bool started = false;
 
     int direction = 0;
     int objectType = 0;

@@ -1,14 +1,19 @@
 #include "editor/MIDI_Setup.h"
 
+#include "editor/MainComp.h"
+
 #include "engine/MidiCntrState.h"
 #include "engine/VirtualMidiBackend.h"
+#include "plugin/VanticAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/ProcessorHarness.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSkinImages.h"
 #include "support/WidgetEvents.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,48 +31,13 @@ struct MidiSetupRecorder : public MIDI_SetupListener
     std::vector<MidiSetupReport> reports;
 };
 
-/** What the main component does with a port pick, as the window's owner:
-    store the name, close, refresh and open, then show the result in the
-    window. "NONE" closes either port. */
-struct MidiSetupPortOwner : public MIDI_SetupListener
+void listTwoPortPairsOn (VirtualMidiBackend& backend)
 {
-    MidiSetupPortOwner (MidiCntrState& e, VirtualMidiBackend& b)
-        : engine (e)
-        , backend (b)
-    {
-    }
-
-    void midiSetupChanged (int code, int i) override
-    {
-        if (code != MIDI_Setup::inputPortCode && code != MIDI_Setup::outputPortCode)
-            return;
-
-        const bool isInput = code == MIDI_Setup::inputPortCode;
-        const auto devices = isInput ? backend.getAvailableInputs() : backend.getAvailableOutputs();
-        auto& ports = *engine.ports;
-
-        if (i == 0)
-            engine.portNames.setName (isInput ? 0 : 1, "NONE");
-        else if (i <= devices.size())
-            engine.portNames.setName (isInput ? 0 : 1, devices[i - 1].name);
-
-        const int selected = isInput ? ports.getSelectedInput() : ports.getSelectedOutput();
-        if (selected >= 0)
-            ports.closePort (isInput, selected);
-
-        if (i > 0)
-        {
-            ports.updateDeviceList (isInput);
-            engine.openPort (isInput, i - 1);
-        }
-
-        window->showPort (isInput, i, isInput ? ports.isInputOpen() : ports.isOutputOpen());
-    }
-
-    MidiCntrState& engine;
-    VirtualMidiBackend& backend;
-    MIDI_Setup* window = nullptr;
-};
+    backend.addInput ("Alpha In", "alpha-in");
+    backend.addInput ("Beta In", "beta-in");
+    backend.addOutput ("Alpha Out", "alpha-out");
+    backend.addOutput ("Beta Out", "beta-out");
+}
 
 struct MidiSetupTest : public ::testing::Test
 {
@@ -75,19 +45,11 @@ struct MidiSetupTest : public ::testing::Test
     {
         auto window = std::make_unique<MIDI_Setup> (engine);
         window->setBounds (0, 0, 1028, 730);
-        window->addListener (&portOwner);
         window->addListener (&recorder);
-        portOwner.window = window.get();
         return window;
     }
 
-    void listTwoPortPairs()
-    {
-        backend.addInput ("Alpha In", "alpha-in");
-        backend.addInput ("Beta In", "beta-in");
-        backend.addOutput ("Alpha Out", "alpha-out");
-        backend.addOutput ("Beta Out", "beta-out");
-    }
+    void listTwoPortPairs() { listTwoPortPairsOn (backend); }
 
     TestSkinImages images;
     SkinImages::ScopedOverride use { images };
@@ -95,7 +57,47 @@ struct MidiSetupTest : public ::testing::Test
     VirtualMidiBackend backend;
     MidiCntrState engine { folder.getFolder(), &backend, {}, juce::File ("/usr/bin/tamrohost") };
     MidiSetupRecorder recorder;
-    MidiSetupPortOwner portOwner { engine, backend };
+};
+
+/** The window as the editor opens it with its MIDI tab, the editor acting
+    on every pick. */
+struct MidiSetupInEditor : public ::testing::Test
+{
+    MidiSetupInEditor()
+    {
+        listTwoPortPairsOn (backend);
+        harness.create (&backend);
+        engine().editorOpenedBefore = true; // no About over the editor
+        comp = std::make_unique<MainComp> (*harness.processor);
+        comp->setSize (1028, 730);
+    }
+
+    ~MidiSetupInEditor() override
+    {
+        comp.reset();
+        pumpMessages (10);
+    }
+
+    MidiCntrState& engine() { return harness.processor->engine; }
+
+    MIDI_Setup& open()
+    {
+        comp->runTopBarCommand (MainComp::midiCommand);
+        auto* window = comp->getMidiSetupWindow();
+        window->addListener (&recorder);
+        return *window;
+    }
+
+    void close()
+    {
+        comp->getMidiSetupWindow()->okButton.triggerClick();
+        pumpMessages (10);
+    }
+
+    VirtualMidiBackend backend;
+    ProcessorHarness harness;
+    std::unique_ptr<MainComp> comp;
+    MidiSetupRecorder recorder;
 };
 
 /** Whether the area of the image holds any pixel that is clearly lighter
@@ -345,10 +347,10 @@ TEST_F (MidiSetupTest, OpensWithThePortsThatAreOpen)
     EXPECT_TRUE (window->isLampLit (false));
 }
 
-TEST_F (MidiSetupTest, PickingAPortOpensItAndLightsItsLampThenNoneClosesIt)
+TEST_F (MidiSetupInEditor, PickingAPortOpensItAndLightsItsLampThenNoneClosesIt)
 {
-    listTwoPortPairs();
-    const auto window = open();
+    auto* window = &open();
+    auto& engine = this->engine();
 
     struct Case
     {
@@ -388,10 +390,10 @@ TEST_F (MidiSetupTest, PickingAPortOpensItAndLightsItsLampThenNoneClosesIt)
     EXPECT_TRUE (recorder.reports.empty());
 }
 
-TEST_F (MidiSetupTest, APickFollowsTheNameWhenDevicesMoveOrVanishBeforeIt)
+TEST_F (MidiSetupInEditor, APickFollowsTheNameWhenDevicesMoveOrVanishBeforeIt)
 {
-    listTwoPortPairs();
-    const auto window = open();
+    auto* window = &open();
+    auto& engine = this->engine();
 
     // Reordered while the menu was open: "Beta In", offered third, is now
     // the system's first input.
@@ -472,4 +474,31 @@ TEST_F (MidiSetupTest, ClicksOverTheTopBarPassThrough)
     EXPECT_FALSE (window->hitTest (500, 63));
     EXPECT_TRUE (window->hitTest (500, 64));
     EXPECT_TRUE (window->hitTest (5, 700));
+}
+
+TEST_F (MidiSetupInEditor, WithBothPortsPutToNoneTheWindowOpensAgainOnNone)
+{
+    auto* window = &open();
+    for (const int code : { (int) MIDI_Setup::inputPortCode, (int) MIDI_Setup::outputPortCode })
+        window->portPicked (code, 3);
+    ASSERT_TRUE (engine().ports->isInputOpen() && engine().ports->isOutputOpen());
+    close();
+
+    // Reopened with the ports open: the devices picked.
+    window = &open();
+    EXPECT_EQ (window->getChoice (true), 2);
+    EXPECT_EQ (window->getChoice (false), 2);
+
+    for (const int code : { (int) MIDI_Setup::inputPortCode, (int) MIDI_Setup::outputPortCode })
+        window->portPicked (code, 1);
+    close();
+
+    window = &open();
+    for (const bool isInput : { true, false })
+    {
+        SCOPED_TRACE (isInput ? "input" : "output");
+        EXPECT_EQ (window->getChoice (isInput), 0);
+        EXPECT_EQ (window->getPortNames (isInput)[window->getChoice (isInput)], "NONE");
+        EXPECT_FALSE (window->isLampLit (isInput));
+    }
 }

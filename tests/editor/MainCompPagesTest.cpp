@@ -801,7 +801,7 @@ TEST_F (MainCompPages, ReceiveDataOpensTheTransferPanelWhichKeepsTheTopBarInertU
     auto* panel = comp->getTransferPanel();
     ASSERT_NE (panel, nullptr);
     EXPECT_TRUE (comp->isTransferShown());
-    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (0, 64, 1028, 730));
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (0, 64, 1028, 666)) << "the editor below the top bar";
     EXPECT_EQ (panel->direction, MIDI_Setup::receiveDataCode);
     EXPECT_TRUE (panel->isAlwaysOnTop());
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using WidgetEvents::ChangeCounter;
@@ -193,6 +195,72 @@ TEST_F (RecTrnTest, GoingAwayWithTheDialogOpenLeavesBulkMode)
         EXPECT_FALSE (engine.bulkMode.load()) << closing;
         EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     }
+}
+
+TEST_F (RecTrnTest, HoweverTheDialogGoesBulkModeEndsAndCloseComesBack)
+{
+    struct Way
+    {
+        const char* what;
+        std::function<void (RecTrn&)> end;
+    };
+
+    const Way ways[] = {
+        { "CANCEL", [] (RecTrn& p)
+          { p.dialog->cancelButton->triggerClick(); } },
+        { "Escape", [] (RecTrn& p)
+          { p.dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); } },
+        { "its modal state ended by another", [] (RecTrn&)
+          { juce::ModalComponentManager::getInstance()->cancelAllModalComponents(); } },
+    };
+
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.what);
+        press (*panel->getButton (RecTrn::programsId));
+        ASSERT_TRUE (engine.bulkMode.load());
+
+        way.end (*panel);
+        ASSERT_TRUE (pumpMessagesUntil ([this]
+                                        { return panel->dialog == nullptr; },
+                                        5000));
+        expectNoDialog();
+    }
+}
+
+TEST_F (RecTrnTest, EscapeWithoutADialogIsClose)
+{
+    EXPECT_TRUE (panel->getWantsKeyboardFocus());
+    EXPECT_TRUE (panel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (panel->result, RecTrn::closeResult);
+    EXPECT_FALSE (panel->keyPressed (juce::KeyPress ('a')));
+}
+
+TEST_F (RecTrnTest, ASmallPanelKeepsEveryButtonInsideAndApart)
+{
+    // The panel below the top bar of the smallest and of a low editor.
+    const juce::Rectangle<int> sizes[] = { { 452, 86 }, { 1028, 316 }, { 600, 120 } };
+
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE (size.toString());
+        panel->setSize (size.getWidth(), size.getHeight());
+
+        for (size_t i = 0; i < panel->panelButtons.size(); ++i)
+        {
+            const auto& button = *panel->panelButtons[i];
+            EXPECT_TRUE (panel->getLocalBounds().contains (button.getBounds())) << button.getText() << " " << button.getBounds().toString();
+            for (size_t j = i + 1; j < panel->panelButtons.size(); ++j)
+                EXPECT_FALSE (button.getBounds().intersects (panel->panelButtons[j]->getBounds())) << button.getText();
+        }
+
+        EXPECT_EQ (panel->getCloseButton().getY(), panel->getButton (RecTrn::fxChainsId)->getY()) << "CLOSE stays level with the last type";
+    }
+
+    // Back at a size that holds them, every button is at home.
+    panel->setSize (1028, 666);
+    EXPECT_EQ (panel->getCloseButton().getBounds(), juce::Rectangle<int> (400, 110, 100, 20));
+    EXPECT_EQ (panel->getButton (RecTrn::programsId)->getBounds(), juce::Rectangle<int> (100, 30, 140, 20));
 }
 
 // The whole road over the virtual ports: the emulated instrument answers,

@@ -1,8 +1,11 @@
 #include "widgets/ProgBar.h"
 #include "model/FIFO_Class.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/TransferFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -105,6 +108,79 @@ TEST_F (ProgBarTest, SetUpShowsTheTypeAndTheDefaultRange)
     EXPECT_EQ (dialog->startButton->getText(), "START");
     EXPECT_EQ (dialog->fromLabel->getText(), "From ID#");
     EXPECT_EQ (dialog->toLabel->getText(), "To ID#");
+}
+
+TEST_F (ProgBarTest, ADialogTooSmallForTheHomePlacesKeepsItsGroupInside)
+{
+    struct Case
+    {
+        int w, h;
+        juce::Point<int> offset;
+    };
+
+    // The editor's smallest size, a low one, and the first size with the
+    // home one panel's height down.
+    const Case cases[] = { { 452, 150, { 0, 64 } }, { 1028, 380, { 0, 64 } }, { 1028, 730, { 0, 64 } }, { 452, 86, {} } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + "x" + juce::String (c.h));
+        ProgBar bar (engine, c.w, c.h);
+        bar.setHomeOffset (c.offset);
+        bar.setup (programObjectType, ProgBar::receiveDirection);
+
+        std::vector<juce::Component*> group { bar.titleLabel.get(), bar.statusLabel.get(), bar.fromLabel.get(), bar.toLabel.get(),
+                                              bar.fromField.get(), bar.toField.get(), bar.barBackground.get(),
+                                              bar.cancelButton.get(), bar.startButton.get() };
+
+        // The buttons and the fields at least; the title gives way first
+        // where even the closed-up group is too high.
+        for (size_t i = c.h < 140 ? 4 : 0; i < group.size(); ++i)
+            EXPECT_TRUE (bar.getLocalBounds().contains (group[i]->getBounds())) << i << " " << group[i]->getBounds().toString();
+
+        for (size_t i = 0; i < group.size(); ++i)
+            for (size_t j = i + 1; j < group.size(); ++j)
+                EXPECT_FALSE (group[i]->getBounds().intersects (group[j]->getBounds())) << i << " and " << j;
+
+        EXPECT_EQ (bar.barFill->getPosition(), bar.barBackground->getPosition());
+        EXPECT_EQ (bar.getBarOrigin(), bar.barBackground->getPosition());
+    }
+
+    // With room, the home places one offset away.
+    ProgBar roomy (engine, 1028, 730);
+    roomy.setHomeOffset ({ 0, 64 });
+    EXPECT_EQ (roomy.startButton->getBounds(), juce::Rectangle<int> (690, 404, 90, 30));
+    EXPECT_EQ (roomy.titleLabel->getBounds(), juce::Rectangle<int> (400, 234, 440, 24));
+}
+
+TEST_F (ProgBarTest, ItCoversItsParentAsTheParentChangesSize)
+{
+    juce::Component parent;
+    parent.setSize (1028, 666);
+    parent.addAndMakeVisible (*dialog);
+    parent.setSize (452, 150);
+    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 452, 150));
+    EXPECT_LE (dialog->startButton->getBottom(), 150);
+    parent.removeChildComponent (dialog.get());
+}
+
+TEST_F (ProgBarTest, EscapeIsCancelAlsoInAnIdField)
+{
+    EXPECT_TRUE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (panel.clicks, 1);
+    EXPECT_EQ (panel.lastButton, dialog->cancelButton.get());
+    EXPECT_FALSE (dialog->keyPressed (juce::KeyPress ('1')));
+
+    // A field answers its keys later, on the message loop.
+    for (auto* field : { dialog->fromField.get(), dialog->toField.get() })
+    {
+        const int before = panel.clicks;
+        EXPECT_TRUE (field->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return panel.clicks == before + 1; },
+                                        2000));
+        EXPECT_EQ (panel.lastButton, dialog->cancelButton.get());
+    }
 }
 
 TEST_F (ProgBarTest, StartShowsTheClampedRangeAndAsksForItsFirstId)

@@ -141,6 +141,11 @@ std::vector<juce::String> ScreenshotChecks::problems (const Frame& frame, juce::
         checked << ", captions skipped (MIDI setup shade)";
         return found;
     }
+    if (frame.receiveDialogShowing)
+    {
+        checked << ", captions skipped (receive dialog's veil)";
+        return found;
+    }
     if (frame.keyboard.intersects (frame.topBar))
     {
         checked << ", captions skipped (keyboard over the bar)";

@@ -22,6 +22,7 @@ struct Frame
     juce::Image image;
     bool aboutShowing = false;
     bool midiSetupShowing = false; // its shade lies over the bar too
+    bool receiveDialogShowing = false; // its veil lies over the bar too
     bool standInPage = false; // a page that still shows only its name
     bool hostIsLogic = false; // as this process's host was recognised
     bool latencyModeShown = false; // the MIDI setup window's latency mode

@@ -37,6 +37,7 @@ ScreenshotChecks::Frame frameOf (const ScreenshotStates::State& state, VanticAud
     frame.image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     frame.aboutShowing = main.isAboutShowing();
     frame.midiSetupShowing = main.isMidiSetupShown();
+    frame.receiveDialogShowing = main.getTransferPanel() != nullptr && main.getTransferPanel()->dialog != nullptr;
     frame.standInPage = state.standIn;
     frame.hostIsLogic = HostDetection::isLogic (HostDetection::hostOfProcess());
     if (auto* setup = main.getMidiSetupWindow())

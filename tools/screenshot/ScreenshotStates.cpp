@@ -71,6 +71,28 @@ void releaseFirstNote (VanticAudioProcessorEditor& editor)
     // No letter is down on a real keyboard, so the player lets the note go.
     mainOf (editor).getFooter()->getNotePlayer().keyStateChanged (false);
 }
+/** The MIDI setup window over the program page and the pulled-up keyboard,
+    after the editor went to another size and came back: nothing that was
+    laid out again lies over the window. */
+void openMidiSetupThenResize (VanticAudioProcessorEditor& editor)
+{
+    closeFirstAbout (editor);
+    auto& main = mainOf (editor);
+    main.runTopBarCommand (MainComp::keysCommand);
+    main.runTopBarCommand (MainComp::programCommand);
+    main.runTopBarCommand (MainComp::midiCommand);
+
+    const auto size = editor.getBounds().getBottomRight();
+    const bool first = size == juce::Point<int> (MainComp::defaultWidth, MainComp::defaultHeight);
+    editor.setSize (first ? 452 : MainComp::defaultWidth, first ? 150 : MainComp::defaultHeight);
+    editor.setSize (size.x, size.y);
+}
+
+bool midiSetupShowing (VanticAudioProcessorEditor& editor)
+{
+    return mainOf (editor).isMidiSetupShown();
+}
+
 void openTransferPanel (VanticAudioProcessorEditor& editor)
 {
     closeFirstAbout (editor);
@@ -387,6 +409,7 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "multi", afterFirstAbout (MainComp::multiCommand), always, nothing },
         { "multi-picked", pickFirstMulti, firstMultiShown, nothing },
         { "midi-setup", afterFirstAbout (MainComp::midiCommand), always, nothing },
+        { "midi-setup-resized", openMidiSetupThenResize, midiSetupShowing, nothing },
         { "transfer-panel", openTransferPanel, always, nothing },
         { "transfer-dialog", openTransferDialog, transferDialogShowing, nothing },
         { "library-window", afterFirstAbout (MainComp::menuCommand), libraryWindowShowing, nothing, libraryWindowOf },
