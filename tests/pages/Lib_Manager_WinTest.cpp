@@ -136,3 +136,41 @@ TEST_F (LibWinFixture, TheScreensFileDialogOpensInFront)
                                     3000));
     pumpMessages (50);
 }
+
+TEST_F (LibWinFixture, TheAlertThatALibraryWasNotSavedStaysInFrontAndGoesWithTheWindow)
+{
+    const auto library = Lib_Manager_Comp::libraryFile();
+    ASSERT_TRUE (library.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (library.replaceWithText ("not a library"));
+    ASSERT_TRUE (library.setReadOnly (true));
+
+    auto& w = open (nullptr);
+    w.getContent().getButton (Lib_Manager_Comp::libraryIndex).triggerClick();
+    w.getContent().getLibraryView()->getList().addEntry ("Mine", {});
+    w.getContent().getButton (Lib_Manager_Comp::presetBankIndex).triggerClick();
+    EXPECT_EQ (w.getContent().getViewName(), "LIBRARY");
+
+    const auto findAlert = []() -> juce::AlertWindow*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+                return alert;
+        return nullptr;
+    };
+
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    {
+                                        alert = findAlert();
+                                        return alert != nullptr && alert->isShowing(); },
+                                    3000));
+    EXPECT_TRUE (alert->isAlwaysOnTop());
+    EXPECT_TRUE (alert->getDescription().contains (library.getFullPathName()));
+    EXPECT_TRUE (alert->getDescription().contains ("The file is read-only."));
+
+    window.reset();
+    EXPECT_EQ (findAlert(), nullptr);
+    pumpMessages (50);
+    library.setReadOnly (false);
+}
