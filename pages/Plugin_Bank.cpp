@@ -326,7 +326,8 @@ void Plugin_Bank::saveBankAs()
     runDialog (FileMan::saveMode, pluginBankSaveBankKind, "Untitled", [this] (const juce::File* chosen)
                {
         if (chosen != nullptr)
-            list->saveBank (*chosen);
+            if (const auto written = list->saveBank (*chosen); written.failed())
+                dialog.tellNotWritten (*chosen, written.getErrorMessage());
 
         updateButtons(); });
 }
@@ -334,10 +335,11 @@ void Plugin_Bank::saveBankAs()
 void Plugin_Bank::savePreset (int slot)
 {
     auto& bank = processor.engine.plugBank;
-    runDialog (FileMan::saveMode, pluginBankSaveProgramKind, VstPresetFiles::defaultProgramName (bank, slot), [&bank, slot] (const juce::File* chosen)
+    runDialog (FileMan::saveMode, pluginBankSaveProgramKind, VstPresetFiles::defaultProgramName (bank, slot), [this, &bank, slot] (const juce::File* chosen)
                {
         if (chosen != nullptr)
-            VstPresetFiles::exportProgram (bank, slot, *chosen); });
+            if (const auto written = VstPresetFiles::exportProgram (bank, slot, *chosen); written.failed())
+                dialog.tellNotWritten (*chosen, written.getErrorMessage()); });
 }
 
 void Plugin_Bank::loadPreset (int slot)

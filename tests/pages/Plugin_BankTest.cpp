@@ -1,5 +1,6 @@
 #include "pages/Plugin_Bank.h"
 #include "engine/VirtualMidiBackend.h"
+#include "library/FileMan.h"
 #include "library/VstPresetFiles.h"
 #include "pages/LibPreview.h"
 #include "pages/Plugin_File.h"
@@ -438,4 +439,58 @@ TEST_F (Plugin_BankInstrumentTest, ApplyOnRowElevenMakesProgramTenCurrentAndSend
     EXPECT_EQ (list.selectedEntry, 10);
     EXPECT_TRUE (view->getPreview().isVisible());
     EXPECT_EQ (view->getPreview().title, previewTitle);
+}
+
+TEST_F (Plugin_BankTest, AFileThatCannotBeWrittenIsToldAndTheOldOneStays)
+{
+    const auto locked = temporary.getFolder().getChildFile ("Locked.fxb");
+    ASSERT_TRUE (locked.replaceWithText ("old"));
+    ASSERT_TRUE (locked.setReadOnly (true));
+    const auto plain = temporary.getFolder().getChildFile ("plain");
+    ASSERT_TRUE (plain.replaceWithText ("I am a file"));
+
+    struct Case
+    {
+        const char* what;
+        int button;
+        juce::File chosen;
+        const char* reason; // nullptr: any text
+    };
+    const Case cases[] = {
+        { "SAVE BANK over a read-only file", pluginBankSaveBank, locked, "The file is read-only." },
+        { "SAVE PRESET into a folder that is a file", pluginBankSavePreset, plain.getChildFile ("Slot.fxp"), nullptr },
+    };
+
+    pickRow (3);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dialog.alerts.clear();
+        dialog.files = { c.chosen };
+        clickThroughDialog (c.button);
+
+        ASSERT_EQ (dialog.alerts.size(), 1u);
+        EXPECT_EQ (dialog.alerts[0].file, c.chosen);
+        EXPECT_TRUE (dialog.alerts[0].reason.isNotEmpty());
+        if (c.reason != nullptr)
+        {
+            EXPECT_EQ (dialog.alerts[0].reason, c.reason);
+        }
+    }
+
+    EXPECT_EQ (locked.loadFileAsString(), "old");
+    EXPECT_EQ (plain.loadFileAsString(), "I am a file");
+}
+
+TEST_F (Plugin_BankTest, SavePresetProposesALegalFileNameInTheConfigurationFolder)
+{
+    bank().setName (2, "Pad/Lead: Hi?");
+    pickRow (3);
+    clickThroughDialog (pluginBankSavePreset); // cancelled
+
+    ASSERT_EQ (dialog.asked.size(), 1u);
+    const auto proposed = dialog.asked[0].request.start;
+    EXPECT_EQ (proposed.getFileName(), "Pad-Lead- Hi-");
+    EXPECT_EQ (proposed.getParentDirectory(), FileMan::applicationDataFolder());
 }
