@@ -226,6 +226,7 @@ void Plugin_Bank::libButClicked (LibBut* source, int id)
     {
         case applyId:
             processor.setCurrentProgram (slot);
+            processor.tellHostProgramApplied();
             return;
         case renameId:
         {
@@ -268,7 +269,10 @@ void Plugin_Bank::textmsgAnswered (int requestId, int buttonId)
         hidePrompt();
 
         if (hasSelection() && text.isNotEmpty())
+        {
             bank.setName (slot, text);
+            processor.tellHostArrangementsChanged (slot);
+        }
 
         updateButtons();
         showPreview();
@@ -282,6 +286,7 @@ void Plugin_Bank::textmsgAnswered (int requestId, int buttonId)
             juce::MemoryBlock record;
             bank.buildRecord (record, processor.engine.parameterTable, text.isEmpty() ? juce::String ("Untitled") : text, slot);
             bank.setRecord (slot, record);
+            processor.tellHostArrangementsChanged (slot);
         }
 
         updateButtons();
@@ -315,8 +320,8 @@ void Plugin_Bank::loadBankWithChooser()
 {
     runDialog (FileMan::openMode, pluginBankLoadBankKind, {}, [this] (const juce::File* chosen)
                {
-        if (chosen != nullptr)
-            list->loadBank (*chosen);
+        if (chosen != nullptr && list->loadBank (*chosen))
+            processor.tellHostArrangementsChanged (VanticAudioProcessor::allSlots);
 
         updateButtons(); });
 }
@@ -348,7 +353,10 @@ void Plugin_Bank::loadPreset (int slot)
     runDialog (FileMan::openMode, pluginBankLoadProgramKind, {}, [this, &bank, slot] (const juce::File* chosen)
                {
         if (chosen != nullptr && VstPresetFiles::importProgram (bank, slot, *chosen))
+        {
             list->repaint();
+            processor.tellHostArrangementsChanged (slot);
+        }
 
         // Refreshed also when cancelled.
         showPreview(); });

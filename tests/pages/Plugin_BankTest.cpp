@@ -441,6 +441,85 @@ TEST_F (Plugin_BankInstrumentTest, ApplyOnRowElevenMakesProgramTenCurrentAndSend
     EXPECT_EQ (view->getPreview().title, previewTitle);
 }
 
+namespace
+{
+/** What the host hears of changes other than parameter values. */
+struct PluginBankHostChanges final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        changes.push_back (details);
+        allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+    }
+
+    std::vector<ChangeDetails> changes;
+    bool allOnMessageThread = true;
+};
+} // namespace
+
+TEST_F (Plugin_BankTest, EachChangeOfTheArrangementsIsToldToTheHostOnce)
+{
+    const auto folder = temporary.getFolder();
+    const auto programFile = folder.getChildFile ("Slot.fxp");
+    const auto bankFile = folder.getChildFile ("Bank.fxb");
+    const auto junk = folder.getChildFile ("Junk.fxb");
+    bank().setName (2, "Exported");
+    ASSERT_TRUE (VstPresetFiles::exportProgram (bank(), 2, programFile));
+    ASSERT_TRUE (VstPresetFiles::exportBank (processor(), bankFile));
+    ASSERT_TRUE (junk.replaceWithText ("no bank in here"));
+
+    struct Case
+    {
+        const char* what;
+        int button;
+        int answerId; // 0: no question
+        const char* text;
+        juce::File chosen; // juce::File(): cancelled, when a dialog opens
+        int told;
+        bool programChanged;
+    };
+    const Case cases[] = {
+        { "RENAME", pluginBankRename, PromptAnswer::ok, "Jazz", {}, 1, false },
+        { "RENAME to nothing", pluginBankRename, PromptAnswer::ok, "", {}, 0, false },
+        { "RENAME cancelled", pluginBankRename, PromptAnswer::cancel, "Jazz", {}, 0, false },
+        { "SET CURRENT", pluginBankSetCurrent, PromptAnswer::ok, "Evening", {}, 1, false },
+        { "SET CURRENT cancelled", pluginBankSetCurrent, PromptAnswer::cancel, "Evening", {}, 0, false },
+        { "LOAD PRESET", pluginBankLoadPreset, 0, nullptr, programFile, 1, false },
+        { "LOAD PRESET cancelled", pluginBankLoadPreset, 0, nullptr, {}, 0, false },
+        { "LOAD BANK", pluginBankLoadBank, 0, nullptr, bankFile, 1, false },
+        { "LOAD BANK without a bank", pluginBankLoadBank, 0, nullptr, junk, 0, false },
+        { "APPLY", pluginBankApply, 0, nullptr, {}, 1, true },
+        { "SAVE BANK", pluginBankSaveBank, 0, nullptr, folder.getChildFile ("Out.fxb"), 0, false },
+        { "SAVE PRESET", pluginBankSavePreset, 0, nullptr, folder.getChildFile ("Out.fxp"), 0, false },
+    };
+
+    pickRow (6);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dialog.files = { c.chosen };
+        PluginBankHostChanges host;
+        processor().addListener (&host);
+
+        clickThroughDialog (c.button);
+        if (c.answerId != 0)
+            answer (view.getButton (c.button).getButtonId(), c.answerId, c.text);
+
+        processor().removeListener (&host);
+        ASSERT_EQ ((int) host.changes.size(), c.told);
+        EXPECT_TRUE (host.allOnMessageThread);
+
+        for (const auto& change : host.changes)
+        {
+            EXPECT_TRUE (change.nonParameterStateChanged);
+            EXPECT_EQ (change.programChanged, c.programChanged);
+        }
+    }
+}
+
 TEST_F (Plugin_BankTest, AFileThatCannotBeWrittenIsToldAndTheOldOneStays)
 {
     const auto locked = temporary.getFolder().getChildFile ("Locked.fxb");
