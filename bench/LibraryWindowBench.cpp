@@ -81,7 +81,7 @@ static void LibraryWindowSwitchToLibrary10000 (benchmark::State& state)
         state.PauseTiming();
         if (content.getLibraryView()->getList().entries.size() != 10000)
             state.SkipWithError ("the library was not read");
-        // Leaving writes the 10,000 entries back; not part of the switch.
+        // Leaving (unchanged, it writes nothing) is not part of the switch.
         content.getButton (Lib_Manager_Comp::presetBankIndex).triggerClick();
         state.ResumeTiming();
     }

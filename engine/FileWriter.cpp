@@ -3,6 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
+#if ! JUCE_WINDOWS
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace
+{
+// A short write (a full disk, a size limit) is not always reported with an
+// error of its own.
+const char* const incompleteWrite = "Not every byte could be written: the disk may be full.";
+
+juce::Result failedBecause (const juce::Result& status, const char* fallback)
+{
+    return status.failed() ? status : juce::Result::fail (fallback);
+}
+} // namespace
+
 bool FileWriter::holdsExactly (const juce::File& file, const void* data, size_t numBytes)
 {
     if (! file.existsAsFile() || file.getSize() != (juce::int64) numBytes)
@@ -29,22 +46,56 @@ bool FileWriter::holdsExactly (const juce::File& file, const void* data, size_t 
     return true;
 }
 
-bool FileWriter::writeWhole (const juce::File& target, const void* data, size_t numBytes)
+bool FileWriter::isReadOnly (const juce::File& file)
 {
-    if (target == juce::File() || target.isDirectory())
+#if JUCE_WINDOWS
+    return file.existsAsFile() && ! file.hasWriteAccess();
+#else
+    struct stat info;
+
+    if (stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
         return false;
+
+    if (info.st_uid == geteuid())
+        return (info.st_mode & S_IWUSR) == 0;
+
+    auto inGroup = info.st_gid == getegid();
+
+    if (! inGroup)
+    {
+        gid_t groups[256];
+        const auto count = getgroups (256, groups);
+
+        for (int i = 0; i < count && ! inGroup; ++i)
+            inGroup = groups[i] == info.st_gid;
+    }
+
+    return (info.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) == 0;
+#endif
+}
+
+juce::Result FileWriter::write (const juce::File& target, const void* data, size_t numBytes)
+{
+    if (target == juce::File())
+        return juce::Result::fail ("No file was given.");
+
+    if (target.isDirectory())
+        return juce::Result::fail ("A folder of that name is in the way.");
 
     if (numBytes > 0 && data == nullptr)
-        return false;
+        return juce::Result::fail ("Nothing to write.");
 
-    if (! target.getParentDirectory().createDirectory().wasOk())
-        return false;
+    if (const auto folder = target.getParentDirectory().createDirectory(); folder.failed())
+        return folder;
 
     // Every instance saves its settings and arrangements when it goes, most
     // often unchanged: a file that already holds the bytes is left alone
     // rather than written and synced to the disk again.
     if (holdsExactly (target, data, numBytes))
-        return true;
+        return juce::Result::ok();
+
+    if (isReadOnly (target))
+        return juce::Result::fail ("The file is read-only.");
 
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
 
@@ -52,25 +103,37 @@ bool FileWriter::writeWhole (const juce::File& target, const void* data, size_t 
         juce::FileOutputStream out (temporary.getFile());
 
         if (! out.openedOk())
-            return false;
+            return failedBecause (out.getStatus(), "The file could not be created.");
 
         if (numBytes > 0 && ! out.write (data, numBytes))
-            return false;
+            return failedBecause (out.getStatus(), incompleteWrite);
 
         // flush() also syncs the file to the disk, so the rename below can
         // never publish a file whose bytes are still only in memory.
         out.flush();
 
         if (out.getStatus().failed())
-            return false;
+            return out.getStatus();
     }
 
-    // A short write (a full disk, a size limit) is not always reported by the
-    // stream, so the size on disk is the final word.
+    // The size on disk is the final word on a short write.
     if (temporary.getFile().getSize() != (juce::int64) numBytes)
-        return false;
+        return juce::Result::fail (incompleteWrite);
 
-    return temporary.overwriteTargetFileWithTemporary();
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return juce::Result::fail ("The file could not be replaced.");
+
+    return juce::Result::ok();
+}
+
+juce::Result FileWriter::write (const juce::File& target, const juce::MemoryBlock& data)
+{
+    return write (target, data.getData(), data.getSize());
+}
+
+bool FileWriter::writeWhole (const juce::File& target, const void* data, size_t numBytes)
+{
+    return write (target, data, numBytes).wasOk();
 }
 
 bool FileWriter::writeWhole (const juce::File& target, const juce::MemoryBlock& data)

@@ -13,12 +13,26 @@ struct FileWriter
 {
     /** Replaces the target by exactly these bytes (zero bytes give an empty
         file). Fails, leaving the target untouched, when the target is a
-        directory, its folder cannot be created, or any byte cannot be written.
-        A target that already holds exactly these bytes is left as it is. */
+        directory or read-only (see isReadOnly), its folder cannot be created,
+        or any byte cannot be written; the result then says why, in words a
+        user can be shown. A target that already holds exactly these bytes is
+        left as it is. */
+    static juce::Result write (const juce::File& target, const void* data, size_t numBytes);
+
+    static juce::Result write (const juce::File& target, const juce::MemoryBlock& data);
+
+    /** write(), for callers that need no reason. */
     static bool writeWhole (const juce::File& target, const void* data, size_t numBytes);
 
     static bool writeWhole (const juce::File& target, const juce::MemoryBlock& data);
 
     /** True when the file holds exactly these bytes. */
     static bool holdsExactly (const juce::File& file, const void* data, size_t numBytes);
+
+    /** True when the file exists and its permission bits deny this process's
+        user the right to write it. The bits are read, not tried: a user with
+        the power to write anything (root) still leaves a file alone that
+        its owner marked read-only, and the rename a write ends with would
+        replace such a file whatever its bits say. */
+    static bool isReadOnly (const juce::File& file);
 };

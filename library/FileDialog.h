@@ -4,10 +4,12 @@
 
 #include <functional>
 
-/** The system's file dialog as FileMan sees it. The real one (with a window)
-    lives with the widgets; tests put a scripted one in its place. An answer
-    may come at any later time, or inside the call: FileMan hands it on to
-    its caller on the message thread either way, never inside setupDialog. */
+/** The system's dialogs as the librarian sees them: the file dialog (as
+    FileMan runs it), the question before a file is replaced, and the alert
+    that a file could not be written. The real ones (with windows) live with
+    the widgets; tests put scripted ones in their place. An answer may come
+    at any later time, or inside the call: FileMan hands it on to its caller
+    on the message thread either way, never inside setupDialog. */
 class FileDialog
 {
 public:
@@ -33,4 +35,8 @@ public:
 
     /** Asks whether an existing file may be replaced (OK or CANCEL). */
     virtual void confirmOverwrite (const juce::File& file, ConfirmAnswer answer) = 0;
+
+    /** Tells the user, without waiting for an answer, that a file could not
+        be written and why. Message thread only. */
+    virtual void tellNotWritten (const juce::File& file, const juce::String& reason) = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/FileWriter.h"
 #include "library/DefaultLibrary.h"
 #include "library/LibraryEntry.h"
+#include "library/LibraryMerge.h"
 
 #include <utility>
 
@@ -28,6 +29,23 @@ juce::MemoryBlock readCapped (const juce::File& file)
         return {};
 
     return data;
+}
+
+/** The entries a library file holds; nothing for a missing or rejected one. */
+std::optional<ArrangementLibrary::Entries> entriesIn (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return std::nullopt;
+
+    const auto image = readCapped (file);
+    return ArrangementLibrary::read (image.getData(), image.getSize());
+}
+
+/** Whether a file of these entries reads back whole. */
+bool fitsALibraryFile (const ArrangementLibrary::Entries& entries)
+{
+    return (int64_t) entries.size() <= ArrangementLibrary::maxEntries
+           && ArrangementLibrary::writtenSize (entries) <= ArrangementLibrary::maxBytes;
 }
 } // namespace
 
@@ -64,16 +82,22 @@ bool StsFileStore::readLibrary (const juce::MemoryBlock& image)
     return true;
 }
 
-bool StsFileStore::writeFile (const juce::File& file)
+juce::Result StsFileStore::writeFile (const juce::File& file)
 {
     if (entries.empty())
-        return false;
+        return juce::Result::fail ("The library has no entries.");
 
-    if (! FileWriter::writeWhole (file, ArrangementLibrary::write (entries)))
-        return false;
+    const auto result = FileWriter::write (file, ArrangementLibrary::write (entries));
+
+    if (result.failed())
+        return result;
 
     modified = false;
-    return true;
+
+    if (file == libraryPath)
+        rememberLibraryFile (true);
+
+    return result;
 }
 
 bool StsFileStore::loadFile (const juce::File& file)
@@ -81,20 +105,37 @@ bool StsFileStore::loadFile (const juce::File& file)
     if (file == juce::File() || ! file.existsAsFile())
         return false;
 
-    readLibrary (readCapped (file));
+    const auto taken = readLibrary (readCapped (file));
     modified = false;
     resetView();
+
+    if (taken && file == libraryPath)
+        rememberLibraryFile (true);
+
     return true;
 }
 
 void StsFileStore::loadLibraryOrDefault()
 {
     if (loadFile (libraryPath))
+    {
+        // A rejected file left the list as it was: empty, and nothing read.
+        if (entries.empty())
+            rememberLibraryFile (false);
+
         return;
+    }
 
     readLibrary (DefaultLibrary::image());
     modified = false;
     resetView();
+    rememberLibraryFile (false);
+}
+
+void StsFileStore::rememberLibraryFile (bool fileHoldsThem)
+{
+    libraryFileEntries = entries;
+    libraryFileHeldThem = fileHoldsThem;
 }
 
 void StsFileStore::runDialog (int mode, int kind, const juce::String& defaultName, std::function<bool (const juce::File&)> action, Completion completion)
@@ -124,9 +165,17 @@ void StsFileStore::loadWithChooser (Completion completion)
 
 void StsFileStore::saveWithChooser (Completion completion)
 {
+    saveFailed = false;
     runDialog (
         FileMan::saveMode, saveLibraryKind, "Untitled", [this] (const juce::File& file)
-        { return writeFile (file); },
+        {
+            const auto result = writeFile (file);
+            saveFailed = result.failed() && ! entries.empty();
+
+            if (saveFailed)
+                dialog.tellNotWritten (file, result.getErrorMessage());
+
+            return result.wasOk(); },
         std::move (completion));
 }
 
@@ -134,4 +183,103 @@ void StsFileStore::entryArrayClear()
 {
     while (! entries.empty())
         entries.pop_back();
+}
+
+//==============================================================================
+bool StsFileStore::differsFromLibraryFile() const
+{
+    return ! entries.empty() && entries != libraryFileEntries;
+}
+
+ArrangementLibrary::Entries StsFileStore::entriesForLibraryFile() const
+{
+    const auto now = entriesIn (libraryPath);
+    const bool changedSinceRead = now.has_value() != libraryFileHeldThem
+                                  || (now.has_value() && *now != libraryFileEntries);
+
+    // A file gone or damaged meanwhile holds nothing to keep.
+    if (changedSinceRead && now.has_value())
+        return LibraryMerge::merge (libraryFileEntries, entries, *now);
+
+    return entries;
+}
+
+juce::Result StsFileStore::saveLibrary()
+{
+    if (differsFromLibraryFile())
+    {
+        auto toWrite = entriesForLibraryFile();
+
+        if (! fitsALibraryFile (toWrite))
+            return juce::Result::fail ("The library would grow past the largest a library file can hold.");
+
+        if (! toWrite.empty())
+        {
+            if (const auto result = FileWriter::write (libraryPath, ArrangementLibrary::write (toWrite)); result.failed())
+                return result;
+
+            if (toWrite != entries)
+            {
+                entries = std::move (toWrite);
+                resetView();
+            }
+
+            modified = false;
+            rememberLibraryFile (true);
+        }
+    }
+
+    if (recoveryTaken)
+        dropRecovery();
+
+    return juce::Result::ok();
+}
+
+juce::File StsFileStore::recoveryFile() const
+{
+    return libraryPath.getSiblingFile (libraryPath.getFileNameWithoutExtension() + " (unsaved)" + libraryPath.getFileExtension());
+}
+
+juce::Result StsFileStore::keepForRecovery()
+{
+    auto toKeep = entries.empty() ? ArrangementLibrary::Entries() : entriesForLibraryFile();
+
+    // An earlier list that no one took is not pushed out by this one.
+    if (! recoveryTaken)
+        if (const auto earlier = entriesIn (recoveryFile()))
+            toKeep = LibraryMerge::withMissingFrom (std::move (toKeep), *earlier);
+
+    if (toKeep.empty())
+        return juce::Result::ok();
+
+    if (! fitsALibraryFile (toKeep))
+        return juce::Result::fail ("The library would grow past the largest a library file can hold.");
+
+    return FileWriter::write (recoveryFile(), ArrangementLibrary::write (toKeep));
+}
+
+bool StsFileStore::hasRecovery() const
+{
+    return recoveryFile().existsAsFile();
+}
+
+bool StsFileStore::takeRecovery()
+{
+    auto kept = entriesIn (recoveryFile());
+
+    if (! kept)
+        return false;
+
+    entryArrayClear();
+    entries = std::move (*kept);
+    modified = true;
+    recoveryTaken = true;
+    resetView();
+    return true;
+}
+
+void StsFileStore::dropRecovery()
+{
+    recoveryFile().deleteFile();
+    recoveryTaken = false;
 }

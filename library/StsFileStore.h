@@ -8,13 +8,26 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 /** The library list's store: the entries, whether they changed since the
     last read or write, and the default library file. The list view derives
     from it and rebuilds its rows in resetView.
 
-    Message thread only. A failed write is not shown to the user; it leaves
-    modified set, so the library still counts as unsaved. */
+    Several instances (a plug-in and the standalone program, two plug-ins)
+    share the default library file. The list is written back to it only when
+    it differs from what this list last read from or wrote to that file, and
+    what another instance wrote meanwhile is kept: this list's additions,
+    renames and deletions are applied to what the file holds by then
+    (LibraryMerge).
+
+    A write that fails leaves the old file as it was and the entries in
+    memory, and modified set; a write through the save dialog tells the
+    user why (FileDialog::tellNotWritten). What cannot be saved when the
+    list goes is kept in a recovery file beside the library, which the next
+    list offers (takeRecovery).
+
+    Message thread only. */
 class StsFileStore
 {
 public:
@@ -34,9 +47,9 @@ public:
 
     /** Writes the entries as a library file, replacing the file only once
         the whole image is on the disk. With no entries nothing is written
-        and false comes back. modified is cleared only by a write that
+        and a failure comes back. modified is cleared only by a write that
         succeeded. */
-    bool writeFile (const juce::File& file);
+    juce::Result writeFile (const juce::File& file);
 
     /** False, changing nothing, for no path, a missing file or a folder.
         Otherwise reads the file (a file past the size cap, or unreadable,
@@ -56,15 +69,53 @@ public:
     void loadWithChooser (Completion completion = {});
 
     /** The save dialog for library files ("Untitled" proposed), then
-        writeFile to the chosen file. The completion (optional) says whether
-        the file was written. */
+        writeFile to the chosen file; a write that fails is told to the user.
+        The completion (optional) says whether the file was written. */
     void saveWithChooser (Completion completion = {});
+
+    /** Whether the last save through the dialog failed (rather than being
+        written or cancelled). */
+    bool lastSaveFailed() const noexcept { return saveFailed; }
 
     /** Deletes every entry, the last first. */
     void entryArrayClear();
 
     /** Rebuilds the list's rows from the entries; the view does it. */
     virtual void resetView() {}
+
+    //==============================================================================
+    /** Whether the list has entries and differs from what it last read from
+        or wrote to the default library file (the built-in examples stand
+        for a missing one). Only then is the file written when the list goes:
+        a list that only looked leaves the file alone, and so does one that
+        was cleared. */
+    bool differsFromLibraryFile() const;
+
+    /** Writes the list to the default library file when it differs from it.
+        When the file changed since this list read it (another instance
+        wrote it), this list's changes are applied to what it holds now, and
+        the list becomes what was written. A failure says why and changes
+        nothing. A recovery this list took is dropped once its entries are
+        safe (written, or nothing left to write). */
+    juce::Result saveLibrary();
+
+    /** Beside the library file: where a list that could not be saved as
+        its view closed is kept, in the library file's format. */
+    juce::File recoveryFile() const;
+
+    /** Keeps what saveLibrary would have written in the recovery file. An
+        earlier recovery that no list took stays in it too. */
+    juce::Result keepForRecovery();
+
+    /** Whether a recovery file is there to offer. */
+    bool hasRecovery() const;
+
+    /** Makes the recovery's entries the list (modified, as after adding
+        them). False, changing nothing, when there is none that reads. */
+    bool takeRecovery();
+
+    /** Deletes the recovery file: the user does not want it. */
+    void dropRecovery();
 
     ArrangementLibrary::Entries entries;
     bool modified = false;
@@ -76,9 +127,20 @@ protected:
 
 private:
     void runDialog (int mode, int kind, const juce::String& defaultName, std::function<bool (const juce::File&)> action, Completion completion);
+    /** The list as the default library file should now hold it. */
+    ArrangementLibrary::Entries entriesForLibraryFile() const;
+    void rememberLibraryFile (bool fileHoldsThem);
 
     FileDialog& dialog;
     std::unique_ptr<FileMan> fileMan;
+    bool saveFailed = false;
+
+    /** What this list last read from or wrote to the default library file
+        (or the built-in examples it showed in place of a missing one), and
+        whether the file itself held them. */
+    ArrangementLibrary::Entries libraryFileEntries;
+    bool libraryFileHeldThem = false;
+    bool recoveryTaken = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsFileStore)
 };

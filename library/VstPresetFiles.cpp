@@ -57,7 +57,17 @@ juce::MemoryBlock vstSlice (const juce::MemoryBlock& data, int offset, size_t nu
 
 juce::String VstPresetFiles::defaultProgramName (const PlugBank& bank, int slot)
 {
-    return bank.getName (slot).trim();
+    // The instrument's names may hold characters a file name cannot: "/"
+    // would name a folder that does not exist, ".." the folder above.
+    const juce::String forbidden ("/\\:*?\"<>|");
+    juce::String legal;
+
+    for (const auto character : bank.getName (slot).trim())
+        legal << (character < 32 || character == 127 || forbidden.containsChar (character) ? (juce::juce_wchar) '-' : character);
+
+    // Nor may it start with a dot (a hidden file) or end with a dot or a
+    // blank, which some systems drop.
+    return legal.trimCharactersAtStart (". ").trimCharactersAtEnd (". ");
 }
 
 //==============================================================================
@@ -98,10 +108,14 @@ juce::MemoryBlock VstPresetFiles::recordInProgramFile (const juce::MemoryBlock& 
     return vstSlice (data, marker + (int) ArrangementChunk::headerSize, ArrangementRecord::size);
 }
 
-bool VstPresetFiles::exportProgram (const PlugBank& bank, int slot, const juce::File& file)
+juce::Result VstPresetFiles::exportProgram (const PlugBank& bank, int slot, const juce::File& file)
 {
     const auto bytes = programFile (bank.getRecord (slot));
-    return ! bytes.isEmpty() && FileWriter::writeWhole (file, bytes);
+
+    if (bytes.isEmpty())
+        return juce::Result::fail ("There is no such arrangement.");
+
+    return FileWriter::write (file, bytes);
 }
 
 bool VstPresetFiles::importProgram (PlugBank& bank, int slot, const juce::File& file)
@@ -137,13 +151,17 @@ juce::MemoryBlock VstPresetFiles::bankChunkInBankFile (const juce::MemoryBlock& 
     return vstSlice (data, findMarker (ArrangementBankChunk::namePart, data, bankScanLength), ArrangementBankChunk::size);
 }
 
-bool VstPresetFiles::exportBank (juce::AudioProcessor& processor, const juce::File& file)
+juce::Result VstPresetFiles::exportBank (juce::AudioProcessor& processor, const juce::File& file)
 {
     juce::MemoryBlock state;
     processor.getStateInformation (state);
 
     const auto bytes = bankFile (state);
-    return ! bytes.isEmpty() && FileWriter::writeWhole (file, bytes);
+
+    if (bytes.isEmpty())
+        return juce::Result::fail ("The arrangements could not be read.");
+
+    return FileWriter::write (file, bytes);
 }
 
 bool VstPresetFiles::importBank (juce::AudioProcessor& processor, const juce::File& file)

@@ -28,7 +28,9 @@ class AudioProcessor;
 struct VstPresetFiles
 {
     /** The name a save dialog proposes for a slot's program file: its stored
-        name without the blanks at either end. */
+        name without the blanks at either end, each path separator and each
+        character no file name may hold replaced by "-", and no dot at
+        either end. */
     static juce::String defaultProgramName (const PlugBank& bank, int slot);
 
     //==============================================================================
@@ -43,9 +45,10 @@ struct VstPresetFiles
     static juce::MemoryBlock recordInProgramFile (const juce::MemoryBlock& data);
 
     /** Writes slot `slot` as a program file (through a temporary file renamed
-        over the target). False, with any old file left as it was, when the
-        slot does not exist or the file could not be written. */
-    static bool exportProgram (const PlugBank& bank, int slot, const juce::File& file);
+        over the target). A failure, with any old file left as it was, when
+        the slot does not exist or the file could not be written; it says
+        why. */
+    static juce::Result exportProgram (const PlugBank& bank, int slot, const juce::File& file);
 
     /** Stores the record of a program file in slot `slot`, and nothing else:
         it is neither made current, nor applied, nor sent. False, with the
@@ -65,9 +68,9 @@ struct VstPresetFiles
     static juce::MemoryBlock bankChunkInBankFile (const juce::MemoryBlock& data);
 
     /** Writes the processor's 64 arrangements (its state) as a bank file.
-        False, with any old file left as it was, when it could not be
-        written. */
-    static bool exportBank (juce::AudioProcessor& processor, const juce::File& file);
+        A failure, with any old file left as it was, when it could not be
+        written; it says why. */
+    static juce::Result exportBank (juce::AudioProcessor& processor, const juce::File& file);
 
     /** Hands the bank chunk of a bank file to the processor's
         setStateInformation(), which replaces the 64 arrangements and applies

@@ -1,6 +1,7 @@
 #include "pages/LibClass.h"
 
 #include "engine/ArrangementChunk.h"
+#include "library/FileDialog.h"
 #include "library/LibraryEntry.h"
 #include "pages/LibPreview.h"
 #include "pages/StsFile.h"
@@ -45,8 +46,9 @@ const juce::Rectangle<int> libClassClosedPrompt { -100, -100, 50, 50 };
 constexpr size_t libClassProgramsInRecord = 24;
 } // namespace
 
-LibClass::LibClass (VanticAudioProcessor& owner, const juce::File& path, FileDialog& dialog)
+LibClass::LibClass (VanticAudioProcessor& owner, const juce::File& path, FileDialog& fileDialog)
     : processor (owner)
+    , dialog (fileDialog)
     , libraryPath (path)
 {
     list = std::make_unique<StsFile> (libraryPath, dialog);
@@ -68,12 +70,17 @@ LibClass::LibClass (VanticAudioProcessor& owner, const juce::File& path, FileDia
 
     setSize (500, 600);
     updateButtons();
+
+    if (list->hasRecovery())
+        askQuestion ("Load the library not saved last time?", "CANCEL", "YES", "NO", recoveryId);
 }
 
 LibClass::~LibClass()
 {
-    // Whether modified or not: the library file always holds what was shown.
-    list->writeFile (libraryPath);
+    // The window goes with the editor or the host: no alert could outlive
+    // it, so what cannot be saved is kept for the next view.
+    if (! keptAside && list->saveLibrary().failed())
+        list->keepForRecovery();
 
     for (auto& b : buttons)
         b.reset();
@@ -87,6 +94,33 @@ LibClass::Programs LibClass::programsOf (const juce::MemoryBlock& payload)
 {
     const auto* record = ArrangementChunk::findRecord (payload.getData(), payload.getSize());
     return record != nullptr ? LibPreview::programsAt (record + libClassProgramsInRecord) : Programs {};
+}
+
+bool LibClass::saveBeforeLeaving()
+{
+    const auto saved = list->saveLibrary();
+
+    if (saved.wasOk())
+        return true;
+
+    if (! failureTold)
+    {
+        failureTold = true;
+        dialog.tellNotWritten (libraryPath, saved.getErrorMessage());
+        return false;
+    }
+
+    // Told once already: leaving again means the list may go, kept aside.
+    const auto kept = list->keepForRecovery();
+
+    if (kept.wasOk())
+    {
+        keptAside = true;
+        return true;
+    }
+
+    dialog.tellNotWritten (list->recoveryFile(), kept.getErrorMessage());
+    return false;
 }
 
 //==============================================================================
@@ -112,6 +146,10 @@ void LibClass::resized()
         buttons[i]->setBounds (w - libClassButtonRightGap, tops[i], libClassButtonWidth, libClassButtonHeight);
         buttons[i]->repaint();
     }
+
+    // A question asked while the view was being built covers it at its size.
+    if (prompt != nullptr && prompt->isVisible())
+        prompt->setBounds (getLocalBounds());
 
     updateButtons();
 }
@@ -364,10 +402,15 @@ void LibClass::textmsgAnswered (int request, int answer)
 
             case clearAllId:
                 closePrompt();
-                // Cleared whether or not the library was saved.
+                // Cleared whether or not the library was saved, unless the
+                // save failed: the entries stay for another try.
                 list->saveWithChooser (startChain ([this]
                                                    {
                                                        updateButtons();
+
+                                                       if (list->lastSaveFailed())
+                                                           return;
+
                                                        clearLibrary();
                                                        updateButtons(); }));
                 return;
@@ -380,13 +423,30 @@ void LibClass::textmsgAnswered (int request, int answer)
 
             case loadId:
                 closePrompt();
-                // The load dialog follows whether or not the library was saved.
+                // The load dialog follows whether or not the library was
+                // saved, unless the save failed: loading would replace the
+                // entries that could not be saved.
                 setWaiting (true);
                 list->saveWithChooser ([safe = juce::Component::SafePointer<LibClass> (this)] (bool)
                                        {
-                                           if (safe != nullptr)
-                                               safe->list->loadWithChooser (safe->startChain ([self = safe.getComponent()]
-                                                                                              { self->updateButtons(); })); });
+                                           if (safe == nullptr)
+                                               return;
+
+                                           if (safe->list->lastSaveFailed())
+                                           {
+                                               safe->setWaiting (false);
+                                               safe->updateButtons();
+                                               return;
+                                           }
+
+                                           safe->list->loadWithChooser (safe->startChain ([self = safe.getComponent()]
+                                                                                          { self->updateButtons(); })); });
+                return;
+
+            case recoveryId:
+                closePrompt();
+                list->takeRecovery();
+                updateButtons();
                 return;
 
             default:
@@ -407,6 +467,11 @@ void LibClass::textmsgAnswered (int request, int answer)
                 clearLibrary();
                 updateButtons();
                 closePrompt();
+                return;
+
+            case recoveryId:
+                closePrompt();
+                list->dropRecovery();
                 return;
 
             default:

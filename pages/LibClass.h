@@ -23,8 +23,12 @@ class VanticAudioProcessor;
     prompt laid over the whole view.
 
     The list is read from the library file when the view is built (the
-    built-in examples when there is none) and written back to it when the
-    view is deleted.
+    built-in examples when there is none) and written back to it as the view
+    is left, when it changed (StsFileStore::saveLibrary, which keeps what
+    another instance wrote meanwhile). A list that cannot be written then is
+    never dropped unannounced: while the window stays, the view says so and
+    stays; as the window goes with its editor or host, the list is kept in a
+    recovery file, which the next view offers.
 
     File dialogs answer later: each step after a dialog runs in its
     completion, and until the last one has run the view ignores its buttons,
@@ -44,6 +48,9 @@ public:
     static constexpr int renameId = 1203;
     static constexpr int deleteId = 1204;
     static constexpr int addCurrentId = 1207;
+    /** The question that offers a list kept from a view that could not save
+        it. */
+    static constexpr int recoveryId = 1250;
 
     enum ButtonIndex
     {
@@ -66,6 +73,14 @@ public:
     /** The program numbers a stored arrangement selects on the 16 channels:
         all 0 unless the payload holds a whole arrangement of this plug-in. */
     static Programs programsOf (const juce::MemoryBlock& payload);
+
+    /** Saves the list as the view is left while the library window stays
+        (for the other view, DONE or the close button). When it cannot be
+        written the user is told why and the view stays, with its entries,
+        so false comes back. Asked again after that, the view keeps its list
+        in the recovery file and lets itself be left (unless that fails too,
+        which is told in turn). */
+    bool saveBeforeLeaving();
 
     void updateButtons();
     void showPreview();
@@ -106,12 +121,15 @@ private:
     void setWaiting (bool waiting);
 
     VanticAudioProcessor& processor;
+    FileDialog& dialog;
     std::unique_ptr<StsFile> list;
     std::unique_ptr<LibPreview> preview;
     const juce::File libraryPath;
     std::unique_ptr<TextInputCont> prompt;
     std::array<std::unique_ptr<LibBut>, numButtons> buttons;
     bool waitingForDialog = false;
+    bool failureTold = false;
+    bool keptAside = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)
 };

@@ -60,7 +60,8 @@ Lib_Manager_Comp::~Lib_Manager_Comp()
     for (auto i = buttons.size(); i-- > 0;)
         buttons[i].reset();
 
-    // The LIBRARY view writes the library file as it goes.
+    // Going with the editor or the host, the LIBRARY view saves its list or
+    // keeps it for the next view.
     libraryView.reset();
     presetBankView.reset();
 }
@@ -88,13 +89,20 @@ void Lib_Manager_Comp::windowToolClicked (int code)
 
 void Lib_Manager_Comp::finish()
 {
+    // The LIBRARY view saves first: a list it could not save keeps the
+    // window open, the user told why.
+    if (libraryView != nullptr && ! libraryView->saveBeforeLeaving())
+        return;
+
     result = finishedResult;
     sendChangeMessage();
 }
 
 void Lib_Manager_Comp::showPresetBankView()
 {
-    // Deleting the LIBRARY view writes the library file.
+    if (libraryView != nullptr && ! libraryView->saveBeforeLeaving())
+        return;
+
     libraryView.reset();
 
     if (presetBankView != nullptr)

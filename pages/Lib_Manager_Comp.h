@@ -19,10 +19,12 @@ class VanticAudioProcessor;
 /** The library window's content: the PRESET BANK and LIBRARY views, the
     buttons that switch them, DONE, a close button and the note player. The
     band along the top shows the title and drags the window. One view exists
-    at a time: the one left is deleted (the LIBRARY view writes the library
-    file as it goes), the one entered is built anew. Finishing (DONE or the
-    close button) sets the result to `finishedResult` and sends a change
-    message; the editor then deletes the window. Message thread only. */
+    at a time: the one left is deleted, the one entered is built anew.
+    Finishing (DONE or the close button) sets the result to `finishedResult`
+    and sends a change message; the editor then deletes the window. The
+    LIBRARY view saves its list before it is left or finished: while it
+    cannot, the view stays and the window stays open (LibClass::
+    saveBeforeLeaving). Message thread only. */
 class Lib_Manager_Comp : public juce::Component,
                          public LibButListener,
                          public juce::ChangeBroadcaster,

@@ -226,6 +226,7 @@ void Plugin_Bank::libButClicked (LibBut* source, int id)
     {
         case applyId:
             processor.setCurrentProgram (slot);
+            processor.tellHostProgramApplied();
             return;
         case renameId:
         {
@@ -268,7 +269,10 @@ void Plugin_Bank::textmsgAnswered (int requestId, int buttonId)
         hidePrompt();
 
         if (hasSelection() && text.isNotEmpty())
+        {
             bank.setName (slot, text);
+            processor.tellHostArrangementsChanged (slot);
+        }
 
         updateButtons();
         showPreview();
@@ -282,6 +286,7 @@ void Plugin_Bank::textmsgAnswered (int requestId, int buttonId)
             juce::MemoryBlock record;
             bank.buildRecord (record, processor.engine.parameterTable, text.isEmpty() ? juce::String ("Untitled") : text, slot);
             bank.setRecord (slot, record);
+            processor.tellHostArrangementsChanged (slot);
         }
 
         updateButtons();
@@ -315,8 +320,8 @@ void Plugin_Bank::loadBankWithChooser()
 {
     runDialog (FileMan::openMode, pluginBankLoadBankKind, {}, [this] (const juce::File* chosen)
                {
-        if (chosen != nullptr)
-            list->loadBank (*chosen);
+        if (chosen != nullptr && list->loadBank (*chosen))
+            processor.tellHostArrangementsChanged (VanticAudioProcessor::allSlots);
 
         updateButtons(); });
 }
@@ -326,7 +331,8 @@ void Plugin_Bank::saveBankAs()
     runDialog (FileMan::saveMode, pluginBankSaveBankKind, "Untitled", [this] (const juce::File* chosen)
                {
         if (chosen != nullptr)
-            list->saveBank (*chosen);
+            if (const auto written = list->saveBank (*chosen); written.failed())
+                dialog.tellNotWritten (*chosen, written.getErrorMessage());
 
         updateButtons(); });
 }
@@ -334,10 +340,11 @@ void Plugin_Bank::saveBankAs()
 void Plugin_Bank::savePreset (int slot)
 {
     auto& bank = processor.engine.plugBank;
-    runDialog (FileMan::saveMode, pluginBankSaveProgramKind, VstPresetFiles::defaultProgramName (bank, slot), [&bank, slot] (const juce::File* chosen)
+    runDialog (FileMan::saveMode, pluginBankSaveProgramKind, VstPresetFiles::defaultProgramName (bank, slot), [this, &bank, slot] (const juce::File* chosen)
                {
         if (chosen != nullptr)
-            VstPresetFiles::exportProgram (bank, slot, *chosen); });
+            if (const auto written = VstPresetFiles::exportProgram (bank, slot, *chosen); written.failed())
+                dialog.tellNotWritten (*chosen, written.getErrorMessage()); });
 }
 
 void Plugin_Bank::loadPreset (int slot)
@@ -346,7 +353,10 @@ void Plugin_Bank::loadPreset (int slot)
     runDialog (FileMan::openMode, pluginBankLoadProgramKind, {}, [this, &bank, slot] (const juce::File* chosen)
                {
         if (chosen != nullptr && VstPresetFiles::importProgram (bank, slot, *chosen))
+        {
             list->repaint();
+            processor.tellHostArrangementsChanged (slot);
+        }
 
         // Refreshed also when cancelled.
         showPreview(); });

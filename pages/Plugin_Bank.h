@@ -23,6 +23,10 @@ class VanticAudioProcessor;
     exchange all 64 as a VST bank file. It works on the processor's bank
     directly, through PlugBank's locked copies; nothing is cached.
 
+    Each change of the arrangements or their names is told to the host at
+    once, so that it keeps its project's state and program list up to date;
+    a file that could not be written is told to the user.
+
     File dialogs answer later (modal loops are off): what follows a dialog
     runs in its completion, and until then the view ignores its buttons,
     its list and its prompt. A view deleted with a dialog open is never

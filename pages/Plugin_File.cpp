@@ -17,7 +17,7 @@ juce::String Plugin_File::rowName (int entry) const
     return processor.engine.plugBank.getName (entry);
 }
 
-bool Plugin_File::saveBank (const juce::File& file)
+juce::Result Plugin_File::saveBank (const juce::File& file)
 {
     return VstPresetFiles::exportBank (processor, file);
 }

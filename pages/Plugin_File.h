@@ -20,9 +20,8 @@ public:
 
     juce::String rowName (int entry) const override;
 
-    /** Writes the 64 arrangements as a VST bank file. False when it could
-        not be written. */
-    bool saveBank (const juce::File& file);
+    /** Writes the 64 arrangements as a VST bank file; a failure says why. */
+    juce::Result saveBank (const juce::File& file);
 
     /** Replaces the 64 arrangements from a VST bank file and repaints; a
         file without a whole bank leaves them as they were (false). */

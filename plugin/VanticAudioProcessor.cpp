@@ -245,6 +245,29 @@ void VanticAudioProcessor::changeProgramName (int index, const juce::String& new
     engine.currentArrangement.store (index);
 }
 
+void VanticAudioProcessor::tellHostArrangementsChanged (int slot)
+{
+    jassert (isOnMessageThread());
+
+    // The names first: a host that re-reads its state when told finds them.
+    vst3ProgramList.namesChanged (getNumParameters(), ArrangementBank::isValidIndex (slot) ? slot : allSlots);
+
+    // A VST3 host marks its project changed only for state outside the
+    // parameters, and an LV2 host hears of it only so.
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+}
+
+void VanticAudioProcessor::tellHostProgramApplied()
+{
+    jassert (isOnMessageThread());
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true).withProgramChanged (true));
+}
+
+void VanticAudioProcessor::setIComponentHandler (Steinberg::FUnknown* handler)
+{
+    vst3ProgramList.setComponentHandler (handler);
+}
+
 //==============================================================================
 void VanticAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {

@@ -9,6 +9,7 @@
 #include "plugin/MessageThreadHold.h"
 #include "plugin/MidiClockState.h"
 #include "plugin/StatusEventSink.h"
+#include "plugin/Vst3ProgramList.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -32,7 +33,8 @@ class MidiBackend;
     created and destroyed on any thread (JUCE's LV2 wrapper uses the host's):
     no message-thread callback sees it half built or half destroyed. */
 class VanticAudioProcessor : public juce::AudioProcessor,
-                             public juce::ChangeListener
+                             public juce::ChangeListener,
+                             public juce::VST3ClientExtensions
 {
 public:
     /** Where and with what the engine runs. The defaults are the plug-in's
@@ -123,6 +125,24 @@ public:
         applied: playing mode, multi and the 16 programs. Called off the
         message thread, it is posted there. */
     void sendCurrentArrangement();
+
+    //==============================================================================
+    /** For allSlots: every arrangement may have changed. */
+    static constexpr int allSlots = -1;
+
+    /** Tells the host, once, that the librarian changed the arrangements in
+        slot (or in allSlots): its project now holds changed state, and the
+        names in its program list may be new. Message thread; not for
+        changes the host made itself. */
+    void tellHostArrangementsChanged (int slot);
+
+    /** Tells the host, once, that the librarian made another arrangement
+        the current program: its project holds changed state and its
+        program is another. Message thread. */
+    void tellHostProgramApplied();
+
+    /** The host's component handler, from JUCE's VST3 wrapper. */
+    void setIComponentHandler (Steinberg::FUnknown* handler) override;
 
     /** The delay in milliseconds added to everything sent to the instrument. */
     int sendLatency() const;
@@ -217,6 +237,7 @@ private:
     std::vector<float> defaultValues;
 
     MessageThreadCall arrangementSender;
+    Vst3ProgramList vst3ProgramList;
 
     // The MIDI bridge of processBlock. clockState is guarded by processorLock;
     // the rest belongs to the audio thread.

@@ -45,3 +45,21 @@ void NativeFileDialog::confirmOverwrite (const juce::File& file, ConfirmAnswer a
     juce::AlertWindow::showAsync (options, [answer = std::move (answer)] (int result)
                                   { answer (result == 1); });
 }
+
+void NativeFileDialog::tellNotWritten (const juce::File& file, const juce::String& reason)
+{
+    // A newer alert takes the place of one still open.
+    alert = std::make_unique<juce::AlertWindow> ("Could not save", file.getFullPathName() + "\n\n" + reason,
+                                                 juce::MessageBoxIconType::WarningIcon, parent.getComponent());
+    alert->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    alert->setAlwaysOnTop (true);
+
+    // Closed by its button. The answer finds this object gone when the
+    // window that owns it was closed first, and leaves a newer alert alone.
+    const auto number = ++alertsRaised;
+    alert->enterModalState (true, juce::ModalCallbackFunction::create ([weak = juce::WeakReference<NativeFileDialog> (this), number] (int)
+                                                                       {
+                                                                           if (auto* self = weak.get(); self != nullptr && self->alertsRaised == number)
+                                                                               self->alert.reset(); }),
+                            false);
+}

@@ -74,6 +74,14 @@ void TextInputCont::setup (const juce::String& titleText, const juce::String& te
     }
 
     resized();
+
+    // A name is typed at once, over the text offered: no click into the
+    // field first. Keys are still not answers; only a button answers.
+    if (textField.isVisible())
+    {
+        textField.grabKeyboardFocus();
+        textField.selectAll();
+    }
 }
 
 void TextInputCont::addListener (textmsgListener* listener)

@@ -33,7 +33,9 @@ public:
 
     /** Prepares one question. Each button whose text is empty is hidden and
         keeps its last text; any other takes its text and is shown. The prompt
-        is then laid out again. */
+        is then laid out again. A shown text field takes the keyboard focus
+        (when the prompt is on screen) with its text selected, so that what
+        is typed replaces it. */
     void setup (const juce::String& titleText, const juce::String& text, const juce::String& cancelText,
                 const juce::String& okText, const juce::String& noText, int requestId);
 

@@ -3,6 +3,8 @@
 #include "engine/MidiCntrState.h"
 #include "engine/VirtualMidiBackend.h"
 #include "model/PanelEventWord.h"
+#include "pages/LibClass.h"
+#include "pages/StsFile.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/EnginePorts.h"
 #include "tests/support/InstrumentEmulator.h"
@@ -598,7 +600,9 @@ TEST_F (MainCompPages, TheLibraryWindowStaysWithoutItsCloseResultAndKeepsItsView
     EXPECT_TRUE (window->isVisible());
     EXPECT_TRUE (window->isAlwaysOnTop());
 
-    // An editor closed on the LIBRARY view writes the library as the window goes.
+    // An editor closed on the LIBRARY view writes the changed library as the
+    // window goes.
+    view->getList().addEntry ("Kept", {});
     comp.reset();
     EXPECT_TRUE (Lib_Manager_Comp::libraryFile().existsAsFile());
     Lib_Manager_Comp::libraryFile().deleteFile();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 juce::MemoryBlock utf8BytesOf (const juce::String& text)
@@ -142,5 +144,87 @@ TEST_F (FileWriterTest, ATargetHoldingExactlyTheBytesIsNotWrittenAgain)
         EXPECT_TRUE (FileWriter::writeWhole (target, c.bytes)) << c.what;
         EXPECT_EQ (writtenBytes (target), c.bytes) << c.what;
         EXPECT_EQ (target.getLastModificationTime() != longAgo, c.rewritten) << c.what;
+    }
+}
+
+// Tests run as root, whom the system lets write anything: the bits decide.
+TEST_F (FileWriterTest, AFileWhosePermissionBitsForbidWritingIsNotReplaced)
+{
+    const auto target = folder.getChildFile ("Lib.tamroarrlib");
+    const auto oldContent = patternOf (900);
+
+    struct Case
+    {
+        int mode;
+        bool replaced;
+    };
+    const Case cases[] = {
+        { 0444, false },
+        { 0400, false },
+        { 0555, false },
+        { 0644, true },
+        { 0200, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String::formatted ("%o", c.mode));
+        target.deleteFile();
+        ASSERT_TRUE (FileWriter::writeWhole (target, oldContent));
+        ASSERT_EQ (chmod (target.getFullPathName().toRawUTF8(), (mode_t) c.mode), 0);
+
+        EXPECT_EQ (FileWriter::isReadOnly (target), ! c.replaced);
+        const auto result = FileWriter::write (target, patternOf (500));
+        EXPECT_EQ (result.wasOk(), c.replaced);
+        EXPECT_EQ (writtenBytes (target), c.replaced ? patternOf (500) : oldContent);
+        EXPECT_EQ (namesIn (folder), juce::StringArray ("Lib.tamroarrlib"));
+
+        // Asked to write what it holds, even a read-only file is fine as it is.
+        EXPECT_TRUE (FileWriter::writeWhole (target, writtenBytes (target)));
+    }
+
+    EXPECT_FALSE (FileWriter::isReadOnly (folder.getChildFile ("missing")));
+    EXPECT_FALSE (FileWriter::isReadOnly (folder));
+}
+
+TEST_F (FileWriterTest, AFailedWriteSaysWhy)
+{
+    const auto plain = folder.getChildFile ("plain");
+    ASSERT_TRUE (plain.replaceWithText ("I am a file"));
+    const auto readOnly = folder.getChildFile ("locked.fxb");
+    ASSERT_TRUE (readOnly.replaceWithText ("old"));
+    ASSERT_TRUE (readOnly.setReadOnly (true));
+    const auto aFolder = folder.getChildFile ("a folder");
+    ASSERT_TRUE (aFolder.createDirectory().wasOk());
+
+    struct Case
+    {
+        const char* what;
+        juce::File target;
+        size_t limit; // 0: none
+        const char* reason; // nullptr: any text
+    };
+    const Case cases[] = {
+        { "read-only", readOnly, 0, "The file is read-only." },
+        { "a folder in the way", aFolder, 0, "A folder of that name is in the way." },
+        { "a file where the folder should be", plain.getChildFile ("x.fxb"), 0, nullptr },
+        { "no room", folder.getChildFile ("big.fxb"), 1024, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::Result result = juce::Result::ok();
+        {
+            FileSizeLimit limit (c.limit > 0 ? (rlim_t) c.limit : RLIM_INFINITY);
+            result = FileWriter::write (c.target, patternOf (19387));
+        }
+
+        EXPECT_TRUE (result.failed());
+        EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
+        if (c.reason != nullptr)
+        {
+            EXPECT_EQ (result.getErrorMessage(), c.reason);
+        }
     }
 }

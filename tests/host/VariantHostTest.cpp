@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -457,6 +460,125 @@ TEST_P (VariantHost, TheSendDelayIsTheHostsOne)
         EXPECT_GE (shortest, 64.0);
     else
         EXPECT_LT (shortest, 64.0);
+}
+
+namespace
+{
+/** What the host hears of the plug-in's changes other than parameter
+    values; a VST3 plug-in tells it on the plug-in's message thread. */
+struct VariantHostChanges final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            ++nonParameterState;
+    }
+
+    std::atomic<int> nonParameterState { 0 };
+};
+
+/** A word to the variant's driver of the PRESET BANK view (see
+    tests/variant/PresetBankDriver.h). */
+juce::MidiMessage variantPresetBankWord (char command, const juce::MemoryBlock& rest)
+{
+    juce::MemoryBlock data;
+    const juce::uint8 header[] = { 0x7D, 'T', 'B', (juce::uint8) command };
+    data.append (header, sizeof (header));
+    data.append (rest.getData(), rest.getSize());
+    return juce::MidiMessage::createSysExMessage (data.getData(), (int) data.getSize());
+}
+
+juce::MemoryBlock variantTextBytes (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+/** A bare bank chunk (which a bank file may be) whose 64 records are named
+    "Loaded 1" to "Loaded 64". */
+juce::MemoryBlock variantNamedBank()
+{
+    juce::MemoryBlock chunk (variantTextBytes ("Tamro_Plugin_BankVersion100"));
+    for (int slot = 0; slot < 64; ++slot)
+    {
+        juce::MemoryBlock record (300, true);
+        const auto name = ("Loaded " + juce::String (slot + 1)).paddedRight (' ', 24);
+        record.copyFrom (name.toRawUTF8(), 0, 24);
+        chunk.append (record.getData(), record.getSize());
+    }
+    return chunk;
+}
+} // namespace
+
+// A rename and a bank load in the plug-in's PRESET BANK view: the host marks
+// its project changed, and a VST3 host's program list shows the new names.
+// (An LV2 host's program names are the preset labels of the plug-in's
+// description, fixed when it was built.)
+TEST_P (VariantHost, ARenameAndABankLoadInThePresetBankViewReachTheHost)
+{
+    VariantHostChanges host;
+    plugin->addListener (&host);
+
+    const auto told = [&host] (int times)
+    {
+        return [&host, times]
+        { return host.nonParameterState.load() >= times; };
+    };
+
+    juce::MidiBuffer rename;
+    juce::MemoryBlock renameRest;
+    renameRest.append ("\x04", 1);
+    renameRest.append ("Renamed", 7);
+    rename.addEvent (variantPresetBankWord ('R', renameRest), 0);
+    runBlock (rename);
+    ASSERT_TRUE (runUntil (told (1)));
+
+    if (isVst3())
+    {
+        EXPECT_EQ (plugin->getProgramName (4), juce::String ("Renamed").paddedRight (' ', 24));
+        EXPECT_EQ (plugin->getProgramName (3), juce::String::repeatedString ("-", 24));
+    }
+
+    const juce::TemporaryFile bankFile (".fxb");
+    ASSERT_TRUE (bankFile.getFile().replaceWithData (variantNamedBank().getData(), variantNamedBank().getSize()));
+    juce::MidiBuffer load;
+    load.addEvent (variantPresetBankWord ('L', variantTextBytes (bankFile.getFile().getFullPathName())), 0);
+    runBlock (load);
+    ASSERT_TRUE (runUntil (told (2)));
+
+    if (isVst3())
+        for (int slot = 0; slot < 64; ++slot)
+            EXPECT_EQ (plugin->getProgramName (slot), ("Loaded " + juce::String (slot + 1)).paddedRight (' ', 24));
+
+    EXPECT_EQ (host.nonParameterState.load(), 2) << "once each";
+    plugin->removeListener (&host);
+}
+
+// The plug-in tells a VST3 host of new names in the program list that JUCE's
+// wrapper numbers after the plug-in's parameters and its own Bypass.
+TEST_P (VariantHost, TheVst3ProgramListFollowsTheParametersAndBypass)
+{
+    if (! isVst3())
+        GTEST_SKIP() << "VST3 only";
+
+    struct ComponentOf final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::FUnknown* component = nullptr;
+    } visitor;
+    plugin->getExtensions (visitor);
+    auto* component = visitor.component;
+    ASSERT_NE (component, nullptr);
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IUnitInfo_iid, reinterpret_cast<void**> (&units)), Steinberg::kResultOk);
+    ASSERT_NE (units, nullptr);
+
+    Steinberg::Vst::ProgramListInfo info {};
+    EXPECT_EQ (units->getProgramListInfo (0, info), Steinberg::kResultOk);
+    units->release();
+    EXPECT_EQ (info.id, 2314 + 1);
+    EXPECT_EQ (info.programCount, 64);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, VariantHost, ::testing::Values ("VST3", "LV2"));

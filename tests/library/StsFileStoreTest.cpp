@@ -348,3 +348,212 @@ TEST_F (StsFileStoreTest, ADeletedStoreHearsNoAnswer)
     EXPECT_FALSE (called);
     EXPECT_FALSE (folder.getChildFile ("x.tamroarrlib").exists());
 }
+
+namespace
+{
+/** Stores on one library file, as two instances have them. */
+class StsFileStoreSharedTest : public StsFileStoreTest
+{
+protected:
+    /** The names, joined by "|". */
+    juce::String namesOf (const ArrangementLibrary::Entries& entries) const
+    {
+        juce::StringArray names;
+        for (const auto& entry : entries)
+            names.add (LibraryEntry::entryName (entry));
+        return names.joinIntoString ("|");
+    }
+
+    juce::String namesInFile (const juce::File& file) const
+    {
+        const auto data = stsFileStoreBytes (file);
+        const auto entries = ArrangementLibrary::read (data.getData(), data.getSize());
+        return entries ? namesOf (*entries) : juce::String ("<none>");
+    }
+
+    void writeLibrary (const juce::StringArray& names)
+    {
+        ArrangementLibrary::Entries entries;
+        for (int i = 0; i < names.size(); ++i)
+            entries.push_back (LibraryEntry::create (names[i], stsFileStorePayload (i)));
+        const auto image = ArrangementLibrary::write (entries);
+        ASSERT_TRUE (libraryPath.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (libraryPath.replaceWithData (image.getData(), image.getSize()));
+    }
+
+    std::unique_ptr<StsFileStoreProbe> opened()
+    {
+        auto list = std::make_unique<StsFileStoreProbe> (libraryPath, dialog);
+        list->loadLibraryOrDefault();
+        return list;
+    }
+
+    const juce::StringArray three { "EDM", "Hip Hop", "Rock" };
+};
+} // namespace
+
+TEST_F (StsFileStoreSharedTest, WhatAnotherListWroteMeanwhileStaysAndThisListsChangesJoinIt)
+{
+    writeLibrary (three);
+    auto a = opened();
+    auto b = opened();
+
+    ASSERT_TRUE (a->addEntry ("Added in A", stsFileStorePayload (7)));
+    ASSERT_TRUE (a->saveLibrary().wasOk());
+    EXPECT_EQ (namesInFile (libraryPath), "EDM|Hip Hop|Rock|Added in A");
+
+    EXPECT_FALSE (b->differsFromLibraryFile());
+    ASSERT_TRUE (b->saveLibrary().wasOk());
+    EXPECT_EQ (namesInFile (libraryPath), "EDM|Hip Hop|Rock|Added in A") << "B only looked";
+
+    LibraryEntry::rename (b->entries[0], "Renamed in B");
+    b->modified = true;
+    ASSERT_TRUE (b->saveLibrary().wasOk());
+    EXPECT_EQ (namesInFile (libraryPath), "Renamed in B|Hip Hop|Rock|Added in A");
+    EXPECT_EQ (namesOf (b->entries), namesInFile (libraryPath)) << "the list shows what it wrote";
+    EXPECT_FALSE (b->modified);
+    EXPECT_GE (b->resets, 2);
+
+    // A file gone or damaged meanwhile holds nothing to keep.
+    for (const bool damaged : { false, true })
+    {
+        SCOPED_TRACE (damaged);
+        writeLibrary (three);
+        auto c = opened();
+        ASSERT_TRUE (c->addEntry ("Added in C", stsFileStorePayload (8)));
+        libraryPath.deleteFile();
+
+        if (damaged)
+        {
+            ASSERT_TRUE (libraryPath.replaceWithText ("short"));
+        }
+
+        ASSERT_TRUE (c->saveLibrary().wasOk());
+        EXPECT_EQ (namesInFile (libraryPath), "EDM|Hip Hop|Rock|Added in C");
+    }
+}
+
+TEST_F (StsFileStoreSharedTest, ASaveThatFailsSaysWhyAndKeepsTheFileAndTheEntries)
+{
+    struct Case
+    {
+        const char* what;
+        bool readOnly;
+        rlim_t sizeLimit; // 0: none
+    };
+    const Case cases[] = {
+        { "no room", false, 2048 },
+        { "read-only", true, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        libraryPath.setReadOnly (false);
+        writeLibrary (three);
+        const auto old = stsFileStoreBytes (libraryPath);
+        auto list = opened();
+        ASSERT_TRUE (list->addEntry ("Mine", stsFileStorePayload (7)));
+        const auto entries = list->entries;
+        ASSERT_TRUE (libraryPath.setReadOnly (c.readOnly));
+
+        juce::Result saved = juce::Result::ok();
+        {
+            FileSizeLimit limit (c.sizeLimit > 0 ? c.sizeLimit : RLIM_INFINITY);
+            saved = list->saveLibrary();
+        }
+
+        EXPECT_TRUE (saved.failed());
+        EXPECT_TRUE (saved.getErrorMessage().isNotEmpty());
+        EXPECT_EQ (stsFileStoreBytes (libraryPath), old);
+        EXPECT_EQ (list->entries, entries);
+        EXPECT_TRUE (list->modified);
+        EXPECT_TRUE (list->differsFromLibraryFile()) << "still to be saved";
+    }
+}
+
+TEST_F (StsFileStoreSharedTest, WhatCouldNotBeSavedIsKeptForTheNextListToTake)
+{
+    writeLibrary (three);
+    ASSERT_TRUE (libraryPath.setReadOnly (true));
+    EXPECT_EQ (libraryPath.getSiblingFile ("Lib (unsaved).tamroarrlib"), opened()->recoveryFile());
+
+    {
+        auto first = opened();
+        EXPECT_FALSE (first->hasRecovery());
+        ASSERT_TRUE (first->addEntry ("First", stsFileStorePayload (7)));
+        ASSERT_TRUE (first->saveLibrary().failed());
+        ASSERT_TRUE (first->keepForRecovery().wasOk());
+    }
+    EXPECT_EQ (namesInFile (libraryPath), "EDM|Hip Hop|Rock");
+    EXPECT_EQ (namesInFile (opened()->recoveryFile()), "EDM|Hip Hop|Rock|First");
+
+    // A list that leaves the recovery alone does not push it out.
+    {
+        auto second = opened();
+        EXPECT_TRUE (second->hasRecovery());
+        ASSERT_TRUE (second->addEntry ("Second", stsFileStorePayload (8)));
+        ASSERT_TRUE (second->saveLibrary().failed());
+        ASSERT_TRUE (second->keepForRecovery().wasOk());
+    }
+    EXPECT_EQ (namesInFile (opened()->recoveryFile()), "EDM|Hip Hop|Rock|Second|First");
+
+    // Taken, it is the list; kept again, it replaces itself.
+    {
+        auto third = opened();
+        ASSERT_TRUE (third->takeRecovery());
+        EXPECT_EQ (namesOf (third->entries), "EDM|Hip Hop|Rock|Second|First");
+        EXPECT_TRUE (third->modified);
+        EXPECT_GE (third->resets, 2);
+        third->entries.pop_back();
+        ASSERT_TRUE (third->keepForRecovery().wasOk());
+    }
+    EXPECT_EQ (namesInFile (opened()->recoveryFile()), "EDM|Hip Hop|Rock|Second");
+
+    // Saved at last, it is gone.
+    ASSERT_TRUE (libraryPath.setReadOnly (false));
+    {
+        auto fourth = opened();
+        ASSERT_TRUE (fourth->takeRecovery());
+        ASSERT_TRUE (fourth->saveLibrary().wasOk());
+    }
+    EXPECT_EQ (namesInFile (libraryPath), "EDM|Hip Hop|Rock|Second");
+    EXPECT_FALSE (opened()->hasRecovery());
+
+    // Declined, it is gone too.
+    {
+        auto fifth = opened();
+        ASSERT_TRUE (fifth->addEntry ("Fifth", stsFileStorePayload (9)));
+        ASSERT_TRUE (fifth->keepForRecovery().wasOk());
+    }
+    auto sixth = opened();
+    ASSERT_TRUE (sixth->hasRecovery());
+    sixth->dropRecovery();
+    EXPECT_FALSE (sixth->hasRecovery());
+    EXPECT_FALSE (sixth->takeRecovery());
+    EXPECT_EQ (namesOf (sixth->entries), "EDM|Hip Hop|Rock|Second");
+}
+
+TEST_F (StsFileStoreTest, ASaveThroughTheDialogThatFailsIsToldAndACancelledOneIsNot)
+{
+    addThree();
+    const auto plain = folder.getChildFile ("plain");
+    ASSERT_TRUE (plain.replaceWithText ("I am a file"));
+    const auto impossible = plain.getChildFile ("Saved.tamroarrlib");
+
+    dialog.files.push_back (impossible);
+    EXPECT_EQ (finish ([this] (auto done)
+                       { store.saveWithChooser (done); }),
+               false);
+    EXPECT_TRUE (store.lastSaveFailed());
+    ASSERT_EQ (dialog.alerts.size(), 1u);
+    EXPECT_EQ (dialog.alerts[0].file, impossible);
+    EXPECT_TRUE (dialog.alerts[0].reason.isNotEmpty());
+    EXPECT_TRUE (store.modified);
+
+    EXPECT_EQ (finish ([this] (auto done)
+                       { store.saveWithChooser (done); }),
+               false);
+    EXPECT_FALSE (store.lastSaveFailed()) << "cancelled";
+    EXPECT_EQ (dialog.alerts.size(), 1u);
+}

@@ -168,6 +168,31 @@ TEST_F (VstPresetFilesTest, TheProposedNameIsTheSlotNameWithoutOuterBlanks)
     }
 }
 
+TEST_F (VstPresetFilesTest, TheProposedNameHoldsNoPathAndNoCharacterAFileNameMayNotHold)
+{
+    struct Case
+    {
+        std::string stored;
+        juce::String expected;
+    };
+
+    const Case cases[] = {
+        { "Pad/Lead", "Pad-Lead" },
+        { "A\\B:C*D?E\"F<G>H|I", "A-B-C-D-E-F-G-H-I" },
+        { "Tab\there", "Tab-here" },
+        { "..", "" },
+        { "../../Up", "-..-Up" },
+        { ".Hidden", "Hidden" },
+        { "Dots...  ", "Dots" },
+    };
+
+    for (const auto& c : cases)
+    {
+        bank.setRecord (40, blockOf (vstFilesRecord (c.stored, 1)));
+        EXPECT_EQ (VstPresetFiles::defaultProgramName (bank, 40), c.expected) << c.stored;
+    }
+}
+
 TEST_F (VstPresetFilesTest, AProgramImportStoresTheRecordFoundNearTheStartAndNothingElse)
 {
     const auto rec = vstFilesRecord ("Imported", 77);

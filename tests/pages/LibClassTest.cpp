@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +58,7 @@ struct LibClassHeldDialog final : FileDialog
 {
     void chooseFile (const Request&, FileAnswer answer) override { answers.push_back (std::move (answer)); }
     void confirmOverwrite (const juce::File&, ConfirmAnswer answer) override { answer (false); }
+    void tellNotWritten (const juce::File&, const juce::String&) override {}
     std::vector<FileAnswer> answers;
 };
 
@@ -67,9 +69,22 @@ protected:
 
     std::unique_ptr<LibClass> build (FileDialog* fileDialog = nullptr)
     {
-        auto view = std::make_unique<LibClass> (*harness.processor, libraryPath, fileDialog != nullptr ? *fileDialog : dialog);
+        return buildOn (*harness.processor, fileDialog);
+    }
+
+    /** A view of another instance (processor) on the same library file. */
+    std::unique_ptr<LibClass> buildOn (VanticAudioProcessor& processor, FileDialog* fileDialog = nullptr)
+    {
+        auto view = std::make_unique<LibClass> (processor, libraryPath, fileDialog != nullptr ? *fileDialog : dialog);
         view->setBounds (0, 50, 900, 528);
         return view;
+    }
+
+    void writeLibrary (const juce::StringArray& names)
+    {
+        ASSERT_TRUE (libraryPath.getParentDirectory().createDirectory().wasOk());
+        const auto image = libClassImageOf (names);
+        ASSERT_TRUE (libraryPath.replaceWithData (image.getData(), image.getSize()));
     }
 
     /** Picks an entry as a press on its row does, once the list's change
@@ -571,24 +586,215 @@ TEST_F (LibClassFixture, ApplyHandsOnlyThisPluginsArrangementsToTheProcessor)
     EXPECT_EQ (LibClass::programsOf (applied)[3], 421);
 }
 
-TEST_F (LibClassFixture, DeletingTheViewWritesTheListUnlessItIsEmpty)
+TEST_F (LibClassFixture, DeletingTheViewWritesTheListOnlyWhenItChangedAndIsNotEmpty)
 {
     {
         auto view = build();
         EXPECT_FALSE (view->getList().modified);
     }
-    EXPECT_EQ (libClassNamesInFile (libraryPath), defaults) << "written though unmodified";
+    EXPECT_EQ (libClassNamesInFile (libraryPath), std::nullopt) << "the built-in examples, only looked at, are not written";
 
-    {
-        auto view = build();
-        press (*view, LibClass::clearAllIndex);
-        answer (*view, LibClass::clearAllId, PromptAnswer::no);
-    }
-    EXPECT_EQ (libClassNamesInFile (libraryPath), defaults) << "clearing is not kept";
+    ASSERT_TRUE (libraryPath.getParentDirectory().createDirectory().wasOk());
+    const auto image = libClassImageOf (defaults);
+    const juce::Time longAgo (2001, 0, 1, 12, 0);
 
+    struct Case
     {
-        auto view = build();
-        view->getList().addEntry ("Mine", {});
+        const char* what;
+        std::function<void (LibClass&)> act;
+        juce::StringArray namesAfter;
+        bool written;
+    };
+    const Case cases[] = {
+        { "only looked", [] (LibClass&) {}, defaults, false },
+        { "cleared", [] (LibClass& view)
+          {
+              press (view, LibClass::clearAllIndex);
+              answer (view, LibClass::clearAllId, PromptAnswer::no);
+          },
+          defaults, false },
+        { "renamed and renamed back", [] (LibClass& view)
+          {
+              select (view, 1);
+              for (const auto* name : { "Trap", "Hip Hop" })
+              {
+                  press (view, LibClass::renameIndex);
+                  answer (view, LibClass::renameId, PromptAnswer::ok, name);
+              }
+          },
+          defaults, false },
+        { "added", [] (LibClass& view)
+          { view.getList().addEntry ("Mine", {}); },
+          { "EDM", "Hip Hop", "Rock", "Mine" },
+          true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (libraryPath.replaceWithData (image.getData(), image.getSize()));
+        ASSERT_TRUE (libraryPath.setLastModificationTime (longAgo));
+
+        {
+            auto view = build();
+            c.act (*view);
+        }
+
+        EXPECT_EQ (libClassNamesInFile (libraryPath), c.namesAfter);
+        EXPECT_EQ (libraryPath.getLastModificationTime() != longAgo, c.written);
+
+        juce::MemoryBlock bytes;
+        libraryPath.loadFileAsData (bytes);
+        EXPECT_EQ (bytes == image, ! c.written) << "left byte for byte";
     }
-    EXPECT_EQ (libClassNamesInFile (libraryPath), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Mine" }));
+}
+
+TEST_F (LibClassFixture, TwoInstancesOnOneLibraryFileKeepEachOthersWork)
+{
+    ProcessorHarness other;
+    other.create();
+
+    // The one that only looked goes last and leaves the other's addition.
+    writeLibrary (defaults);
+    {
+        auto a = build();
+        auto b = buildOn (*other.processor);
+        press (*a, LibClass::addCurrentIndex);
+        answer (*a, LibClass::addCurrentId, PromptAnswer::ok, "Added in A");
+        a.reset();
+        EXPECT_EQ (libClassNamesInFile (libraryPath), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Added in A" }));
+        b.reset();
+        EXPECT_EQ (libClassNamesInFile (libraryPath), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Added in A" }));
+    }
+
+    // A adds, B renames, A deletes; whichever closes first.
+    for (const bool aClosesFirst : { true, false })
+    {
+        SCOPED_TRACE (aClosesFirst ? "A first" : "B first");
+        writeLibrary (defaults);
+        auto a = build();
+        auto b = buildOn (*other.processor);
+
+        press (*a, LibClass::addCurrentIndex);
+        answer (*a, LibClass::addCurrentId, PromptAnswer::ok, "Added in A");
+        select (*b, 1);
+        press (*b, LibClass::renameIndex);
+        answer (*b, LibClass::renameId, PromptAnswer::ok, "Renamed in B");
+        select (*a, 2);
+        press (*a, LibClass::deleteIndex);
+        answer (*a, LibClass::deleteId, PromptAnswer::ok);
+
+        (aClosesFirst ? a : b).reset();
+        (aClosesFirst ? b : a).reset();
+        EXPECT_EQ (libClassNamesInFile (libraryPath), juce::StringArray ({ "EDM", "Renamed in B", "Added in A" }));
+    }
+}
+
+TEST_F (LibClassFixture, AListThatCannotBeSavedAsTheViewClosesIsOfferedByTheNextView)
+{
+    struct Case
+    {
+        const char* what;
+        int answerId;
+        juce::StringArray namesAfter;
+        bool recoveryAfter;
+    };
+    const Case cases[] = {
+        { "YES", PromptAnswer::ok, { "EDM", "Hip Hop", "Rock", "Mine" }, true },
+        { "NO", PromptAnswer::no, defaults, false },
+        { "CANCEL", PromptAnswer::cancel, defaults, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        libraryPath.setReadOnly (false);
+        writeLibrary (defaults);
+        ASSERT_TRUE (libraryPath.setReadOnly (true));
+        const auto recovery = libraryPath.getSiblingFile ("Lib (unsaved).tamroarrlib");
+        recovery.deleteFile();
+
+        // Closed with its editor or host: nothing can be shown.
+        {
+            auto view = build();
+            EXPECT_EQ (view->getPrompt(), nullptr) << "nothing to offer";
+            view->getList().addEntry ("Mine", ArrangementBytes::blockOf (ArrangementBytes::pattern (329, 1)));
+        }
+        EXPECT_EQ (libClassNamesInFile (libraryPath), defaults) << "read-only: not replaced";
+        EXPECT_EQ (libClassNamesInFile (recovery), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Mine" }));
+        EXPECT_TRUE (dialog.alerts.empty());
+
+        auto next = build();
+        auto* prompt = next->getPrompt();
+        ASSERT_NE (prompt, nullptr);
+        EXPECT_TRUE (prompt->isVisible());
+        EXPECT_EQ (prompt->getBounds(), next->getLocalBounds()) << "laid over the view at its size";
+        EXPECT_EQ (prompt->getTitleText(), "Load the library not saved last time?");
+        EXPECT_FALSE (prompt->textField.isVisible());
+        EXPECT_EQ (prompt->findButton (PromptAnswer::cancel)->getText(), "CANCEL");
+        EXPECT_EQ (prompt->findButton (PromptAnswer::ok)->getText(), "YES");
+        EXPECT_EQ (prompt->findButton (PromptAnswer::no)->getText(), "NO");
+
+        answer (*next, LibClass::recoveryId, c.answerId);
+        EXPECT_FALSE (prompt->isVisible());
+        EXPECT_EQ (namesOf (*next), c.namesAfter);
+        EXPECT_EQ (next->getList().modified, c.answerId == PromptAnswer::ok);
+        EXPECT_EQ (recovery.existsAsFile(), c.recoveryAfter);
+
+        // Taken and saved at last, the recovery is gone.
+        ASSERT_TRUE (libraryPath.setReadOnly (false));
+        next.reset();
+        EXPECT_EQ (libClassNamesInFile (libraryPath), c.namesAfter);
+        EXPECT_EQ (recovery.existsAsFile(), c.answerId == PromptAnswer::cancel);
+    }
+}
+
+TEST_F (LibClassFixture, ASaveThatFailsIsToldAndWhatWouldFollowItDoesNot)
+{
+    const auto plain = folder.getFolder().getChildFile ("plain");
+    ASSERT_TRUE (plain.replaceWithText ("I am a file"));
+    const auto impossible = plain.getChildFile ("Saved.tamroarrlib");
+    const auto other = folder.getFolder().getChildFile ("Other.tamroarrlib");
+    other.replaceWithData (libClassImageOf ({ "Other" }).getData(), libClassImageOf ({ "Other" }).getSize());
+
+    struct Case
+    {
+        const char* what;
+        int button;
+        int answerId; // 0: no question
+        juce::StringArray titles;
+    };
+    const Case cases[] = {
+        { "SAVE", LibClass::saveIndex, 0, { libClassSaveTitle } },
+        { "CLEAR ALL, YES", LibClass::clearAllIndex, PromptAnswer::ok, { libClassSaveTitle } },
+        { "LOAD, YES", LibClass::loadIndex, PromptAnswer::ok, { libClassSaveTitle } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        libraryPath.deleteFile();
+        dialog = {};
+        dialog.files = { impossible, other };
+        auto view = build();
+        view->getList().addEntry ("Mine", ArrangementBytes::blockOf (ArrangementBytes::pattern (329, 1)));
+
+        juce::StringArray namesWhenTold;
+        dialog.onAlert = [&]
+        { namesWhenTold = namesOf (*view); };
+
+        press (*view, c.button);
+        if (c.answerId != 0)
+            answer (*view, view->getButton (c.button).getButtonId(), c.answerId);
+        ASSERT_TRUE (waitForDialogs (*view));
+
+        ASSERT_EQ (dialog.alerts.size(), 1u);
+        EXPECT_EQ (dialog.alerts[0].file, impossible);
+        EXPECT_TRUE (dialog.alerts[0].reason.isNotEmpty());
+        EXPECT_EQ (namesWhenTold, juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Mine" }));
+        EXPECT_EQ (dialogTitles(), c.titles) << "no load dialog after the failed save";
+        EXPECT_EQ (namesOf (*view), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Mine" })) << "nothing cleared or loaded";
+        EXPECT_TRUE (view->getList().modified);
+        EXPECT_EQ (visibleButtons (*view), libClassFresh);
+    }
 }

@@ -6,11 +6,13 @@
 #include "pages/LibClass.h"
 #include "pages/Plugin_Bank.h"
 #include "pages/StsFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/SanitizedBuild.h"
 #include "tests/support/ScriptedFileDialog.h"
 #include "tests/support/WidgetEvents.h"
+#include "widgets/TextInputCont.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,7 @@ protected:
     {
         content.reset();
         Lib_Manager_Comp::libraryFile().deleteFile();
+        Lib_Manager_Comp::libraryFile().getSiblingFile ("Lib (unsaved).tamroarrlib").deleteFile();
     }
 
     Lib_Manager_Comp& build()
@@ -166,7 +169,9 @@ TEST_F (LibManagerFixture, LibraryTwiceReadsTheFileOnceAndComingBackReadsItAgain
     bank.triggerClick();
     EXPECT_EQ (c.getLibraryView(), nullptr);
     EXPECT_EQ (c.getViewName(), "PRESET BANK");
-    EXPECT_EQ (libManagerNamesIn (Lib_Manager_Comp::libraryFile()), juce::StringArray ({ "First", "Added" })) << "saved on leaving";
+    // Saved on leaving, into what the file holds by then: the change made
+    // meanwhile stays.
+    EXPECT_EQ (libManagerNamesIn (Lib_Manager_Comp::libraryFile()), juce::StringArray ({ "Changed on disk", "Added" }));
 
     auto* bankView = c.getPresetBankView();
     ASSERT_NE (bankView, nullptr);
@@ -257,4 +262,94 @@ TEST_F (LibManagerFixture, ClosingOnTheLibraryViewWritesTheLibrary)
     c.getLibraryView()->getList().addEntry ("Kept", {});
     content.reset();
     EXPECT_EQ (libManagerNamesIn (Lib_Manager_Comp::libraryFile()), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Kept" }));
+}
+
+TEST_F (LibManagerFixture, ALibraryThatCannotBeSavedKeepsTheWindowOpenUntilItsListIsSafe)
+{
+    const auto library = Lib_Manager_Comp::libraryFile();
+    const auto recovery = library.getSiblingFile ("Lib (unsaved).tamroarrlib");
+
+    struct Case
+    {
+        const char* what;
+        bool readOnly;
+        rlim_t sizeLimit; // 0: none; the list's file needs 630 bytes
+        bool keptAsideOnSecondTry;
+    };
+    const Case cases[] = {
+        { "read-only", true, 0, true },
+        { "no room, for the recovery either", false, 500, false },
+    };
+
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE (row.what);
+        content.reset();
+        library.setReadOnly (false);
+        recovery.deleteFile();
+        libManagerWriteLibrary ({ "First" });
+        dialog = {};
+
+        auto& c = build();
+        c.getButton (Lib_Manager_Comp::libraryIndex).triggerClick();
+        auto* view = c.getLibraryView();
+        ASSERT_NE (view, nullptr);
+        view->getList().addEntry ("Added", {});
+        ASSERT_TRUE (library.setReadOnly (row.readOnly));
+
+        juce::StringArray namesWhenTold;
+        dialog.onAlert = [&]
+        { namesWhenTold = shownNames(); };
+        const auto leaveWith = [&row] (LibBut& button)
+        {
+            FileSizeLimit limit (row.sizeLimit > 0 ? row.sizeLimit : RLIM_INFINITY);
+            button.triggerClick();
+        };
+
+        // Told, and nothing goes.
+        leaveWith (c.getButton (Lib_Manager_Comp::presetBankIndex));
+        EXPECT_EQ (c.getLibraryView(), view);
+        EXPECT_EQ (c.getViewName(), "LIBRARY");
+        ASSERT_EQ (dialog.alerts.size(), 1u);
+        EXPECT_EQ (dialog.alerts[0].file, library);
+        EXPECT_TRUE (dialog.alerts[0].reason.isNotEmpty());
+        EXPECT_EQ (namesWhenTold, juce::StringArray ({ "First", "Added" })) << "the entries are still there when told";
+        EXPECT_EQ (libManagerNamesIn (library), juce::StringArray ("First"));
+
+        // Leaving again keeps the list aside, when that can be done.
+        leaveWith (c.getButton (Lib_Manager_Comp::doneIndex));
+        pumpMessages (30);
+        EXPECT_EQ (c.result, row.keptAsideOnSecondTry ? Lib_Manager_Comp::finishedResult : 0);
+        EXPECT_EQ (libManagerNamesIn (library), juce::StringArray ("First"));
+
+        if (row.keptAsideOnSecondTry)
+        {
+            EXPECT_EQ (dialog.alerts.size(), 1u);
+            EXPECT_EQ (libManagerNamesIn (recovery), juce::StringArray ({ "First", "Added" }));
+
+            // The window goes; the next LIBRARY view offers the list.
+            content.reset();
+            auto& next = build();
+            next.getButton (Lib_Manager_Comp::libraryIndex).triggerClick();
+            auto* prompt = next.getLibraryView()->getPrompt();
+            ASSERT_NE (prompt, nullptr);
+            EXPECT_TRUE (prompt->isVisible());
+            EXPECT_EQ (prompt->getBounds(), next.getLibraryView()->getLocalBounds());
+            prompt->findButton (PromptAnswer::ok)->triggerClick();
+            EXPECT_EQ (shownNames(), juce::StringArray ({ "First", "Added" }));
+        }
+        else
+        {
+            ASSERT_EQ (dialog.alerts.size(), 2u);
+            EXPECT_EQ (dialog.alerts[1].file, recovery);
+            EXPECT_FALSE (recovery.exists());
+            EXPECT_EQ (c.getLibraryView(), view);
+
+            // With room again it is saved and the window may go.
+            c.getButton (Lib_Manager_Comp::doneIndex).triggerClick();
+            pumpMessages (30);
+            EXPECT_EQ (c.result, Lib_Manager_Comp::finishedResult);
+            EXPECT_EQ (libManagerNamesIn (library), juce::StringArray ({ "First", "Added" }));
+        }
+    }
 }

@@ -1,14 +1,18 @@
 #include "pages/Lib_Manager_Win.h"
 
 #include "pages/LibClass.h"
+#include "pages/Plugin_Bank.h"
+#include "pages/Plugin_File.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/ScriptedFileDialog.h"
 #include "tests/support/WidgetEvents.h"
+#include "widgets/TextInputCont.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace
@@ -135,4 +139,94 @@ TEST_F (LibWinFixture, TheScreensFileDialogOpensInFront)
                                     { return libWinOpenChooserBox() == nullptr; },
                                     3000));
     pumpMessages (50);
+}
+
+TEST_F (LibWinFixture, TypedKeysReplaceTheOfferedNameWithoutAClickIntoTheField)
+{
+    auto& w = open (&scripted);
+    auto& content = w.getContent();
+
+    struct Case
+    {
+        const char* what;
+        std::function<TextInputCont*()> ask;
+        const char* offered;
+    };
+    const Case cases[] = {
+        { "ADD CURRENT", [&content]
+          {
+              content.getButton (Lib_Manager_Comp::libraryIndex).triggerClick();
+              auto* view = content.getLibraryView();
+              view->getButton (LibClass::addCurrentIndex).triggerClick();
+              return view->getPrompt();
+          },
+          "Untitled" },
+        { "RENAME in the preset bank", [&content]
+          {
+              content.getButton (Lib_Manager_Comp::presetBankIndex).triggerClick();
+              auto* view = content.getPresetBankView();
+              auto& list = view->getList();
+              list.mouseDown (WidgetEvents::mouseAt (list, 60.0f, 15.0f));
+              pumpMessagesUntil ([&list]
+                                 { return list.events.empty(); },
+                                 2000);
+              view->getButton (3).triggerClick(); // RENAME
+              return view->getPrompt();
+          },
+          "EDM" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto* prompt = c.ask();
+        ASSERT_NE (prompt, nullptr);
+        EXPECT_EQ (prompt->textField.getText(), c.offered);
+        EXPECT_TRUE (prompt->textField.hasKeyboardFocus (false));
+
+        // Keys as the window's peer hands them on, to whatever has the focus.
+        for (const auto key : juce::String ("Pad"))
+            w.getPeer()->handleKeyPress (juce::KeyPress ((int) key, 0, key));
+
+        EXPECT_EQ (prompt->textField.getText(), "Pad");
+        EXPECT_TRUE (prompt->isVisible()) << "keys answer nothing";
+    }
+}
+
+TEST_F (LibWinFixture, TheAlertThatALibraryWasNotSavedStaysInFrontAndGoesWithTheWindow)
+{
+    const auto library = Lib_Manager_Comp::libraryFile();
+    ASSERT_TRUE (library.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (library.replaceWithText ("not a library"));
+    ASSERT_TRUE (library.setReadOnly (true));
+
+    auto& w = open (nullptr);
+    w.getContent().getButton (Lib_Manager_Comp::libraryIndex).triggerClick();
+    w.getContent().getLibraryView()->getList().addEntry ("Mine", {});
+    w.getContent().getButton (Lib_Manager_Comp::presetBankIndex).triggerClick();
+    EXPECT_EQ (w.getContent().getViewName(), "LIBRARY");
+
+    const auto findAlert = []() -> juce::AlertWindow*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+                return alert;
+        return nullptr;
+    };
+
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    {
+                                        alert = findAlert();
+                                        return alert != nullptr && alert->isShowing(); },
+                                    3000));
+    EXPECT_TRUE (alert->isAlwaysOnTop());
+    EXPECT_TRUE (alert->getDescription().contains (library.getFullPathName()));
+    EXPECT_TRUE (alert->getDescription().contains ("The file is read-only."));
+
+    window.reset();
+    EXPECT_EQ (findAlert(), nullptr);
+    pumpMessages (50);
+    library.setReadOnly (false);
 }

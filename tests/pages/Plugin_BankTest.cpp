@@ -1,5 +1,6 @@
 #include "pages/Plugin_Bank.h"
 #include "engine/VirtualMidiBackend.h"
+#include "library/FileMan.h"
 #include "library/VstPresetFiles.h"
 #include "pages/LibPreview.h"
 #include "pages/Plugin_File.h"
@@ -34,6 +35,7 @@ struct PluginBankHeldDialog final : FileDialog
 {
     void chooseFile (const Request&, FileAnswer a) override { answer = std::move (a); }
     void confirmOverwrite (const juce::File&, ConfirmAnswer a) override { a (true); }
+    void tellNotWritten (const juce::File&, const juce::String&) override {}
     FileAnswer answer;
 };
 
@@ -437,4 +439,137 @@ TEST_F (Plugin_BankInstrumentTest, ApplyOnRowElevenMakesProgramTenCurrentAndSend
     EXPECT_EQ (list.selectedEntry, 10);
     EXPECT_TRUE (view->getPreview().isVisible());
     EXPECT_EQ (view->getPreview().title, previewTitle);
+}
+
+namespace
+{
+/** What the host hears of changes other than parameter values. */
+struct PluginBankHostChanges final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        changes.push_back (details);
+        allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+    }
+
+    std::vector<ChangeDetails> changes;
+    bool allOnMessageThread = true;
+};
+} // namespace
+
+TEST_F (Plugin_BankTest, EachChangeOfTheArrangementsIsToldToTheHostOnce)
+{
+    const auto folder = temporary.getFolder();
+    const auto programFile = folder.getChildFile ("Slot.fxp");
+    const auto bankFile = folder.getChildFile ("Bank.fxb");
+    const auto junk = folder.getChildFile ("Junk.fxb");
+    bank().setName (2, "Exported");
+    ASSERT_TRUE (VstPresetFiles::exportProgram (bank(), 2, programFile));
+    ASSERT_TRUE (VstPresetFiles::exportBank (processor(), bankFile));
+    ASSERT_TRUE (junk.replaceWithText ("no bank in here"));
+
+    struct Case
+    {
+        const char* what;
+        int button;
+        int answerId; // 0: no question
+        const char* text;
+        juce::File chosen; // juce::File(): cancelled, when a dialog opens
+        int told;
+        bool programChanged;
+    };
+    const Case cases[] = {
+        { "RENAME", pluginBankRename, PromptAnswer::ok, "Jazz", {}, 1, false },
+        { "RENAME to nothing", pluginBankRename, PromptAnswer::ok, "", {}, 0, false },
+        { "RENAME cancelled", pluginBankRename, PromptAnswer::cancel, "Jazz", {}, 0, false },
+        { "SET CURRENT", pluginBankSetCurrent, PromptAnswer::ok, "Evening", {}, 1, false },
+        { "SET CURRENT cancelled", pluginBankSetCurrent, PromptAnswer::cancel, "Evening", {}, 0, false },
+        { "LOAD PRESET", pluginBankLoadPreset, 0, nullptr, programFile, 1, false },
+        { "LOAD PRESET cancelled", pluginBankLoadPreset, 0, nullptr, {}, 0, false },
+        { "LOAD BANK", pluginBankLoadBank, 0, nullptr, bankFile, 1, false },
+        { "LOAD BANK without a bank", pluginBankLoadBank, 0, nullptr, junk, 0, false },
+        { "APPLY", pluginBankApply, 0, nullptr, {}, 1, true },
+        { "SAVE BANK", pluginBankSaveBank, 0, nullptr, folder.getChildFile ("Out.fxb"), 0, false },
+        { "SAVE PRESET", pluginBankSavePreset, 0, nullptr, folder.getChildFile ("Out.fxp"), 0, false },
+    };
+
+    pickRow (6);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dialog.files = { c.chosen };
+        PluginBankHostChanges host;
+        processor().addListener (&host);
+
+        clickThroughDialog (c.button);
+        if (c.answerId != 0)
+            answer (view.getButton (c.button).getButtonId(), c.answerId, c.text);
+
+        processor().removeListener (&host);
+        ASSERT_EQ ((int) host.changes.size(), c.told);
+        EXPECT_TRUE (host.allOnMessageThread);
+
+        for (const auto& change : host.changes)
+        {
+            EXPECT_TRUE (change.nonParameterStateChanged);
+            EXPECT_EQ (change.programChanged, c.programChanged);
+        }
+    }
+}
+
+TEST_F (Plugin_BankTest, AFileThatCannotBeWrittenIsToldAndTheOldOneStays)
+{
+    const auto locked = temporary.getFolder().getChildFile ("Locked.fxb");
+    ASSERT_TRUE (locked.replaceWithText ("old"));
+    ASSERT_TRUE (locked.setReadOnly (true));
+    const auto plain = temporary.getFolder().getChildFile ("plain");
+    ASSERT_TRUE (plain.replaceWithText ("I am a file"));
+
+    struct Case
+    {
+        const char* what;
+        int button;
+        juce::File chosen;
+        const char* reason; // nullptr: any text
+    };
+    const Case cases[] = {
+        { "SAVE BANK over a read-only file", pluginBankSaveBank, locked, "The file is read-only." },
+        { "SAVE PRESET into a folder that is a file", pluginBankSavePreset, plain.getChildFile ("Slot.fxp"), nullptr },
+    };
+
+    pickRow (3);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dialog.alerts.clear();
+        dialog.files = { c.chosen };
+        clickThroughDialog (c.button);
+
+        ASSERT_EQ (dialog.alerts.size(), 1u);
+        EXPECT_EQ (dialog.alerts[0].file, c.chosen);
+        EXPECT_TRUE (dialog.alerts[0].reason.isNotEmpty());
+        if (c.reason != nullptr)
+        {
+            EXPECT_EQ (dialog.alerts[0].reason, c.reason);
+        }
+    }
+
+    EXPECT_EQ (locked.loadFileAsString(), "old");
+    EXPECT_EQ (plain.loadFileAsString(), "I am a file");
+}
+
+TEST_F (Plugin_BankTest, SavePresetProposesALegalFileNameInTheConfigurationFolder)
+{
+    bank().setName (2, "Pad/Lead: Hi?");
+    pickRow (3);
+    clickThroughDialog (pluginBankSavePreset); // cancelled
+
+    ASSERT_EQ (dialog.asked.size(), 1u);
+    const auto proposed = dialog.asked[0].request.start;
+    EXPECT_EQ (proposed.getFileName(), "Pad-Lead- Hi-");
+    EXPECT_EQ (proposed.getParentDirectory(), FileMan::applicationDataFolder());
 }

@@ -3,11 +3,12 @@
 #include "library/FileDialog.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
-/** A file dialog that answers from queues and records every request. It
-    answers inside the call; FileMan must still deliver later. An empty
-    queue answers "cancelled". */
+/** A file dialog that answers from queues and records every request and
+    every alert. It answers inside the call; FileMan must still deliver
+    later. An empty queue answers "cancelled". */
 struct ScriptedFileDialog final : FileDialog
 {
     struct Asked
@@ -39,7 +40,24 @@ struct ScriptedFileDialog final : FileDialog
         answer (confirmed);
     }
 
+    void tellNotWritten (const juce::File& file, const juce::String& reason) override
+    {
+        alerts.push_back ({ file, reason });
+
+        if (onAlert)
+            onAlert();
+    }
+
+    struct Alert
+    {
+        juce::File file;
+        juce::String reason;
+    };
+
     std::deque<juce::File> files; // juce::File() answers "cancelled"
     std::deque<bool> overwriteAnswers;
     std::vector<Asked> asked;
+    std::vector<Alert> alerts;
+    /** Runs as each alert is raised: what the caller still holds then. */
+    std::function<void()> onAlert;
 };

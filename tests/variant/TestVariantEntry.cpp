@@ -1,6 +1,10 @@
 #include "editor/VanticAudioProcessorEditor.h"
+#include "plugin/MessageThreadHold.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "variant/EchoingInstrument.h"
+#include "variant/PresetBankDriver.h"
+
+#include <memory>
 
 namespace
 {
@@ -19,7 +23,8 @@ VanticAudioProcessor::EngineOptions optionsFor (MidiBackend& backend)
 
 /** The plug-in wired to the echoing instrument over virtual devices, with
     both devices open, the host's MIDI forwarded, the instrument's MIDI
-    copied to the host and the clock sent. */
+    copied to the host and the clock sent; and a driver of the PRESET BANK
+    view, which works it at the host's word. */
 class TestVariantProcessor : private InstrumentHolder,
                              public VanticAudioProcessor
 {
@@ -36,6 +41,25 @@ public:
         engine.copyInstrumentMidiToHost = true;
         engine.sendClock = true;
     }
+
+    ~TestVariantProcessor() override
+    {
+        // The driver's views and callbacks belong to the message thread.
+        MessageThreadHold hold;
+        hold.acquire();
+        presetBankDriver.reset();
+    }
+
+    using VanticAudioProcessor::processBlock;
+
+    void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override
+    {
+        presetBankDriver->takeWords (midi);
+        VanticAudioProcessor::processBlock (audio, midi);
+    }
+
+private:
+    std::unique_ptr<PresetBankDriver> presetBankDriver = std::make_unique<PresetBankDriver> (*this);
 };
 } // namespace
 
