@@ -270,8 +270,11 @@ bool StsFileStore::takeRecovery()
     if (! kept)
         return false;
 
+    // Another instance may have written the library since the list was
+    // kept: what it holds now and the kept list lacks stays too.
+    auto taken = LibraryMerge::withMissingFrom (std::move (*kept), entries);
     entryArrayClear();
-    entries = std::move (*kept);
+    entries = std::move (taken);
     modified = true;
     recoveryTaken = true;
     resetView();

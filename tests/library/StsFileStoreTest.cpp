@@ -534,6 +534,31 @@ TEST_F (StsFileStoreSharedTest, WhatCouldNotBeSavedIsKeptForTheNextListToTake)
     EXPECT_EQ (namesOf (sixth->entries), "EDM|Hip Hop|Rock|Second");
 }
 
+TEST_F (StsFileStoreSharedTest, ATakenRecoveryKeepsWhatAnotherListWroteSinceItWasKept)
+{
+    writeLibrary (three);
+    ASSERT_TRUE (libraryPath.setReadOnly (true));
+    {
+        auto first = opened();
+        ASSERT_TRUE (first->addEntry ("Kept", stsFileStorePayload (7)));
+        ASSERT_TRUE (first->saveLibrary().failed());
+        ASSERT_TRUE (first->keepForRecovery().wasOk());
+    }
+
+    ASSERT_TRUE (libraryPath.setReadOnly (false));
+    {
+        auto other = opened();
+        ASSERT_TRUE (other->addEntry ("Other", stsFileStorePayload (8)));
+        ASSERT_TRUE (other->saveLibrary().wasOk());
+    }
+
+    auto next = opened();
+    ASSERT_TRUE (next->takeRecovery());
+    ASSERT_TRUE (next->saveLibrary().wasOk());
+    EXPECT_EQ (namesInFile (libraryPath), "EDM|Hip Hop|Rock|Kept|Other");
+    EXPECT_FALSE (next->hasRecovery());
+}
+
 TEST_F (StsFileStoreTest, ASaveThroughTheDialogThatFailsIsToldAndACancelledOneIsNot)
 {
     addThree();
