@@ -611,7 +611,12 @@ void PrgSelClass::paint (juce::Graphics& g)
     if (! shown || listOpen)
         return;
 
-    if (background.isValid() && ! g.getClipBounds().isEmpty())
+    // The page is opaque, so nothing behind it is drawn: until its first
+    // program is laid out (a reload after the opening) it covers its area
+    // with the background's own fill, not with what was there before.
+    if (! background.isValid())
+        g.fillAll (juce::Colour (prgSelBackgroundFill));
+    else if (! g.getClipBounds().isEmpty())
         g.drawImageAt (background, 0, 0);
 }
 
