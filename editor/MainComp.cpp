@@ -148,7 +148,7 @@ void MainComp::buildChildren()
     // A keyboard left pulled up by the last editor starts hidden here, so the
     // flag starts cleared and the first KEYS shows it.
     engine.keyboardShown = false;
-    keyboard = std::make_unique<KeyBrd> (engine);
+    keyboard = std::make_unique<KeyBrd> (engine, &layers);
     layers.add (*keyboard, EditorLayers::keyboardLayer);
     keyboard->addChangeListener (this);
     keyboard->getOctaveStrip().addChangeListener (this);
