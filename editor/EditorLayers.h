@@ -15,12 +15,13 @@
     The frame (the wood, the top bar, the footer) lies behind all of them.
 
     Every child that takes part is added through the owner with its layer,
-    and every show, hide, page switch and layout ends with restack(). The
-    pages bring themselves to the front when they are shown; restack() keeps
-    the order the members of one layer have among themselves, so the page
-    shown last stays in front of the other pages, and only puts the layers
-    back in their order. Members are always-on-top children of the parent, so
-    that a child of the frame never covers them. Message thread. */
+    and every show, hide, page switch and layout ends with restack(); a child
+    that is to come in front of its layer (a page being opened, the keyboard
+    pressed) asks bringToFront(). restack() keeps the order the members of
+    one layer have among themselves, so a layout leaves the page opened last
+    in front of the other pages, and only puts the layers back in their
+    order. Members are always-on-top children of the parent, so that a child
+    of the frame never covers them. Message thread. */
 class EditorLayers
 {
 public:

@@ -275,7 +275,9 @@ void MainComp::layoutChildren()
     if (engine.keyboardShown)
         keyboard->placeAt (pulledUpKeyboardTop(), juce::jmax (0, w - 2 * woodWidth), keyboardHeight);
 
-    // The pages just shown have brought themselves to the front.
+    // Laid out again, each page keeps its place in front of or behind the
+    // others: a page opened over another (the virtual-parameter page over
+    // the program page) stays over it.
     layers.restack();
 }
 

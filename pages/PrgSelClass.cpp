@@ -206,9 +206,6 @@ void PrgSelClass::showPage (int channel, int x, int y, int w, int h)
 {
     shownChannel = channel;
     shown = true;
-    toFront (false);
-    setAlwaysOnTop (false);
-    setAlwaysOnTop (true);
     setVisible (shown);
 
     processor.engine.setCurrentPage (pageId);

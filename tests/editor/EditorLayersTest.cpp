@@ -2,6 +2,7 @@
 
 #include "editor/MainComp.h"
 #include "engine/MidiCntrState.h"
+#include "model/PanelEventWord.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/ProcessorHarness.h"
 
@@ -205,4 +206,28 @@ TEST_F (EditorStacking, TheAboutOverlayLiesInFrontOfEverything)
     EXPECT_EQ (depthOf (*comp, about), comp->getNumChildComponents() - 1);
     EXPECT_GT (depthOf (*comp, comp->getTransferPanel()), depthOf (*comp, comp->getKeyboard()));
     comp->showPage (MainComp::aboutPage, false, 0, 0, 0);
+}
+
+// The virtual-parameter page opens over the program page, which stays shown
+// under it and is laid out again at every resize.
+TEST_F (EditorStacking, APageOpenedOverTheProgramPageStaysInFrontOfItThroughResizes)
+{
+    comp = std::make_unique<MainComp> (*harness.processor);
+    comp->setSize (1028, 730);
+    comp->runTopBarCommand (MainComp::keysCommand);
+    comp->runTopBarCommand (MainComp::programCommand);
+    comp->programSelectorEvent (PanelEventWord::make (16, 0, MainComp::programObject * 16, 0));
+
+    auto* program = comp->getProgramPage();
+    auto* info = comp->getVoiceInfoPage();
+    ASSERT_NE (info, nullptr);
+    ASSERT_TRUE (program->isVisible() && info->isVisible());
+
+    for (const auto& size : stackingSizes)
+    {
+        SCOPED_TRACE (juce::String (size.w) + "x" + juce::String (size.h));
+        comp->setSize (size.w, size.h);
+        EXPECT_GT (depthOf (*comp, info), depthOf (*comp, program));
+        EXPECT_GT (depthOf (*comp, comp->getKeyboard()), depthOf (*comp, info));
+    }
 }
