@@ -6,13 +6,15 @@
 
 /** The one owner of which of the editor's overlapping children lies in
     front of which. From the bottom:
+    - the right wood side, which the top bar runs under,
     - the pages (the channel pages, the program page with its display and
       list, the selector pages),
     - the on-screen keyboard,
     - the windows: the MIDI setup window and the transfer panel,
     - the receive dialog,
     - the About overlay.
-    The frame (the wood, the top bar, the footer) lies behind all of them.
+    The rest of the frame (the left wood, the top bar, the footer) lies
+    behind all of them.
 
     Every child that takes part is added through the owner with its layer,
     and every show, hide, page switch and layout ends with restack(); a child
@@ -27,6 +29,7 @@ class EditorLayers
 public:
     enum Layer
     {
+        frameLayer,
         pageLayer,
         keyboardLayer,
         windowLayer,

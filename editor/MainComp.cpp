@@ -143,7 +143,8 @@ void MainComp::buildChildren()
     leftWood = std::make_unique<WoodSide> (false);
     addAndMakeVisible (*leftWood);
     rightWood = std::make_unique<WoodSide> (true);
-    addAndMakeVisible (*rightWood);
+    layers.add (*rightWood, EditorLayers::frameLayer);
+    layers.show (*rightWood);
 
     // A keyboard left pulled up by the last editor starts hidden here, so the
     // flag starts cleared and the first KEYS shows it.
@@ -303,7 +304,4 @@ void MainComp::placeWoodSides()
 {
     leftWood->setBounds (0, 0, woodWidth, getHeight());
     rightWood->setBounds (getWidth() - woodWidth, 0, woodWidth, getHeight());
-    rightWood->setAlwaysOnTop (true);
-    leftWood->setAlwaysOnTop (false);
-    layers.restack();
 }

@@ -27,13 +27,13 @@ struct LayersOwner : public ::testing::Test
     LayersOwner()
     {
         parent.setSize (400, 300);
-        // A child of the frame that keeps itself always on top, as the right
-        // wood does: the layers still lie in front of it.
+        // A child of the frame that keeps itself always on top without the
+        // owner: the layers still lie in front of it.
         parent.addAndMakeVisible (frame);
         frame.setAlwaysOnTop (true);
     }
 
-    juce::Component parent, frame, pageA, pageB, keyboard, window, dialog, about;
+    juce::Component parent, frame, wood, pageA, pageB, keyboard, window, dialog, about;
     EditorLayers layers { parent };
 };
 } // namespace
@@ -45,16 +45,17 @@ TEST_F (LayersOwner, MembersLieByLayerWhateverOrderTheyCameIn)
     layers.add (keyboard, EditorLayers::keyboardLayer);
     layers.add (dialog, EditorLayers::dialogLayer);
     layers.add (pageA, EditorLayers::pageLayer);
+    layers.add (wood, EditorLayers::frameLayer);
     layers.add (pageB, EditorLayers::pageLayer);
 
-    const std::vector<juce::Component*> backToFront { &frame, &pageA, &pageB, &keyboard, &window, &dialog, &about };
+    const std::vector<juce::Component*> backToFront { &frame, &wood, &pageA, &pageB, &keyboard, &window, &dialog, &about };
     for (size_t i = 0; i < backToFront.size(); ++i)
         EXPECT_EQ (depthOf (parent, backToFront[i]), (int) i) << i;
 
     EXPECT_FALSE (pageA.isVisible()) << "added hidden";
     layers.show (pageA);
     EXPECT_TRUE (pageA.isVisible());
-    EXPECT_EQ (depthOf (parent, &pageA), 1);
+    EXPECT_EQ (depthOf (parent, &pageA), 2);
 }
 
 TEST_F (LayersOwner, APageThatPutsItselfInFrontStaysInFrontOfThePagesOnly)
