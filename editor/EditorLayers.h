@@ -6,26 +6,30 @@
 
 /** The one owner of which of the editor's overlapping children lies in
     front of which. From the bottom:
+    - the right wood side, which the top bar runs under,
     - the pages (the channel pages, the program page with its display and
       list, the selector pages),
     - the on-screen keyboard,
     - the windows: the MIDI setup window and the transfer panel,
     - the receive dialog,
     - the About overlay.
-    The frame (the wood, the top bar, the footer) lies behind all of them.
+    The rest of the frame (the left wood, the top bar, the footer) lies
+    behind all of them.
 
     Every child that takes part is added through the owner with its layer,
-    and every show, hide, page switch and layout ends with restack(). The
-    pages bring themselves to the front when they are shown; restack() keeps
-    the order the members of one layer have among themselves, so the page
-    shown last stays in front of the other pages, and only puts the layers
-    back in their order. Members are always-on-top children of the parent, so
-    that a child of the frame never covers them. Message thread. */
+    and every show, hide, page switch and layout ends with restack(); a child
+    that is to come in front of its layer (a page being opened, the keyboard
+    pressed) asks bringToFront(). restack() keeps the order the members of
+    one layer have among themselves, so a layout leaves the page opened last
+    in front of the other pages, and only puts the layers back in their
+    order. Members are always-on-top children of the parent, so that a child
+    of the frame never covers them. Message thread. */
 class EditorLayers
 {
 public:
     enum Layer
     {
+        frameLayer,
         pageLayer,
         keyboardLayer,
         windowLayer,

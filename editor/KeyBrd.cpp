@@ -1,5 +1,6 @@
 #include "editor/KeyBrd.h"
 
+#include "editor/EditorLayers.h"
 #include "engine/MidiCntrState.h"
 #include "widgets/SkinImages.h"
 
@@ -34,8 +35,9 @@ bool keyBrdInCloseSquare (int x, int y)
 }
 } // namespace
 
-KeyBrd::KeyBrd (MidiCntrState& e)
+KeyBrd::KeyBrd (MidiCntrState& e, EditorLayers* editorLayers)
     : engine (e)
+    , layers (editorLayers)
     , velocity (e)
     , pad (e)
     , octaveStrip (e.keyboardOctave.load())
@@ -116,7 +118,8 @@ void KeyBrd::mouseMove (const juce::MouseEvent& e)
 
 void KeyBrd::mouseDown (const juce::MouseEvent& e)
 {
-    toFront (false);
+    if (layers != nullptr)
+        layers->bringToFront (*this);
     pressY = e.y;
     pressX = getX();
     dragging = e.y <= topStripBottom;

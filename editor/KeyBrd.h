@@ -7,19 +7,23 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class EditorLayers;
 class MidiCntrState;
 
 /** The on-screen keyboard panel that the editor pulls up over its bottom:
     the velocity indicator, the pitch and modulation wheels, the octave strip
     and the keys. Its owner places it with placeAt, shows and hides it, and
     listens to the wheels and the octave strip. The panel's top strip drags it
-    up and down; dragged near the window's bottom it leaves the view. */
+    up and down; dragged near the window's bottom it leaves the view. A press
+    brings it to the front through the editor's layers, so that it comes in
+    front of the pages and never of a window that lies over it. */
 class KeyBrd : public juce::Component,
                public juce::ChangeBroadcaster
 {
 public:
-    /** Built hidden; the octave strip starts at the engine's keyboard octave. */
-    explicit KeyBrd (MidiCntrState& engine);
+    /** Built hidden; the octave strip starts at the engine's keyboard octave.
+        Without layers a press leaves the panel where it lies. */
+    explicit KeyBrd (MidiCntrState& engine, EditorLayers* layers = nullptr);
     ~KeyBrd() override;
 
     /** Lays the children out at their home places times the scale, for the
@@ -49,6 +53,7 @@ private:
     int windowHeight() const;
 
     MidiCntrState& engine;
+    EditorLayers* layers;
     float scale = 1.0f;
 
     VelIndClass velocity;

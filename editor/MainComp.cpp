@@ -143,12 +143,13 @@ void MainComp::buildChildren()
     leftWood = std::make_unique<WoodSide> (false);
     addAndMakeVisible (*leftWood);
     rightWood = std::make_unique<WoodSide> (true);
-    addAndMakeVisible (*rightWood);
+    layers.add (*rightWood, EditorLayers::frameLayer);
+    layers.show (*rightWood);
 
     // A keyboard left pulled up by the last editor starts hidden here, so the
     // flag starts cleared and the first KEYS shows it.
     engine.keyboardShown = false;
-    keyboard = std::make_unique<KeyBrd> (engine);
+    keyboard = std::make_unique<KeyBrd> (engine, &layers);
     layers.add (*keyboard, EditorLayers::keyboardLayer);
     keyboard->addChangeListener (this);
     keyboard->getOctaveStrip().addChangeListener (this);
@@ -275,7 +276,9 @@ void MainComp::layoutChildren()
     if (engine.keyboardShown)
         keyboard->placeAt (pulledUpKeyboardTop(), juce::jmax (0, w - 2 * woodWidth), keyboardHeight);
 
-    // The pages just shown have brought themselves to the front.
+    // Laid out again, each page keeps its place in front of or behind the
+    // others: a page opened over another (the virtual-parameter page over
+    // the program page) stays over it.
     layers.restack();
 }
 
@@ -301,7 +304,4 @@ void MainComp::placeWoodSides()
 {
     leftWood->setBounds (0, 0, woodWidth, getHeight());
     rightWood->setBounds (getWidth() - woodWidth, 0, woodWidth, getHeight());
-    rightWood->setAlwaysOnTop (true);
-    leftWood->setAlwaysOnTop (false);
-    layers.restack();
 }

@@ -131,6 +131,7 @@ void MainComp::showSelector (SelectorIndex index, bool on, int channel, int numb
         page->open (channel, number);
         const auto area = programPageArea();
         page->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        layers.bringToFront (*page);
     }
     else if (page->shown)
     {
@@ -159,6 +160,7 @@ void MainComp::showFxChainSelector (bool on, int slotKind, int channel, int chai
         fxChainPage->makeList (channel, slotKind);
         const auto area = contentBounds();
         fxChainPage->showPage (channel, slotKind, area.getX(), area.getY(), area.getWidth(), area.getHeight(), chainId);
+        layers.bringToFront (*fxChainPage);
     }
     else if (fxChainPage != nullptr)
     {
@@ -326,6 +328,7 @@ void MainComp::showProgramSelector (bool on, int channel, int program)
 
         const auto area = programPageArea();
         programPage->showPage (channel, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        layers.bringToFront (*programPage);
     }
     else
     {
@@ -363,6 +366,7 @@ void MainComp::showSetupSelector (bool on, int channel)
 
         const auto area = contentBounds();
         setupPage->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        layers.bringToFront (*setupPage);
     }
     else
     {
@@ -419,7 +423,7 @@ void MainComp::returnToPage (int pageId)
                     selector->setBounds (bounds);
                     selector->showPage (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
                     selector->setVisible (selector->shown);
-                    layers.restack();
+                    layers.bringToFront (*selector);
                 }
             }
             return;

@@ -87,6 +87,8 @@ void RecTrn::openTransferDialog (int objectType, int transferDirection)
         }
         else
         {
+            // In front of the panel's own buttons.
+            dialog->setAlwaysOnTop (true);
             addChildComponent (*dialog);
         }
     }
@@ -95,8 +97,6 @@ void RecTrn::openTransferDialog (int objectType, int transferDirection)
 
     auto fill = dialog->barFill->getBounds();
     dialog->barFill->setBounds (fill.getX(), fill.getY(), 1, ProgBar::barHeight);
-
-    dialog->setAlwaysOnTop (true);
 
     // Added after the dialog itself, so the panel hears of CANCEL first.
     dialog->cancelButton->addListener (this);

@@ -211,12 +211,6 @@ void FxcSelClass::showPage (int newChannel, int newSlotKind, int x, int y, int w
     slotKind = newSlotKind;
     chain = chainId;
     shown = true;
-
-    // Held in front of the sibling pages while it is open.
-    toFront (false);
-    setAlwaysOnTop (false);
-    setAlwaysOnTop (true);
-
     engine.setCurrentPage (pageId);
 
     pageBox = { (w - boxWidth) / 2, 0, boxWidth, boxHeight };

@@ -56,8 +56,8 @@ public:
     void makeList (int channel, int slotKind);
 
     /** Stores what it shows, places the children in the page box, shows
-        the chain and shows the page in the rectangle, in front of its
-        siblings, making its page current. */
+        the chain and shows the page in the rectangle, making its page
+        current; which sibling lies in front is for its owner to say. */
     virtual void showPage (int channel, int slotKind, int x, int y, int w, int h, int chainId);
 
     /** Stores the chain; shows it (number, name, and the channel and slot

@@ -219,8 +219,6 @@ void ObjectSelectorPage::placeInBox (juce::Component& child, juce::Rectangle<int
 void ObjectSelectorPage::showPage (int x, int y, int w, int h)
 {
     shown = true;
-    setAlwaysOnTop (false);
-    setAlwaysOnTop (true);
     setVisible (shown);
     engine.setCurrentPage (member.pageId);
 

@@ -68,9 +68,10 @@ public:
         The blank filter and ALL are added at the first opening only. */
     virtual void open (int channel, int number);
 
-    /** Lays the page out in the rectangle, shows it in front of its siblings
-        and makes its page current. The widgets keep their places in the page
-        box, which is centred horizontally. */
+    /** Lays the page out in the rectangle, shows it and makes its page
+        current; which sibling lies in front is for its owner to say. The
+        widgets keep their places in the page box, which is centred
+        horizontally. */
     virtual void showPage (int x, int y, int w, int h);
 
     /** The closing: bounds saved, hidden and parked off-screen. */

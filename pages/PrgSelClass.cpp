@@ -206,9 +206,6 @@ void PrgSelClass::showPage (int channel, int x, int y, int w, int h)
 {
     shownChannel = channel;
     shown = true;
-    toFront (false);
-    setAlwaysOnTop (false);
-    setAlwaysOnTop (true);
     setVisible (shown);
 
     processor.engine.setCurrentPage (pageId);
@@ -611,7 +608,12 @@ void PrgSelClass::paint (juce::Graphics& g)
     if (! shown || listOpen)
         return;
 
-    if (background.isValid() && ! g.getClipBounds().isEmpty())
+    // The page is opaque, so nothing behind it is drawn: until its first
+    // program is laid out (a reload after the opening) it covers its area
+    // with the background's own fill, not with what was there before.
+    if (! background.isValid())
+        g.fillAll (juce::Colour (prgSelBackgroundFill));
+    else if (! g.getClipBounds().isEmpty())
         g.drawImageAt (background, 0, 0);
 }
 

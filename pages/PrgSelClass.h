@@ -60,8 +60,9 @@ public:
     /** Adds a listener unless it is there already. */
     void addListener (PrgSelListener* listener);
 
-    /** Shows the page for a channel in the rectangle, in front of its
-        siblings; a list left open shows again over the whole page. */
+    /** Shows the page for a channel in the rectangle; a list left open shows
+        again over the whole page. Which sibling lies in front is for the
+        page's owner to say. */
     virtual void showPage (int channel, int x, int y, int w, int h);
 
     /** A row changed: the channel's program row reloads the page 50 ms

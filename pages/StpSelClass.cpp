@@ -130,7 +130,6 @@ void StpSelClass::placeChildren()
 void StpSelClass::showPage (int x, int y, int w, int h)
 {
     shown = true;
-    toFront (false);
     placeChildren();
     setVisible (shown);
     setBounds (x, y, w, h);

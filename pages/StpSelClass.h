@@ -48,7 +48,7 @@ public:
     void addListener (StpSelListener* listener);
 
     /** Places the children at their fixed places and shows the page at
-        (x, y, w, h), in front of its siblings. */
+        (x, y, w, h); which sibling lies in front is for its owner to say. */
     virtual void showPage (int x, int y, int w, int h);
 
     StsGrid& getGrid() noexcept { return grid; }

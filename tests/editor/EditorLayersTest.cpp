@@ -2,6 +2,7 @@
 
 #include "editor/MainComp.h"
 #include "engine/MidiCntrState.h"
+#include "model/PanelEventWord.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/ProcessorHarness.h"
 
@@ -26,13 +27,13 @@ struct LayersOwner : public ::testing::Test
     LayersOwner()
     {
         parent.setSize (400, 300);
-        // A child of the frame that keeps itself always on top, as the right
-        // wood does: the layers still lie in front of it.
+        // A child of the frame that keeps itself always on top without the
+        // owner: the layers still lie in front of it.
         parent.addAndMakeVisible (frame);
         frame.setAlwaysOnTop (true);
     }
 
-    juce::Component parent, frame, pageA, pageB, keyboard, window, dialog, about;
+    juce::Component parent, frame, wood, pageA, pageB, keyboard, window, dialog, about;
     EditorLayers layers { parent };
 };
 } // namespace
@@ -44,16 +45,17 @@ TEST_F (LayersOwner, MembersLieByLayerWhateverOrderTheyCameIn)
     layers.add (keyboard, EditorLayers::keyboardLayer);
     layers.add (dialog, EditorLayers::dialogLayer);
     layers.add (pageA, EditorLayers::pageLayer);
+    layers.add (wood, EditorLayers::frameLayer);
     layers.add (pageB, EditorLayers::pageLayer);
 
-    const std::vector<juce::Component*> backToFront { &frame, &pageA, &pageB, &keyboard, &window, &dialog, &about };
+    const std::vector<juce::Component*> backToFront { &frame, &wood, &pageA, &pageB, &keyboard, &window, &dialog, &about };
     for (size_t i = 0; i < backToFront.size(); ++i)
         EXPECT_EQ (depthOf (parent, backToFront[i]), (int) i) << i;
 
     EXPECT_FALSE (pageA.isVisible()) << "added hidden";
     layers.show (pageA);
     EXPECT_TRUE (pageA.isVisible());
-    EXPECT_EQ (depthOf (parent, &pageA), 1);
+    EXPECT_EQ (depthOf (parent, &pageA), 2);
 }
 
 TEST_F (LayersOwner, APageThatPutsItselfInFrontStaysInFrontOfThePagesOnly)
@@ -205,4 +207,28 @@ TEST_F (EditorStacking, TheAboutOverlayLiesInFrontOfEverything)
     EXPECT_EQ (depthOf (*comp, about), comp->getNumChildComponents() - 1);
     EXPECT_GT (depthOf (*comp, comp->getTransferPanel()), depthOf (*comp, comp->getKeyboard()));
     comp->showPage (MainComp::aboutPage, false, 0, 0, 0);
+}
+
+// The virtual-parameter page opens over the program page, which stays shown
+// under it and is laid out again at every resize.
+TEST_F (EditorStacking, APageOpenedOverTheProgramPageStaysInFrontOfItThroughResizes)
+{
+    comp = std::make_unique<MainComp> (*harness.processor);
+    comp->setSize (1028, 730);
+    comp->runTopBarCommand (MainComp::keysCommand);
+    comp->runTopBarCommand (MainComp::programCommand);
+    comp->programSelectorEvent (PanelEventWord::make (16, 0, MainComp::programObject * 16, 0));
+
+    auto* program = comp->getProgramPage();
+    auto* info = comp->getVoiceInfoPage();
+    ASSERT_NE (info, nullptr);
+    ASSERT_TRUE (program->isVisible() && info->isVisible());
+
+    for (const auto& size : stackingSizes)
+    {
+        SCOPED_TRACE (juce::String (size.w) + "x" + juce::String (size.h));
+        comp->setSize (size.w, size.h);
+        EXPECT_GT (depthOf (*comp, info), depthOf (*comp, program));
+        EXPECT_GT (depthOf (*comp, comp->getKeyboard()), depthOf (*comp, info));
+    }
 }

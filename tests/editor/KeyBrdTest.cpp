@@ -1,4 +1,6 @@
 #include "editor/KeyBrd.h"
+
+#include "editor/EditorLayers.h"
 #include "support/EngineNotes.h"
 #include "support/RepaintRecorder.h"
 #include "support/TestSkinImages.h"
@@ -114,15 +116,25 @@ TEST_F (KeyBrdTest, TheTopStripDragsThePanelWithinTheWindow)
     EXPECT_EQ (loose.getY(), 730);
 }
 
-TEST_F (KeyBrdTest, APressBringsThePanelToTheFront)
+// The editor's layers decide how far the front is: the press asks them.
+TEST_F (KeyBrdTest, APressBringsThePanelInFrontOfThePagesButNotOfAWindow)
 {
-    juce::Component page;
-    window.addAndMakeVisible (page);
-    ASSERT_LT (window.getIndexOfChildComponent (&keyboard), window.getIndexOfChildComponent (&page));
+    juce::Component editor, page, setupWindow;
+    editor.setBounds (0, 0, 1028, 730);
+    EditorLayers layers { editor };
+    KeyBrd layered { notes.engine, &layers };
+    layers.add (page, EditorLayers::pageLayer);
+    layers.add (layered, EditorLayers::keyboardLayer);
+    layers.add (setupWindow, EditorLayers::windowLayer);
+    layered.placeAt (558, 996, 172);
 
-    keyboard.mouseDown (at (300, 100));
-    EXPECT_EQ (window.getIndexOfChildComponent (&keyboard), window.getNumChildComponents() - 1);
-    window.removeChildComponent (&page);
+    // A page that came forward by itself.
+    page.toFront (false);
+    ASSERT_GT (editor.getIndexOfChildComponent (&page), editor.getIndexOfChildComponent (&layered));
+
+    layered.mouseDown (WidgetEvents::mouseAt (layered, 300.0f, 100.0f));
+    EXPECT_GT (editor.getIndexOfChildComponent (&layered), editor.getIndexOfChildComponent (&page));
+    EXPECT_GT (editor.getIndexOfChildComponent (&setupWindow), editor.getIndexOfChildComponent (&layered));
 }
 
 TEST_F (KeyBrdTest, TheTopStripShowsTheVerticalResizePointer)

@@ -424,6 +424,40 @@ TEST_F (PrgSelPage, AGrownEditorShowsEveryControlOnThePagesOwnBackground)
     }
 }
 
+// The page's first program comes a reload after the opening; an editor
+// squeezed and grown back in between, with the keyboard and the MIDI window
+// up, must neither show what lay under the opaque page meanwhile nor lose
+// that first layout.
+TEST_F (PrgSelPage, SqueezedBeforeItsFirstProgramThePageCoversItsAreaAndThenLaysTheProgramOut)
+{
+    engine().editorOpenedBefore = true;
+    auto comp = std::make_unique<MainComp> (*harness.processor);
+    comp->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
+    for (const int command : { MainComp::keysCommand, MainComp::programCommand, MainComp::midiCommand })
+        comp->runTopBarCommand (command);
+    comp->setSize (452, 150);
+    comp->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
+
+    auto& opened = *comp->getProgramPage();
+    ASSERT_EQ (opened.getShownProgram(), 0) << "laid out before its reload";
+    const auto display = opened.getDisplay().getBounds();
+    const auto before = WidgetEvents::snapshot (opened);
+    int uncovered = 0;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            uncovered += ! display.contains (x, y) && argbAt (before, x, y) != 0xff131313u ? 1 : 0;
+    EXPECT_EQ (uncovered, 0) << "pixels the page left unpainted";
+
+    const int program = opened.getProgPanel().getGrid().selectedRecord;
+    ASSERT_TRUE (pumpMessagesUntil ([&opened, program]
+                                    { return opened.getShownProgram() == program; },
+                                    2000));
+    EXPECT_EQ (opened.getLocalBounds(), juce::Rectangle<int> (prgSelPageWidth, prgSelPageHeight));
+    EXPECT_EQ (opened.getBackground().getBounds(), opened.getLocalBounds());
+    EXPECT_GT (opened.getControlsInUse(), 0);
+    EXPECT_EQ (argbAt (WidgetEvents::snapshot (opened), 990, 232), TestSkinImages::colourOf (ImageId::organLayout).getARGB());
+}
+
 TEST_F (PrgSelPage, ACategoryByteReadingAsNoKindOrAsTheOrgansStillGetsTheSynthBackground)
 {
     auto* bank = engine().model.bankForType (138);

@@ -10,11 +10,13 @@
 
 namespace
 {
-// The settling after a state is entered is long enough for the exposes, the
-// footer's updates and a layout pass, and short enough that the first
-// opening's About overlay (2000 ms) and the note player's message (750 ms)
-// are still up.
+// A state is captured once it shows, which may take a reload that waits
+// behind the window's first exposes on a loaded machine, and after a
+// settling long enough for the exposes, the footer's updates and a layout
+// pass, and short enough that the first opening's About overlay (2000 ms)
+// and the note player's message (750 ms) are still up.
 constexpr int openingTimeoutMs = 5000;
+constexpr int showingTimeoutMs = 5000;
 constexpr int settleMs = 250;
 // A loaded machine may be slow to open the window and let a timed state pass
 // before the capture.
@@ -100,6 +102,9 @@ bool captureOnce (const ScreenshotStates::State& state, int width, int height, S
     }
 
     state.enter (*editor);
+    pumpMessagesUntil ([&]
+                       { return state.isShowing (*editor); },
+                       showingTimeoutMs);
     pumpMessages (settleMs);
 
     const bool shown = state.isShowing (*editor);

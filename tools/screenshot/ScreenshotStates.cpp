@@ -88,11 +88,6 @@ void openMidiSetupThenResize (VanticAudioProcessorEditor& editor)
     editor.setSize (size.x, size.y);
 }
 
-bool midiSetupShowing (VanticAudioProcessorEditor& editor)
-{
-    return mainOf (editor).isMidiSetupShown();
-}
-
 void openTransferPanel (VanticAudioProcessorEditor& editor)
 {
     closeFirstAbout (editor);
@@ -205,6 +200,14 @@ constexpr int synthProgram = 892;
 bool organProgramShown (VanticAudioProcessorEditor& editor)
 {
     return programShown (editor, organProgram);
+}
+
+/** The window up over the program page once the page has laid out the
+    program it opened on: that comes a reload after the opening, which the
+    resize went before. */
+bool midiSetupOverProgramShowing (VanticAudioProcessorEditor& editor)
+{
+    return mainOf (editor).isMidiSetupShown() && organProgramShown (editor);
 }
 
 /** The organ laid out in the smallest editor, which then grows back to the
@@ -409,7 +412,7 @@ const std::vector<ScreenshotStates::State>& ScreenshotStates::all()
         { "multi", afterFirstAbout (MainComp::multiCommand), always, nothing },
         { "multi-picked", pickFirstMulti, firstMultiShown, nothing },
         { "midi-setup", afterFirstAbout (MainComp::midiCommand), always, nothing },
-        { "midi-setup-resized", openMidiSetupThenResize, midiSetupShowing, nothing },
+        { "midi-setup-resized", openMidiSetupThenResize, midiSetupOverProgramShowing, nothing },
         { "transfer-panel", openTransferPanel, always, nothing },
         { "transfer-dialog", openTransferDialog, transferDialogShowing, nothing },
         { "library-window", afterFirstAbout (MainComp::menuCommand), libraryWindowShowing, nothing, libraryWindowOf },

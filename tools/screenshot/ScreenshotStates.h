@@ -20,8 +20,9 @@ struct State
     /** Brings the freshly opened editor into the state. */
     std::function<void (VanticAudioProcessorEditor&)> enter;
 
-    /** Whether the editor shows what the state is about at capture time; a
-        state that has already passed (a timed message gone) is taken again. */
+    /** Whether the editor shows what the state is about: the capture waits
+        for it before its settling, and a state that has passed by the
+        capture (a timed message gone) is taken again. */
     std::function<bool (VanticAudioProcessorEditor&)> isShowing;
 
     /** Undoes what must not outlive the capture (a held note). */
