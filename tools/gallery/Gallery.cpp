@@ -10,10 +10,7 @@ namespace
 constexpr int sheetWidth = 1400;
 constexpr int gap = 14;
 constexpr int captionHeight = 16;
-} // namespace
 
-namespace
-{
 /** A cell's backdrop, painted as the cell's snapshot is with its widgets
     hidden. A cell that is one widget has no backdrop of its own: the sheet's
     background is its backdrop. */

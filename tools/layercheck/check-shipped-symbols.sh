@@ -5,6 +5,7 @@
 # the library's strong definitions count: an inline function or a template
 # instance (a weak symbol) may be the library's and the plug-in's alike.
 set -eu
+export LC_ALL=C
 nm="$1"
 stamp="$2"
 library="$3"
