@@ -1,8 +1,8 @@
 #include "engine/MidiCntrState.h"
 #include "engine/ObjectReceiver.h"
 #include "engine/SevenBitPacking.h"
-#include "engine/VirtualMidiBackend.h"
 #include "model/FIFO_Class.h"
+#include "standins/VirtualMidiBackend.h"
 #include "tests/support/EmulatorObjectStore.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -1,5 +1,5 @@
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>

@@ -425,10 +425,29 @@ juce::File MidiCntrState::portNamesFile() const
 
 void MidiCntrState::loadPortNames (int mode)
 {
-    if (mode == 0)
-        portNames.load (portNamesFile());
-    else if (mode == 1)
-        portNames.save (portNamesFile());
+    if (mode != 0 && mode != 1)
+        return;
+
+    portNames.addDefaultsWhenShort();
+
+    if (mode == 1)
+    {
+        writePortNames();
+        return;
+    }
+
+    const auto file = portNamesFile();
+
+    // A directory in place of the file is never written over, nor read.
+    if (file.isDirectory())
+        return;
+
+    // A missing file is written with the names as they are, then read back.
+    if (! file.existsAsFile())
+        writePortNames();
+
+    if (portNames.read (file) == PortNamesFile::ReadResult::tooShort)
+        writePortNames();
 }
 
 void MidiCntrState::writePortNames()

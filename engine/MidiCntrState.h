@@ -210,9 +210,14 @@ public:
     /** Mode 0 reads the settings file into settings, mode 1 writes it. */
     void settingsFile (int mode);
 
-    /** Mode 0 reads the port-names file into portNames, mode 1 writes it
-        (after giving the list its three entries when it lacks them). */
+    /** Mode 0 reads the port-names file into portNames (a missing file, or
+        one too short to hold names, is written with the names as they are),
+        mode 1 writes it; either first gives the list its three entries when
+        it lacks them. */
     void loadPortNames (int mode);
+
+    /** Writes the port-names file from portNames as they are. Every write of
+        the file goes through here. */
     void writePortNames();
     juce::File portNamesFile() const;
 

@@ -262,24 +262,14 @@ void MidiCntrState::handleSysEx (const uint8_t* message, int size)
 
 void MidiCntrState::syncProgramsWithMaster()
 {
-    constexpr int masterProgramBlock = 4;
-    constexpr int entrySize = 8;
-
     const juce::ScopedLock hold (engineLock);
-    const auto block = model.master->getBlock (masterProgramBlock);
-    const auto* bytes = static_cast<const uint8_t*> (block.getData());
-    const auto masterSize = (int) block.getSize();
 
     for (int channel = 0; channel < ParameterTable::numChannels; ++channel)
     {
-        const auto position = channel * entrySize + 2;
+        // An entry beyond the block's end reads as 0; an empty or damaged
+        // entry names no program.
+        const auto number = model.master->getChannelProgramNumber (channel);
 
-        if (position + 1 >= masterSize)
-            break;
-
-        const auto number = bytes[position] * 256 + bytes[position + 1];
-
-        // An empty or damaged entry names no program.
         if (number < 1 || number > highestProgram)
             continue;
 

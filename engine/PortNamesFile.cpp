@@ -84,23 +84,12 @@ void PortNamesFile::addDefaultsWhenShort()
             names.add ("NONE");
 }
 
-void PortNamesFile::load (const juce::File& file)
+PortNamesFile::ReadResult PortNamesFile::read (const juce::File& file)
 {
-    addDefaultsWhenShort();
-
-    if (file == juce::File() || ! file.exists())
-        write (file);
-    else if (file.isDirectory())
-        return;
-
     juce::MemoryBlock data;
-    file.loadFileAsData (data);
 
-    if (data.getSize() < (size_t) shortestUsableFile)
-    {
-        write (file);
-        return;
-    }
+    if (! file.loadFileAsData (data) || data.getSize() < (size_t) shortestUsableFile)
+        return ReadResult::tooShort;
 
     const auto* bytes = static_cast<const juce::uint8*> (data.getData());
     const int size = (int) data.getSize();
@@ -108,21 +97,16 @@ void PortNamesFile::load (const juce::File& file)
     const int e = lastIndexOf (bytes, size, afterOutput);
 
     if (s <= 0 || e <= 0)
-        return;
+        return ReadResult::namesKept;
 
     // An output name that would end before the input name's end cannot be
     // told apart from damage: such a file keeps the names as they are.
     if (e < s)
-        return;
+        return ReadResult::namesKept;
 
     setName (0, decodeName (bytes, (size_t) s));
     setName (1, decodeName (bytes + s + 1, (size_t) (e - s - 1)));
-}
-
-bool PortNamesFile::save (const juce::File& file)
-{
-    addDefaultsWhenShort();
-    return write (file);
+    return ReadResult::namesRead;
 }
 
 bool PortNamesFile::write (const juce::File& file) const

@@ -24,16 +24,19 @@ public:
     /** The file's name in the engine's folder. */
     static constexpr const char* fileName = "tamroports.dat";
 
-    /** Reads the input and output names from the file. The list first gets
-        three "NONE" entries when it holds two or fewer. A missing file, or one
-        too short to hold anything, is written with the current names; a
-        directory in its place is left alone; a file without usable separators
-        changes nothing. */
-    void load (const juce::File& file);
+    /** Gives the list three "NONE" entries when it holds two or fewer. */
+    void addDefaultsWhenShort();
 
-    /** Writes the current names (after giving the list its three entries when
-        it lacks them). Returns false when nothing could be written. */
-    bool save (const juce::File& file);
+    enum class ReadResult
+    {
+        namesRead,
+        namesKept, // no usable separators: the names stay as they were
+        tooShort // fewer than 3 bytes, or the file could not be read
+    };
+
+    /** Reads the input and output names from the file; the third name is
+        never read. */
+    ReadResult read (const juce::File& file);
 
     /** Writes the file from the list as it is; an absent entry counts as empty. */
     bool write (const juce::File& file) const;
@@ -55,8 +58,6 @@ public:
     const juce::StringArray& getNames() const noexcept { return names; }
 
 private:
-    void addDefaultsWhenShort();
-
     juce::StringArray names;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PortNamesFile)

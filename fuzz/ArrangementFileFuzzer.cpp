@@ -6,6 +6,7 @@
 #include "engine/ArrangementRecord.h"
 #include "engine/PlugBank.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/PlainReading.h"
 #include "plugin/ArrangementFiles.h"
 #include "tests/support/ArrangementBytes.h"
 
@@ -91,7 +92,7 @@ TAMRO_FUZZ_TARGET (arrangement_file, arrangementFileSeeds)
     FUZZ_CHECK (std::memcmp (held.getData(), ArrangementBankChunk::bankBytes (data), ArrangementBank::size) == 0);
 
     for (int i = 0; i < ArrangementBank::numRecords; ++i)
-        FUZZ_CHECK (bank.getName (i).length() <= ArrangementRecord::nameLength);
+        FUZZ_CHECK (PlainReading::sameText (bank.getName (i), PlainReading::arrangementName (ArrangementBankChunk::bankBytes (data) + ArrangementBank::offsetOf (i))));
 
     FUZZ_CHECK (ArrangementFiles::saveBank (bank, folder));
     PlugBank again;

@@ -6,6 +6,7 @@
 #include "engine/ArrangementRecord.h"
 #include "engine/PlugBank.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/PlainReading.h"
 #include "library/VstPresetFiles.h"
 #include "tests/support/ArrangementBytes.h"
 
@@ -77,7 +78,7 @@ TAMRO_FUZZ_TARGET (bank_file, bankFileSeeds)
     {
         const auto record = bank.getRecord (i);
         FUZZ_CHECK (bankFuzzSameBytes (record.getData(), record.getSize(), records + ArrangementBank::offsetOf (i), ArrangementRecord::size));
-        FUZZ_CHECK (bank.getName (i).length() <= ArrangementRecord::nameLength);
+        FUZZ_CHECK (PlainReading::sameText (bank.getName (i), PlainReading::arrangementName (records + ArrangementBank::offsetOf (i))));
     }
 
     // The state, exported as a bank file, imports as the same records.

@@ -7,6 +7,7 @@
 #include "engine/ArrangementChunk.h"
 #include "engine/PlugBank.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/PlainReading.h"
 #include "params/ParameterTable.h"
 #include "tests/support/ArrangementBytes.h"
 
@@ -65,8 +66,10 @@ TAMRO_FUZZ_TARGET (host_state, hostStateSeeds)
     bank.appendBankChunk (state);
     FUZZ_CHECK (state.getSize() == ArrangementBankChunk::size);
 
+    const auto* records = ArrangementBankChunk::bankBytes (state.getData());
+
     for (int i = 0; i < ArrangementBank::numRecords; ++i)
-        FUZZ_CHECK (bank.getName (i).length() <= ArrangementRecord::nameLength);
+        FUZZ_CHECK (PlainReading::sameText (bank.getName (i), PlainReading::arrangementName (records + ArrangementBank::offsetOf (i))));
 
     // An applied arrangement leaves every value inside its row's range.
     if (bank.applyArrangementChunk (data, (int) size, table))

@@ -2,6 +2,7 @@
 // of its entries that the list shows.
 
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/PlainReading.h"
 #include "library/ArrangementLibrary.h"
 #include "library/LibraryEntry.h"
 #include "tests/support/ArrangementBytes.h"
@@ -63,6 +64,22 @@ std::vector<Bytes> libraryReaderSeeds()
     };
 }
 
+/** The name the list shows: of the first 256 bytes of an entry of at least
+    300, those from 14 to 127, without the spaces at the end. */
+std::u32string libraryFuzzPlainName (const juce::MemoryBlock& entry)
+{
+    if (entry.getSize() < 300)
+        return {};
+
+    auto name = PlainReading::characters (static_cast<const uint8_t*> (entry.getData()), 256, [] (uint8_t b)
+                                          { return b >= 14 && b <= 127; });
+
+    while (! name.empty() && name.back() == U' ')
+        name.pop_back();
+
+    return name;
+}
+
 bool libraryFuzzSameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
 {
     return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
@@ -84,7 +101,7 @@ TAMRO_FUZZ_TARGET (library_reader, libraryReaderSeeds)
 
         const auto name = LibraryEntry::entryName (entry);
         const auto payload = LibraryEntry::entryPayload (entry);
-        FUZZ_CHECK (name.length() <= LibraryEntry::nameBytes);
+        FUZZ_CHECK (PlainReading::sameText (name, libraryFuzzPlainName (entry)));
         FUZZ_CHECK (payload.getSize() == (entry.getSize() > LibraryEntry::headerSize ? entry.getSize() - LibraryEntry::headerSize : 0));
 
         // RENAME with the name shown keeps the name and every byte after

@@ -4,6 +4,7 @@
 #include "engine/ArrangementRecord.h"
 #include "engine/PlugBank.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/PlainReading.h"
 #include "library/VstPresetFiles.h"
 #include "tests/support/ArrangementBytes.h"
 
@@ -61,7 +62,7 @@ TAMRO_FUZZ_TARGET (program_file, programFileSeeds)
     const auto slot = (int) (size % ArrangementBank::numRecords);
     bank.setRecord (slot, record);
     FUZZ_CHECK (programFuzzSameBytes (bank.getRecord (slot), record));
-    FUZZ_CHECK (bank.getName (slot).length() <= ArrangementRecord::nameLength);
+    FUZZ_CHECK (PlainReading::sameText (bank.getName (slot), PlainReading::arrangementName (static_cast<const uint8_t*> (record.getData()))));
 
     // Exported again, the slot reads back unchanged.
     const auto file = VstPresetFiles::programFile (bank.getRecord (slot));

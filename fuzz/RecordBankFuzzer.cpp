@@ -6,6 +6,7 @@
 // The first byte picks the bank type; the rest are the bank's bytes.
 
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/PlainReading.h"
 #include "model/FxChainCategory.h"
 #include "model/ObjFXChainClass.h"
 #include "model/ObjMultiClass.h"
@@ -16,6 +17,7 @@
 #include "tests/support/BankBuilder.h"
 #include "tests/support/RecordPayloads.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -86,9 +88,21 @@ std::vector<Bytes> recordBankSeeds()
     };
 }
 
+/** A record's name read plainly from the bank's bytes at the record's start:
+    its first 20 bytes (as far as the bank goes), those from 1 to 127; empty
+    when the record is too short to have one. */
+std::u32string recordBankFuzzPlainName (const Bytes& bytes, int start, bool hasName)
+{
+    if (! hasName || start < 0 || (size_t) start >= bytes.size())
+        return {};
+
+    return PlainReading::characters (bytes.data() + start, std::min ((size_t) 20, bytes.size() - (size_t) start), [] (uint8_t b)
+                                     { return b >= 1 && b <= 127; });
+}
+
 /** Every read of every slot stays inside the bank and gives what its
     contract promises. */
-void recordBankFuzzReadAll (const RecordBank& bank)
+void recordBankFuzzReadAll (const RecordBank& bank, const Bytes& bytes)
 {
     const auto size = (juce::int64) bank.getDataSize();
     const auto slots = bank.getNumSlots();
@@ -110,7 +124,7 @@ void recordBankFuzzReadAll (const RecordBank& bank)
         FUZZ_CHECK (record.isEmpty() || (juce::int64) record.getSize() == length);
         FUZZ_CHECK (length < 0 || start + (juce::int64) length <= size);
 
-        FUZZ_CHECK (bank.getRecordName (k).length() <= 20);
+        FUZZ_CHECK (PlainReading::sameText (bank.getRecordName (k), recordBankFuzzPlainName (bytes, start, length >= 25)));
 
         for (const auto position : { 0, 1, 23, 49, length, 1 << 20 })
         {
@@ -128,7 +142,7 @@ void recordBankFuzzReadAll (const RecordBank& bank)
     }
 }
 
-void recordBankFuzzPrograms (ObjProgramBankClass& programs)
+void recordBankFuzzPrograms (ObjProgramBankClass& programs, const Bytes& bytes)
 {
     ObjProgramEditClass edit;
 
@@ -139,7 +153,7 @@ void recordBankFuzzPrograms (ObjProgramBankClass& programs)
         if (programs.bank.getRecordLength (k) < 0)
             continue;
 
-        FUZZ_CHECK (programs.getProgramName (k).length() <= 20);
+        FUZZ_CHECK (PlainReading::sameText (programs.getProgramName (k), recordBankFuzzPlainName (bytes, programs.bank.getRecordStart (k), programs.bank.getRecordLength (k) >= 2)));
         FUZZ_CHECK (programs.getProgramSize (k) >= 0);
         edit.loadProgram (k, programs.bank);
         edit.getTailBlockSize();
@@ -214,6 +228,7 @@ TAMRO_FUZZ_TARGET (record_bank, recordBankSeeds)
 
     const auto& kind = recordBankFuzzTypes[data[0] % std::size (recordBankFuzzTypes)];
     const juce::MemoryBlock bytes (data + 1, size - 1);
+    const Bytes raw (data + 1, data + size);
 
     ObjProgramBankClass programs;
     ObjSetupBankClass setups;
@@ -223,7 +238,7 @@ TAMRO_FUZZ_TARGET (record_bank, recordBankSeeds)
     bank.build (kind.type, bytes, kind.numRecords);
     FUZZ_CHECK (bank.getDataSize() == bytes.getSize());
     FUZZ_CHECK (bank.getObjectType() == toInt (kind.type));
-    recordBankFuzzReadAll (bank);
+    recordBankFuzzReadAll (bank, raw);
 
     // The index depends on the bytes alone: the bank's own bytes index alike.
     RecordBank again;
@@ -237,7 +252,7 @@ TAMRO_FUZZ_TARGET (record_bank, recordBankSeeds)
     switch (kind.type)
     {
         case ObjectType::Program:
-            recordBankFuzzPrograms (programs);
+            recordBankFuzzPrograms (programs, raw);
             break;
         case ObjectType::Setup:
             recordBankFuzzSetups (setups);

@@ -15,12 +15,12 @@
 
 #include "engine/MidiCntrState.h"
 #include "engine/ObjectReceiver.h"
-#include "engine/VirtualMidiBackend.h"
 #include "fuzz/FuzzTarget.h"
 #include "model/FIFO_Class.h"
 #include "model/ObjFXChainClass.h"
 #include "model/ObjProgramBankClass.h"
 #include "model/ObjSetupBankClass.h"
+#include "standins/VirtualMidiBackend.h"
 #include "tests/support/EmulatorObjectStore.h"
 #include "tests/support/InstrumentEmulator.h"
 

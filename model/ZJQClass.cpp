@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
 #include <sys/stat.h>
 #include <system_error>
@@ -127,7 +128,12 @@ struct LiveModels
     static LiveModels& instance()
     {
         // Never destroyed: models may outlive the statics of this library.
-        static auto* models = new LiveModels();
+        // It lies in the library's own storage rather than on the heap, so
+        // that a host that unloads the plug-in, its models all gone, loses
+        // nothing: the list is empty then, and the storage goes with the
+        // library.
+        alignas (LiveModels) static unsigned char storage[sizeof (LiveModels)];
+        static auto* models = new (storage) LiveModels();
         return *models;
     }
 

@@ -26,9 +26,6 @@ if [ -x "$PLAIN_BANKGEN" ]; then
     GENERATORS="$GENERATORS -DTAMRO_BANKGEN=$PLAIN_BANKGEN"
 fi
 
-# The factory-bank generator runs instrumented during the build; what it
-# leaves allocated at exit is no finding.
-export ASAN_OPTIONS="detect_leaks=0"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTAMRO_SANITIZE=ON -DTAMRO_FUZZ=ON -DTAMRO_BUILD_TESTS=OFF -DTAMRO_BUILD_BENCH=OFF $GENERATORS
@@ -42,6 +39,10 @@ cmake --build "$BUILD" --parallel "$JOBS" --target tamro_fuzz_replay "${TARGETS[
 rm -rf "$BUILD/seeds"
 "$BUILD/fuzz/tamro_fuzz_replay" --write-seeds "$BUILD/seeds"
 
+# A leak is a finding too; scripts/lsan.supp lists, with reasons, what lies in
+# code we do not control.
+export ASAN_OPTIONS="detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for target in "${TARGETS[@]}"; do
     mkdir -p "$BUILD/corpus/$target" "$BUILD/findings/$target"

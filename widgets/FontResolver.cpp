@@ -22,10 +22,3 @@ juce::String FontResolver::resolveFamily (const juce::String& requested)
 
     return requested;
 }
-
-juce::Typeface::Ptr FontResolver::typefaceFor (const juce::Font& font)
-{
-    auto resolved = font;
-    resolved.setTypefaceName (resolveFamily (font.getTypefaceName()));
-    return juce::Typeface::createSystemTypefaceFor (resolved);
-}

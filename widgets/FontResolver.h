@@ -17,7 +17,4 @@ struct FontResolver
     {
         return juce::Font (resolveFamily ("Arial"), height, style);
     }
-
-    /** For LookAndFeel::getTypefaceForFont overrides. */
-    static juce::Typeface::Ptr typefaceFor (const juce::Font& font);
 };

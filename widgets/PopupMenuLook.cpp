@@ -1,7 +1,5 @@
 #include "widgets/PopupMenuLook.h"
 
-#include "widgets/FontResolver.h"
-
 namespace
 {
 class PopupMenuLookAndFeel final : public juce::LookAndFeel_V2
@@ -14,14 +12,6 @@ public:
         setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xffffffff));
         setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff808080));
         setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xffffffff));
-    }
-
-    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override
-    {
-        if (font.getTypefaceName() == "Arial")
-            return FontResolver::typefaceFor (font);
-
-        return juce::LookAndFeel_V2::getTypefaceForFont (font);
     }
 
 private:

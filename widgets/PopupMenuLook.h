@@ -6,8 +6,7 @@
 
 /** A new look for a pop-up menu: black background, white text and header
     text, a grey highlight with white highlighted text; every other colour is
-    the framework's. Fonts named "Arial" are resolved to the installed
-    metric-compatible face.
+    the framework's.
 
     The caller owns the look and must keep it alive until the menu that uses
     it has closed. */

@@ -6,14 +6,6 @@ TamroLookAndFeel::TamroLookAndFeel() = default;
 
 TamroLookAndFeel::~TamroLookAndFeel() = default;
 
-juce::Typeface::Ptr TamroLookAndFeel::getTypefaceForFont (const juce::Font& font)
-{
-    if (font.getTypefaceName() == "Arial")
-        return FontResolver::typefaceFor (font);
-
-    return juce::LookAndFeel_V4::getTypefaceForFont (font);
-}
-
 juce::Font TamroLookAndFeel::getLabelFont (juce::Label& label)
 {
     // Glyphs are looked up through the process's default look, not this

@@ -3,17 +3,17 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The editor window's look. JUCE on Linux does not map "Arial" to an
-    installed face, so this look resolves it (FontResolver) for the
-    components under the window: fonts it is asked for, and the labels'
-    fonts, which it draws with. Set on the editor only, never as the
-    process's default: another plug-in in the same host keeps its own look. */
+    installed face, so the labels under the window draw with the resolved
+    family (FontResolver). JUCE takes every font's glyphs from the process's
+    default look, which this look never is (another plug-in in the same host
+    keeps its own): fonts are resolved where they are made, not by asking a
+    look for a typeface. */
 class TamroLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     TamroLookAndFeel();
     ~TamroLookAndFeel() override;
 
-    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
     juce::Font getLabelFont (juce::Label& label) override;
 
 private:

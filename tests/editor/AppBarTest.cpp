@@ -1,7 +1,7 @@
 #include "editor/AppBar.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/MessagePump.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSkinImages.h"

@@ -1,7 +1,7 @@
 #include "editor/AppFoot.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/TemporaryFolder.h"
 #include "support/WidgetEvents.h"
 

@@ -1,7 +1,7 @@
 #include "editor/MainComp.h"
 #include "engine/MIDI_PORTS_Control.h"
-#include "engine/VirtualMidiBackend.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/AllocationCounter.h"
 #include "support/EnginePorts.h"
 #include "support/InstrumentEmulator.h"

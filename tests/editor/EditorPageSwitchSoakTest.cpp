@@ -1,7 +1,7 @@
 #include "editor/MainComp.h"
 #include "editor/VanticAudioProcessorEditor.h"
-#include "engine/VirtualMidiBackend.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/EnginePorts.h"
 #include "support/InstrumentEmulator.h"
 #include "support/InstrumentFlood.h"

@@ -3,8 +3,8 @@
 #include "editor/MainComp.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/MessagePump.h"
 #include "support/ProcessorHarness.h"
 #include "support/TemporaryFolder.h"

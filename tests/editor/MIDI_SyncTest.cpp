@@ -1,7 +1,7 @@
 #include "editor/MIDI_Sync.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/MessagePump.h"
 #include "support/RunAsCopy.h"
 #include "support/TemporaryFolder.h"

@@ -1,11 +1,11 @@
 #include "editor/MainComp.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "model/PanelEventWord.h"
 #include "pages/LibClass.h"
 #include "pages/StsFile.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "standins/VirtualMidiBackend.h"
 #include "tests/support/EnginePorts.h"
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/MessagePump.h"

@@ -2,7 +2,7 @@
 
 #include "engine/MidiCntrState.h"
 #include "engine/ObjectTypeName.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/EmulatorObjectStore.h"
 #include "support/EnginePorts.h"
 #include "support/InstrumentEmulator.h"

@@ -1,5 +1,5 @@
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/FactoryModel.h"
 #include "support/InstrumentEmulator.h"
 

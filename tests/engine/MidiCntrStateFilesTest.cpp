@@ -1,8 +1,8 @@
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "model/Factory_Banks_Tamro.h"
 #include "model/Factory_Multi_A_Tamro.h"
 #include "model/Factory_Multi_B_Tamro.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/FactoryModel.h"
 
 #include "support/FileSizeLimit.h"

@@ -1,9 +1,11 @@
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/FactoryModel.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // The engine's second start-up stage (settings into flags, host and latency,
 // the saved ports), the queues it offers and the values the instrument sends.
@@ -276,6 +278,72 @@ TEST_F (EngineStart, SavedPortNamesMustMatchExactlyAndHaveThreeCharacters)
         // Names that open nothing stay saved for a later start.
         EXPECT_EQ (engine->portNames.getInputName(), juce::String (c.input));
     }
+}
+
+// What the start makes of the port-names file, and that the MIDI setup's
+// save writes the names chosen since.
+TEST_F (EngineStart, PortNamesFileIsWrittenWhenMissingOrTooShortAndADirectoryIsLeftAlone)
+{
+    const juce::MemoryBlock defaults ("NONE\x0fNONE\x10NONE\x11", 15);
+    const juce::MemoryBlock named ("In A\x0fOut B\x10third\x11", 17);
+
+    struct Case
+    {
+        const char* label;
+        std::function<void (const juce::File&)> prepare;
+        juce::String input;
+        juce::String output;
+        juce::MemoryBlock after; // empty: still a directory
+    };
+
+    const Case cases[] = {
+        { "missing", [] (const juce::File&) {}, "NONE", "NONE", defaults },
+        { "empty", [] (const juce::File& f)
+          { f.replaceWithData ("", 0); },
+          "NONE", "NONE", defaults },
+        { "two bytes", [] (const juce::File& f)
+          { f.replaceWithData ("A\x0f", 2); },
+          "NONE", "NONE", defaults },
+        { "no separators", [] (const juce::File& f)
+          { f.replaceWithData ("Port", 4); },
+          "NONE", "NONE", juce::MemoryBlock ("Port", 4) },
+        { "names", [&] (const juce::File& f)
+          { f.replaceWithData (named.getData(), named.getSize()); },
+          "In A", "Out B", named },
+        { "directory", [] (const juce::File& f)
+          { f.createDirectory(); },
+          "NONE",
+          "NONE",
+          {} },
+    };
+
+    const auto file = folder.getFolder().getChildFile (PortNamesFile::fileName);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        file.deleteRecursively();
+        c.prepare (file);
+
+        const auto engine = start();
+        EXPECT_EQ (engine->portNames.getNames().size(), 3);
+        EXPECT_EQ (engine->portNames.getInputName(), c.input);
+        EXPECT_EQ (engine->portNames.getOutputName(), c.output);
+
+        juce::MemoryBlock content;
+        if (c.after.isEmpty())
+            EXPECT_TRUE (file.isDirectory());
+        else
+            EXPECT_TRUE (file.loadFileAsData (content) && content == c.after);
+    }
+
+    file.deleteRecursively();
+    const auto engine = start();
+    engine->portNames.setName (0, "Tamro In");
+    engine->loadPortNames (1);
+    juce::MemoryBlock content;
+    ASSERT_TRUE (file.loadFileAsData (content));
+    EXPECT_EQ (content, juce::MemoryBlock ("Tamro In\x0fNONE\x10NONE\x11", 19));
 }
 
 TEST_F (EngineStart, QueuesAreReachedThroughTheEngine)

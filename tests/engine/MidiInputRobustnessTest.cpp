@@ -1,6 +1,6 @@
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "model/FIFO_Class.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/FactoryModel.h"
 #include "support/InstrumentEmulator.h"
 

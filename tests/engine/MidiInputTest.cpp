@@ -1,6 +1,6 @@
 #include "engine/MidiCntrState.h"
 #include "engine/SevenBitPacking.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/FactoryModel.h"
 #include "support/InstrumentEmulator.h"
 

@@ -1,6 +1,6 @@
 #include "engine/MIDI_PORTS_Control.h"
-#include "engine/VirtualMidiBackend.h"
 #include "params/ParameterTable.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/InstrumentEmulator.h"
 #include "support/MessagePump.h"
 #include "support/SanitizedBuild.h"

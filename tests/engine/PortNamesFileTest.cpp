@@ -45,19 +45,24 @@ protected:
     }
 };
 
-TEST_F (PortNamesFileTest, AMissingFileIsWrittenWithNoneThreeTimes)
+TEST_F (PortNamesFileTest, TheDefaultsAreNoneThreeTimesAndWriteAsFifteenBytes)
 {
-    file.deleteFile();
     PortNamesFile ports;
-    ports.load (file);
-
+    ports.addDefaultsWhenShort();
     EXPECT_EQ (ports.getNames(), juce::StringArray ("NONE", "NONE", "NONE"));
+
+    ASSERT_TRUE (ports.write (file));
     EXPECT_EQ (fileContent(), defaultContent);
     EXPECT_EQ (fileContent().getSize(), 15u);
+
+    // Named entries are kept; only a list of two or fewer gets the three.
+    ports.setName (0, "In");
+    ports.addDefaultsWhenShort();
+    EXPECT_EQ (ports.getNames(), juce::StringArray ("In", "NONE", "NONE"));
 }
 
-// What each file gives: the input and output names, and whether reading
-// rewrote the file.
+// What each file gives: the input and output names, and whether it is too
+// short to read (the engine then writes it anew).
 TEST_F (PortNamesFileTest, ReadsTheNamesBeforeTheLastSeparators)
 {
     struct Case
@@ -66,20 +71,21 @@ TEST_F (PortNamesFileTest, ReadsTheNamesBeforeTheLastSeparators)
         juce::MemoryBlock content;
         juce::String input;
         juce::String output;
-        bool rewritten;
+        PortNamesFile::ReadResult result;
     };
+    using Result = PortNamesFile::ReadResult;
     const Case cases[] = {
-        { "plain", literalBytes ("USB MIDI In\x0fUSB MIDI Out\x10third\x11"), "USB MIDI In", "USB MIDI Out", false },
-        { "empty output name", literalBytes ("Port A\x0f\x10\x11"), "Port A", "", false },
+        { "plain", literalBytes ("USB MIDI In\x0fUSB MIDI Out\x10third\x11"), "USB MIDI In", "USB MIDI Out", Result::namesRead },
+        { "empty output name", literalBytes ("Port A\x0f\x10\x11"), "Port A", "", Result::namesRead },
         { "only separator first", literalBytes ("\x0f"
                                                 "abc\x10\x11"),
-          "NONE", "NONE", false },
-        { "no output separator", literalBytes ("Port A\x0fPort B"), "NONE", "NONE", false },
-        { "no input separator", literalBytes ("Port A\x10Port B\x11"), "NONE", "NONE", false },
+          "NONE", "NONE", Result::namesKept },
+        { "no output separator", literalBytes ("Port A\x0fPort B"), "NONE", "NONE", Result::namesKept },
+        { "no input separator", literalBytes ("Port A\x10Port B\x11"), "NONE", "NONE", Result::namesKept },
         { "output separator before input separator", literalBytes ("A\x10"
                                                                    "B\x0f"
                                                                    "C\x11"),
-          "NONE", "NONE", false },
+          "NONE", "NONE", Result::namesKept },
         { "last separators count", literalBytes ("A\x0f"
                                                  "B\x0f"
                                                  "C\x10"
@@ -88,12 +94,12 @@ TEST_F (PortNamesFileTest, ReadsTheNamesBeforeTheLastSeparators)
           "B",
           "C\x10"
           "D",
-          false },
-        { "name starting with a zero byte", literalBytes ("\0abc\x0fOut\x10\x11"), "", "Out", false },
-        { "latin-1 byte", bytes ({ 'C', 'a', 'f', 0xE9, 0x0F, 'X', 'Y', 'Z', 0x10, 0x11 }), juce::String::fromUTF8 ("Caf\xc3\xa9"), "XYZ", false },
-        { "utf-8 name", bytes ({ 'M', 0xC3, 0xBC, 0x0F, 'Z', 0x10, 0x11 }), juce::String::fromUTF8 ("M\xc3\xbc"), "Z", false },
-        { "two bytes", literalBytes ("A\x0f"), "NONE", "NONE", true },
-        { "empty", juce::MemoryBlock(), "NONE", "NONE", true },
+          Result::namesRead },
+        { "name starting with a zero byte", literalBytes ("\0abc\x0fOut\x10\x11"), "", "Out", Result::namesRead },
+        { "latin-1 byte", bytes ({ 'C', 'a', 'f', 0xE9, 0x0F, 'X', 'Y', 'Z', 0x10, 0x11 }), juce::String::fromUTF8 ("Caf\xc3\xa9"), "XYZ", Result::namesRead },
+        { "utf-8 name", bytes ({ 'M', 0xC3, 0xBC, 0x0F, 'Z', 0x10, 0x11 }), juce::String::fromUTF8 ("M\xc3\xbc"), "Z", Result::namesRead },
+        { "two bytes", literalBytes ("A\x0f"), "NONE", "NONE", Result::tooShort },
+        { "empty", juce::MemoryBlock(), "NONE", "NONE", Result::tooShort },
     };
 
     for (const auto& c : cases)
@@ -102,36 +108,38 @@ TEST_F (PortNamesFileTest, ReadsTheNamesBeforeTheLastSeparators)
         writeFile (c.content);
 
         PortNamesFile ports;
-        ports.load (file);
+        ports.addDefaultsWhenShort();
+        EXPECT_EQ (ports.read (file), c.result);
 
         ASSERT_EQ (ports.getNames().size(), 3);
         EXPECT_EQ (ports.getInputName(), c.input);
         EXPECT_EQ (ports.getOutputName(), c.output);
         EXPECT_EQ (ports.getNames()[2], "NONE") << "the third name is never read";
-        EXPECT_EQ (fileContent(), c.rewritten ? defaultContent : c.content);
+        EXPECT_EQ (fileContent(), c.content) << "reading never writes";
     }
 }
 
-TEST_F (PortNamesFileTest, ADirectoryInPlaceOfTheFileLeavesNoneAndIsNeverWrittenOver)
+TEST_F (PortNamesFileTest, ADirectoryInPlaceOfTheFileIsNeitherReadNorWrittenOver)
 {
     ASSERT_TRUE (file.createDirectory().wasOk());
 
     PortNamesFile ports;
-    ports.load (file);
+    ports.addDefaultsWhenShort();
+    EXPECT_EQ (ports.read (file), PortNamesFile::ReadResult::tooShort);
     EXPECT_EQ (ports.getNames(), juce::StringArray ("NONE", "NONE", "NONE"));
 
     ports.setName (0, "Some Port");
-    EXPECT_FALSE (ports.save (file));
+    EXPECT_FALSE (ports.write (file));
     EXPECT_TRUE (file.isDirectory());
 }
 
 TEST_F (PortNamesFileTest, AsciiNamesAreOneBytePerCharacter)
 {
     PortNamesFile ports;
-    ports.load (file);
+    ports.addDefaultsWhenShort();
     ports.setName (0, "In 1");
     ports.setName (1, "Out");
-    ASSERT_TRUE (ports.save (file));
+    ASSERT_TRUE (ports.write (file));
 
     EXPECT_EQ (fileContent(), literalBytes ("In 1\x0fOut\x10NONE\x11"));
 }
@@ -143,14 +151,14 @@ TEST_F (PortNamesFileTest, NamesBeyondLatin1SurviveARoundTrip)
 
     {
         PortNamesFile ports;
-        ports.load (file);
+        ports.addDefaultsWhenShort();
         ports.setName (0, input);
         ports.setName (1, output);
-        ASSERT_TRUE (ports.save (file));
+        ASSERT_TRUE (ports.write (file));
     }
 
     PortNamesFile reread;
-    reread.load (file);
+    EXPECT_EQ (reread.read (file), PortNamesFile::ReadResult::namesRead);
     EXPECT_EQ (reread.getInputName(), input);
     EXPECT_EQ (reread.getOutputName(), output);
 }

@@ -1,5 +1,5 @@
 #include "engine/MIDI_PORTS_Control.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/InstrumentEmulator.h"
 #include "support/ManualPortsClock.h"
 #include "support/MessagePump.h"

@@ -2,8 +2,8 @@
 
 #include "editor/MainComp.h"
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "standins/VirtualMidiBackend.h"
 #include "tests/support/EnginePorts.h"
 #include "tests/support/FactoryModel.h"
 #include "tests/support/InstrumentEmulator.h"

@@ -1,10 +1,10 @@
 #include "pages/FxcSelClass.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "model/EffectCodeTable.h"
 #include "model/PanelEventWord.h"
 #include "params/ParameterTable.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/BankBuilder.h"
 #include "support/RecordPayloads.h"
 #include "support/TemporaryFolder.h"

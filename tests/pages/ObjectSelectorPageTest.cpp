@@ -2,11 +2,11 @@
 
 #include "editor/MainComp.h"
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "model/PanelEventWord.h"
 #include "pages/KmpSelClass.h"
 #include "pages/PatVlSelClass.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "standins/VirtualMidiBackend.h"
 #include "tests/support/BankBuilder.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"

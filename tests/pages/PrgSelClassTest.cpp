@@ -2,9 +2,9 @@
 
 #include "editor/MainComp.h"
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "model/PanelEventWord.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/EnginePorts.h"
 #include "support/FactoryModel.h"
 #include "support/InstrumentEmulator.h"

@@ -1,9 +1,9 @@
 #include "pages/ProgPanel.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "model/PanelEventWord.h"
 #include "model/RecordBank.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/BankBuilder.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSkinImages.h"

@@ -1,8 +1,8 @@
 #include "pages/StpSelClass.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "model/PanelEventWord.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/FactoryModel.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSkinImages.h"

@@ -2,9 +2,9 @@
 
 #include "editor/MainComp.h"
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "model/PanelEventWord.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/ProcessorHarness.h"
 #include "support/RecordPayloads.h"
 #include "support/TestSkinImages.h"

@@ -1,7 +1,7 @@
 #include "pages/ZonesArray.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/EnginePorts.h"
 #include "support/InstrumentEmulator.h"
 #include "support/MessagePump.h"

@@ -1,7 +1,7 @@
 #include "pages/vptGrid.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/RecordPayloads.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSkinImages.h"

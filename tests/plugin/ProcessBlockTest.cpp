@@ -1,6 +1,6 @@
 #include "engine/JuceMidiBackend.h"
-#include "engine/VirtualMidiBackend.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "standins/VirtualMidiBackend.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/ProcessorHarness.h"

@@ -1,5 +1,5 @@
-#include "engine/VirtualMidiBackend.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "standins/VirtualMidiBackend.h"
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ParameterRows.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/EnginePorts.h"
 #include "support/TemporaryFolder.h"
 

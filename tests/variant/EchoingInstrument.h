@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/InstrumentEmulator.h"
 
 #include <juce_core/juce_core.h>

@@ -1,5 +1,4 @@
 #include "widgets/PopupMenuLook.h"
-#include "widgets/FontResolver.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +21,4 @@ TEST (PopupMenuLook, SetsTheFiveMenuColoursAndLeavesTheRest)
     // A fresh object each time: the caller owns it.
     const auto other = createPopupMenuLookAndFeel();
     EXPECT_NE (look.get(), other.get());
-}
-
-TEST (PopupMenuLook, ResolvesArialToTheInstalledFace)
-{
-    const auto look = createPopupMenuLookAndFeel();
-    const auto typeface = look->getTypefaceForFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
-
-    ASSERT_NE (typeface, nullptr);
-    EXPECT_EQ (typeface->getName(), FontResolver::resolveFamily ("Arial"));
-
-    // The menu's own default font still resolves to a usable face.
-    const auto menuFace = look->getTypefaceForFont (look->getPopupMenuFont());
-    ASSERT_NE (menuFace, nullptr);
-    EXPECT_FALSE (menuFace->getName().isEmpty());
 }

@@ -1,8 +1,8 @@
 #include "widgets/StsCont.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "model/PanelEventWord.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/MessagePump.h"
 #include "support/PaintClips.h"
 #include "support/TemporaryFolder.h"

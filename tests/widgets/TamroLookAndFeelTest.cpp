@@ -31,31 +31,6 @@ juce::Image tamroLabelSnapshot (juce::LookAndFeel* look, const juce::Font& font)
 }
 } // namespace
 
-TEST (TamroLookAndFeel, LabelsAndTextEditorsAskingForArialGetTheResolvedFace)
-{
-    TamroLookAndFeel look;
-    const auto resolved = FontResolver::resolveFamily ("Arial");
-
-    juce::Component window;
-    window.setLookAndFeel (&look);
-    juce::Label label;
-    label.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
-    juce::TextEditor editor;
-    editor.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
-    window.addAndMakeVisible (label);
-    window.addAndMakeVisible (editor);
-
-    EXPECT_EQ (label.getLookAndFeel().getTypefaceForFont (label.getFont())->getName(), resolved);
-    EXPECT_EQ (label.getLookAndFeel().getTypefaceForFont (look.getLabelFont (label))->getName(), resolved);
-    EXPECT_EQ (editor.getLookAndFeel().getTypefaceForFont (editor.getFont())->getName(), resolved);
-
-    // Other faces are left as asked.
-    const juce::Font other (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
-    EXPECT_EQ (look.getTypefaceForFont (other)->getName(), juce::LookAndFeel_V4().getTypefaceForFont (other)->getName());
-
-    window.setLookAndFeel (nullptr);
-}
-
 TEST (TamroLookAndFeel, LabelAskingForArialDrawsInTheResolvedFace)
 {
     TamroLookAndFeel look;

@@ -1,8 +1,8 @@
 #include "widgets/TovkCont.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "model/PanelEventWord.h"
+#include "standins/VirtualMidiBackend.h"
 #include "support/EnginePorts.h"
 #include "support/InstrumentEmulator.h"
 #include "support/PaintProbe.h"

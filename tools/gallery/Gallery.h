@@ -39,6 +39,12 @@ void addControlsPageCells (std::vector<Cell>& list);
 struct Sheet
 {
     juce::Image image;
+
+    /** The same sheet with each cell's backdrop alone: what a cell that
+        holds widgets paints with those widgets hidden; the sheet's
+        background for a cell that is one widget. */
+    juce::Image backdrops;
+
     std::vector<juce::String> captions;
     std::vector<juce::Rectangle<int>> cellAreas;
     std::vector<juce::Rectangle<int>> captionAreas;
@@ -51,6 +57,9 @@ inline const juce::Colour background { 0xff101012 };
 
 /** Pixels of the area that differ clearly from the sheet's background. */
 int inkIn (const juce::Image& image, juce::Rectangle<int> area);
+
+/** Pixels of the area that differ clearly between the two images. */
+int inkIn (const juce::Image& image, const juce::Image& backdrop, juce::Rectangle<int> area);
 
 /** A component that paints with a function: for the skin's drawing helpers,
     which have no component of their own. */

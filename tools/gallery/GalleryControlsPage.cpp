@@ -1,10 +1,10 @@
 #include "Gallery.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "pages/ChannelCntrClass.h"
 #include "pages/kontrols.h"
 #include "plugin/VanticAudioProcessor.h"
+#include "standins/VirtualMidiBackend.h"
 
 #include <array>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "editor/AppFoot.h"
 #include "editor/WinMovCan.h"
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "widgets/FeelAndLook.h"
 
 namespace Gallery

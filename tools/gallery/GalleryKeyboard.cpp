@@ -2,7 +2,7 @@
 
 #include "editor/KeyBrd.h"
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 
 namespace Gallery
 {

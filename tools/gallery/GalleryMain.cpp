@@ -31,8 +31,9 @@ int check()
         for (std::size_t i = 0; i < sheet.cellAreas.size(); ++i)
         {
             const auto& area = sheet.cellAreas[i];
-            // A cell must be more than a frame: a tenth of it inked, at least.
-            if (Gallery::inkIn (sheet.image, area) * 10 < area.getWidth() * area.getHeight() / 10 + 1)
+            // A cell must be more than its backdrop: what its widgets draw
+            // over the backdrop alone inks a hundredth of it, at least.
+            if (Gallery::inkIn (sheet.image, sheet.backdrops, area) * 100 < area.getWidth() * area.getHeight() + 1)
             {
                 std::printf ("%s: cell \"%s\" is blank\n", size.name, sheet.captions[i].toRawUTF8());
                 ++failures;

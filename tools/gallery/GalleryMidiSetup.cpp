@@ -3,7 +3,7 @@
 #include "editor/MIDI_Setup.h"
 #include "editor/RecTrn.h"
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "widgets/FeelAndLook.h"
 
 namespace Gallery

@@ -1,12 +1,12 @@
 #include "Gallery.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "pages/ChMixerComp.h"
 #include "pages/MixButt.h"
 #include "pages/Mixer_Channel.h"
 #include "pages/NameSlot.h"
 #include "params/ParameterTable.h"
+#include "standins/VirtualMidiBackend.h"
 #include "widgets/FeelAndLook.h"
 
 namespace Gallery

@@ -1,7 +1,7 @@
 #include "Gallery.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "widgets/FeelAndLook.h"
 #include "widgets/SkinGeometry.h"
 #include "widgets/StsCont.h"
@@ -181,10 +181,8 @@ void addParameterControlCells (std::vector<Cell>& list)
 
     list.push_back (dropDown (shared, "drop-down 200", 200, 2, "Up/Down"));
     list.push_back (dropDown (shared, "drop-down 120", 120, 0, "Off"));
-    list.push_back (cell (shared, "lamp toggle", 40, 30, [] (StsCont& c)
-                          {
-        c.setKind (9, "Mute", margin, margin, 40, 30, 0, 1, ControlKind::lampToggle);
-        c.setValue (1, "On"); }));
+    // No lamp toggle: the mixer keeps its two outside the strip, where they
+    // are never seen, and the kind draws nothing.
 
     list.push_back (knob (shared, "knob 0", false, false, 0, 127, 0));
     list.push_back (knob (shared, "knob 64", false, false, 0, 127, 64));

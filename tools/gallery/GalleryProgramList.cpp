@@ -1,8 +1,8 @@
 #include "Gallery.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "pages/ProgPanel.h"
+#include "standins/VirtualMidiBackend.h"
 #include "widgets/LCD_Comp.h"
 
 namespace Gallery

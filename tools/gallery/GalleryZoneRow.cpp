@@ -1,7 +1,7 @@
 #include "Gallery.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 #include "widgets/TovkCont.h"
 
 namespace Gallery

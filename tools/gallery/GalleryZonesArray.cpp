@@ -1,8 +1,8 @@
 #include "Gallery.h"
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
 #include "pages/ZonesArray.h"
+#include "standins/VirtualMidiBackend.h"
 
 namespace Gallery
 {

@@ -24,7 +24,8 @@
     Devices are keyed by identifier; an input and an output may share one.
     What a device recorded stays readable after the device is closed or
     removed, and a device added again under its identifier is the same
-    device. The production plug-in never uses this class. */
+    device. The plug-in never ships this class: it lies in the library of
+    what only the tests, tools, benchmarks and fuzzers use. */
 class VirtualMidiBackend : public MidiBackend
 {
 public:

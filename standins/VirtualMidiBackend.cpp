@@ -1,4 +1,4 @@
-#include "engine/VirtualMidiBackend.h"
+#include "standins/VirtualMidiBackend.h"
 
 #include <algorithm>
 #include <condition_variable>
