@@ -1,25 +1,33 @@
-// What a host pays to load the plug-in, measured through JUCE's own hosting
-// classes beside a do-nothing plug-in of the same shape. Run as
+// What a host pays to scan and load the plug-in, measured through JUCE's own
+// hosting classes beside a do-nothing plug-in of the same shape. Run as
 //     tamro_host_tests --host-bench [Google Benchmark flags]
 // Each repetition runs one child process of this program, in its own fresh
-// configuration folder (the plug-in's files missing, as on a first start),
-// which loads eight instances from a description scanned once beforehand,
-// as a host does from its plug-in list. The FilesPresent runs start from the
-// files an earlier process left, as every later start of a host does.
+// configuration folder (the plug-in's files missing, as on a first start).
+// A HostScan child scans the bundle as a host does at its start, often for
+// every plug-in of the machine (for a VST3 the bundle is loaded and one
+// processor made and let go). A HostLoad child loads eight instances from a
+// description scanned once beforehand, as a host does from its plug-in list.
+// The FilesPresent runs start from the files an earlier process left, as
+// every later start of a host does. At the end a table gives the medians of
+// the five children beside the do-nothing plug-in's, and their ratios.
 //
 // To profile one child:
+//     perf record -g tamro_host_tests --host-bench-scan-child Tessarin/VST3 [CONFIG_FOLDER]
+// or
 //     tamro_host_tests --host-bench-scan DIR
-//     perf record -g tamro_host_tests --host-bench-child DIR/Tessarin_VST3.xml BUNDLE_PARENT [CONFIG_FOLDER]
+//     perf record -g tamro_host_tests --host-bench-child DIR/TessarinVST3.xml BUNDLE_PARENT [CONFIG_FOLDER]
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -167,6 +175,31 @@ int runChild (const juce::String& descriptionFile, const juce::String& searchFol
     return 0;
 }
 
+/** A scan in a fresh process: what the scan took and what the process holds
+    right after it. */
+int runScanChild (const juce::String& subjectName, const char* configFolder)
+{
+    if (configFolder != nullptr)
+        setenv ("XDG_CONFIG_HOME", configFolder, 1);
+
+    const auto* subject = std::find_if (std::begin (subjects), std::end (subjects), [&] (const Subject& s)
+                                        { return subjectName == s.name; });
+    if (subject == std::end (subjects))
+        return 2;
+
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto description = scan (*subject);
+    const auto scanMs = msSince (start);
+
+    if (description == nullptr)
+        return 3;
+
+    std::printf ("scan=%f scanResidentMB=%f\n", scanMs, residentBytes() / (1024.0 * 1024.0));
+    return 0;
+}
+
 std::map<juce::String, double> parseFigures (const juce::String& line)
 {
     std::map<juce::String, double> figures;
@@ -177,14 +210,13 @@ std::map<juce::String, double> parseFigures (const juce::String& line)
     return figures;
 }
 
-/** Runs one child; its figures, or an error. */
-std::map<juce::String, double> runOneChild (const Subject& subject, const juce::File& descriptionFile, const juce::File& configFolder, juce::String& error)
+/** Runs this program with the arguments; the figures of the line that
+    begins with firstFigure, or an error. */
+std::map<juce::String, double> runChildProcess (const juce::StringArray& arguments, const char* firstFigure, size_t numFigures, juce::String& error)
 {
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    juce::StringArray args { self.getFullPathName(), "--host-bench-child", descriptionFile.getFullPathName(), bundleOf (subject).getParentDirectory().getFullPathName() };
-
-    if (configFolder != juce::File())
-        args.add (configFolder.getFullPathName());
+    juce::StringArray args { self.getFullPathName() };
+    args.addArray (arguments);
 
     juce::ChildProcess child;
     if (! child.start (args, juce::ChildProcess::wantStdOut))
@@ -194,9 +226,9 @@ std::map<juce::String, double> runOneChild (const Subject& subject, const juce::
     }
 
     const auto output = child.readAllProcessOutput();
-    auto figures = parseFigures (output.fromFirstOccurrenceOf ("first=", true, false).upToFirstOccurrenceOf ("\n", false, false));
+    auto figures = parseFigures (output.fromFirstOccurrenceOf (firstFigure, true, false).upToFirstOccurrenceOf ("\n", false, false));
 
-    if (child.getExitCode() != 0 || figures.size() != 6)
+    if (child.getExitCode() != 0 || figures.size() != numFigures)
     {
         error = "the child failed: " + output;
         return {};
@@ -205,7 +237,85 @@ std::map<juce::String, double> runOneChild (const Subject& subject, const juce::
     return figures;
 }
 
-void hostLoad (benchmark::State& state, const Subject* subject, juce::File descriptionFile, bool filesPresent)
+/** Runs one loading child; its figures, or an error. */
+std::map<juce::String, double> runOneChild (const Subject& subject, const juce::File& descriptionFile, const juce::File& configFolder, juce::String& error)
+{
+    juce::StringArray args { "--host-bench-child", descriptionFile.getFullPathName(), bundleOf (subject).getParentDirectory().getFullPathName() };
+
+    if (configFolder != juce::File())
+        args.add (configFolder.getFullPathName());
+
+    return runChildProcess (args, "first=", 6, error);
+}
+
+/** Every child's figures by benchmark and figure, for the closing table. */
+std::map<std::string, std::map<std::string, std::vector<double>>>& samplesTaken()
+{
+    static std::map<std::string, std::map<std::string, std::vector<double>>> samples;
+    return samples;
+}
+
+void keepSamples (const std::string& benchmarkName, const std::map<juce::String, double>& figures)
+{
+    for (const auto& [key, value] : figures)
+        samplesTaken()[benchmarkName][key.toStdString()].push_back (value);
+}
+
+double median (std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+
+    std::sort (values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+/** Runs one scanning child; its figures, or an error. */
+std::map<juce::String, double> runOneScanChild (const Subject& subject, const juce::File& configFolder, juce::String& error)
+{
+    juce::StringArray args { "--host-bench-scan-child", subject.name };
+
+    if (configFolder != juce::File())
+        args.add (configFolder.getFullPathName());
+
+    return runChildProcess (args, "scan=", 2, error);
+}
+
+void hostScan (benchmark::State& state, const Subject* subject, bool filesPresent, std::string benchmarkName)
+{
+    juce::String error;
+
+    // One scan first, unmeasured, leaves the plug-in's files.
+    juce::TemporaryFile config;
+    if (filesPresent && (! config.getFile().createDirectory() || runOneScanChild (*subject, config.getFile(), error).empty()))
+    {
+        state.SkipWithError (("the first child left no files: " + error).toRawUTF8());
+        config.getFile().deleteRecursively();
+        return;
+    }
+
+    for (auto _ : state)
+    {
+        const auto figures = runOneScanChild (*subject, filesPresent ? config.getFile() : juce::File(), error);
+
+        if (figures.empty())
+        {
+            state.SkipWithError (error.toRawUTF8());
+            config.getFile().deleteRecursively();
+            return;
+        }
+
+        state.SetIterationTime (figures.at ("scan") / 1000.0);
+        state.counters["scanResidentMB"] = figures.at ("scanResidentMB");
+        keepSamples (benchmarkName, figures);
+    }
+
+    state.SetLabel (subject->name);
+    config.getFile().deleteRecursively();
+}
+
+void hostLoad (benchmark::State& state, const Subject* subject, juce::File descriptionFile, bool filesPresent, std::string benchmarkName)
 {
     std::map<juce::String, double> sums;
     int runs = 0;
@@ -236,6 +346,7 @@ void hostLoad (benchmark::State& state, const Subject* subject, juce::File descr
         for (const auto& [key, value] : figures)
             sums[key] += value;
         ++runs;
+        keepSamples (benchmarkName, figures);
     }
 
     for (const auto& [key, value] : sums)
@@ -267,6 +378,70 @@ bool writeDescriptions (const juce::File& folder)
     return true;
 }
 
+/** The medians of every figure, ours beside the do-nothing plug-in's: the
+    ratio for times, the difference for memory. */
+void printMedians()
+{
+    struct Row
+    {
+        const char* family;
+        const char* figure;
+        const char* caption;
+        bool isMemory;
+        bool filesPresent;
+    };
+
+    // With the files present, ours is set beside the blank one, which has
+    // no files.
+    const Row rows[] = {
+        { "HostScan", "scan", "scan", false, false },
+        { "HostScan", "scan", "scan, files present", false, true },
+        { "HostScan", "scanResidentMB", "resident after the scan (MB)", true, false },
+        { "HostScan", "scanResidentMB", "resident after the scan, present", true, true },
+        { "HostLoad", "first", "first instance ready", false, false },
+        { "HostLoad", "first", "first instance ready, files present", false, true },
+        { "HostLoad", "second", "second instance ready", false, false },
+        { "HostLoad", "second", "second instance, files present", false, true },
+        { "HostLoad", "destroyFirst", "destroy first", false, false },
+        { "HostLoad", "destroySecond", "destroy second", false, false },
+        { "HostLoad", "destroyLast", "destroy last", false, false },
+        { "HostLoad", "growthMB", "resident growth per instance (MB)", true, false },
+    };
+
+    const auto& samples = samplesTaken();
+    const auto medianOf = [&] (const std::string& name, const char* figure) -> double
+    {
+        const auto found = samples.find (name);
+        if (found == samples.end() || found->second.count (figure) == 0)
+            return -1.0;
+
+        return median (found->second.at (figure));
+    };
+
+    std::printf ("\nMedians of the children (ms unless marked), beside the do-nothing plug-in:\n");
+    std::printf ("%-36s %10s %10s %9s %10s %10s %9s\n", "", "VST3", "null VST3", "ratio", "LV2", "null LV2", "ratio");
+
+    for (const auto& row : rows)
+    {
+        std::printf ("%-36s", row.caption);
+
+        for (const auto* format : { "VST3", "LV2" })
+        {
+            const auto ours = medianOf (std::string (row.family) + "/Tessarin/" + format + (row.filesPresent ? "/FilesPresent" : ""), row.figure);
+            const auto blank = medianOf (std::string (row.family) + "/Null/" + format, row.figure);
+
+            if (ours < 0.0 || blank < 0.0)
+                std::printf (" %10s %10s %9s", "-", "-", "-");
+            else if (row.isMemory)
+                std::printf (" %10.2f %10.2f %+8.2f ", ours, blank, ours - blank);
+            else
+                std::printf (" %10.2f %10.2f %8.2fx", ours, blank, blank > 0.0 ? ours / blank : 0.0);
+        }
+
+        std::printf ("\n");
+    }
+}
+
 int runBenchmarks (int argc, char** argv)
 {
     juce::TemporaryFile folder;
@@ -275,21 +450,32 @@ int runBenchmarks (int argc, char** argv)
     if (! writeDescriptions (descriptions))
         return 1;
 
-    // Each sample is one first start: the figures of one child.
+    const auto add = [] (const std::string& name, auto&&... args)
+    {
+        benchmark::RegisterBenchmark (name.c_str(), args..., name)
+            ->Iterations (1)
+            ->Repetitions (5)
+            ->UseManualTime()
+            ->Unit (benchmark::kMillisecond);
+    };
+
+    // Each sample is one start of a host: the figures of one child.
     for (const bool filesPresent : { false, true })
         for (const auto& subject : subjects)
             if (! filesPresent || ! juce::String (subject.name).startsWith ("Null"))
-                benchmark::RegisterBenchmark ((juce::String ("HostLoad/") + subject.name + (filesPresent ? "/FilesPresent" : "")).toRawUTF8(),
-                                              hostLoad, &subject, descriptionFileOf (descriptions, subject), filesPresent)
-                    ->Iterations (1)
-                    ->Repetitions (5)
-                    ->UseManualTime()
-                    ->Unit (benchmark::kMillisecond);
+                add (std::string ("HostScan/") + subject.name + (filesPresent ? "/FilesPresent" : ""), hostScan, &subject, filesPresent);
+
+    for (const bool filesPresent : { false, true })
+        for (const auto& subject : subjects)
+            if (! filesPresent || ! juce::String (subject.name).startsWith ("Null"))
+                add (std::string ("HostLoad/") + subject.name + (filesPresent ? "/FilesPresent" : ""),
+                     hostLoad, &subject, descriptionFileOf (descriptions, subject), filesPresent);
 
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     descriptions.deleteRecursively();
+    printMedians();
     return 0;
 }
 } // namespace
@@ -299,6 +485,9 @@ int runHostBenchMode (int argc, char** argv)
 {
     if (argc >= 4 && juce::String (argv[1]) == "--host-bench-child")
         return runChild (argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
+
+    if (argc >= 3 && juce::String (argv[1]) == "--host-bench-scan-child")
+        return runScanChild (argv[2], argc >= 4 ? argv[3] : nullptr);
 
     // For a profiler: the descriptions once, then one child by hand.
     if (argc >= 3 && juce::String (argv[1]) == "--host-bench-scan")
