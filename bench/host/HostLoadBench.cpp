@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -97,6 +98,17 @@ double msSince (std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
 }
 
+/** The processor time this process has used so far, on all its threads, in
+    milliseconds: what a child did, whatever else the machine ran meanwhile. */
+double cpuMs()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    const auto ms = [] (const timeval& t)
+    { return (double) t.tv_sec * 1000.0 + (double) t.tv_usec / 1000.0; };
+    return ms (usage.ru_utime) + ms (usage.ru_stime);
+}
+
 /** Resident memory of this process in bytes. */
 double residentBytes()
 {
@@ -135,10 +147,12 @@ int runChild (const juce::String& descriptionFile, const juce::String& searchFol
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
     std::vector<double> readyMs;
     double residentAfterFirst = 0.0;
+    double firstCpuMs = 0.0;
 
     for (int i = 0; i < numInstances; ++i)
     {
         const auto start = std::chrono::steady_clock::now();
+        const auto cpuAtStart = cpuMs();
         juce::String error;
         auto instance = format->createInstanceFromDescription (description, 48000.0, 512, error);
         if (instance == nullptr)
@@ -149,7 +163,10 @@ int runChild (const juce::String& descriptionFile, const juce::String& searchFol
         instances.push_back (std::move (instance));
 
         if (i == 0)
+        {
+            firstCpuMs = cpuMs() - cpuAtStart;
             residentAfterFirst = residentBytes();
+        }
     }
 
     const auto growthPerInstance = (residentBytes() - residentAfterFirst) / (numInstances - 1);
@@ -165,8 +182,9 @@ int runChild (const juce::String& descriptionFile, const juce::String& searchFol
         destroyMs.push_back (msSince (start));
     }
 
-    std::printf ("first=%f second=%f destroyFirst=%f destroySecond=%f destroyLast=%f growthMB=%f\n",
+    std::printf ("first=%f firstCpu=%f second=%f destroyFirst=%f destroySecond=%f destroyLast=%f growthMB=%f\n",
                  readyMs[0],
+                 firstCpuMs,
                  readyMs[1],
                  destroyMs[0],
                  destroyMs[1],
@@ -190,13 +208,15 @@ int runScanChild (const juce::String& subjectName, const char* configFolder)
     const juce::ScopedJuceInitialiser_GUI juce;
 
     const auto start = std::chrono::steady_clock::now();
+    const auto cpuAtStart = cpuMs();
     const auto description = scan (*subject);
     const auto scanMs = msSince (start);
+    const auto scanCpuMs = cpuMs() - cpuAtStart;
 
     if (description == nullptr)
         return 3;
 
-    std::printf ("scan=%f scanResidentMB=%f\n", scanMs, residentBytes() / (1024.0 * 1024.0));
+    std::printf ("scan=%f scanCpu=%f scanResidentMB=%f\n", scanMs, scanCpuMs, residentBytes() / (1024.0 * 1024.0));
     return 0;
 }
 
@@ -245,7 +265,7 @@ std::map<juce::String, double> runOneChild (const Subject& subject, const juce::
     if (configFolder != juce::File())
         args.add (configFolder.getFullPathName());
 
-    return runChildProcess (args, "first=", 6, error);
+    return runChildProcess (args, "first=", 7, error);
 }
 
 /** Every child's figures by benchmark and figure, for the closing table. */
@@ -279,7 +299,7 @@ std::map<juce::String, double> runOneScanChild (const Subject& subject, const ju
     if (configFolder != juce::File())
         args.add (configFolder.getFullPathName());
 
-    return runChildProcess (args, "scan=", 2, error);
+    return runChildProcess (args, "scan=", 3, error);
 }
 
 void hostScan (benchmark::State& state, const Subject* subject, bool filesPresent, std::string benchmarkName)
@@ -307,6 +327,7 @@ void hostScan (benchmark::State& state, const Subject* subject, bool filesPresen
         }
 
         state.SetIterationTime (figures.at ("scan") / 1000.0);
+        state.counters["scanCpu_ms"] = figures.at ("scanCpu");
         state.counters["scanResidentMB"] = figures.at ("scanResidentMB");
         keepSamples (benchmarkName, figures);
     }
@@ -396,10 +417,14 @@ void printMedians()
     const Row rows[] = {
         { "HostScan", "scan", "scan", false, false },
         { "HostScan", "scan", "scan, files present", false, true },
+        { "HostScan", "scanCpu", "scan, processor time", false, false },
+        { "HostScan", "scanCpu", "scan, processor time, present", false, true },
         { "HostScan", "scanResidentMB", "resident after the scan (MB)", true, false },
         { "HostScan", "scanResidentMB", "resident after the scan, present", true, true },
         { "HostLoad", "first", "first instance ready", false, false },
         { "HostLoad", "first", "first instance ready, files present", false, true },
+        { "HostLoad", "firstCpu", "first instance, processor time", false, false },
+        { "HostLoad", "firstCpu", "first instance, processor time, present", false, true },
         { "HostLoad", "second", "second instance ready", false, false },
         { "HostLoad", "second", "second instance, files present", false, true },
         { "HostLoad", "destroyFirst", "destroy first", false, false },
@@ -419,11 +444,11 @@ void printMedians()
     };
 
     std::printf ("\nMedians of the children (ms unless marked), beside the do-nothing plug-in:\n");
-    std::printf ("%-36s %10s %10s %9s %10s %10s %9s\n", "", "VST3", "null VST3", "ratio", "LV2", "null LV2", "ratio");
+    std::printf ("%-40s %10s %10s %9s %10s %10s %9s\n", "", "VST3", "null VST3", "ratio", "LV2", "null LV2", "ratio");
 
     for (const auto& row : rows)
     {
-        std::printf ("%-36s", row.caption);
+        std::printf ("%-40s", row.caption);
 
         for (const auto* format : { "VST3", "LV2" })
         {
