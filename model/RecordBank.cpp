@@ -185,6 +185,31 @@ std::shared_ptr<const RecordBank::Image> RecordBank::makeConstantImage (int obje
     return makeImageFrom (objectTypeCode, Bytes::constant (data, size), numRecords);
 }
 
+std::shared_ptr<const RecordBank::Image> RecordBank::makeConstantImage (int objectTypeCode, const void* data, size_t size, int numRecords,
+                                                                        const std::int32_t* knownStarts, size_t numKnownSlots)
+{
+    RecordBank bank;
+    auto image = std::make_shared<Image>();
+    image->objectType = objectTypeCode;
+    image->numRecords = numRecords;
+
+    if (bank.setUpUnlocked (objectTypeCode, numRecords) == nullptr)
+    {
+        image->recordStarts = std::move (bank.recordStarts);
+        return image;
+    }
+
+    // The slots that indexing these bytes would fill: records 1 to n + 1.
+    const auto numSlots = bank.recordStarts.size() + 1;
+    image->recordStarts.assign (numSlots, 0);
+
+    if (knownStarts != nullptr)
+        std::copy_n (knownStarts, std::min (numSlots, numKnownSlots), image->recordStarts.begin());
+
+    image->bytes = Bytes::constant (data, size);
+    return image;
+}
+
 std::shared_ptr<const RecordBank::Image> RecordBank::makeImageFrom (int objectTypeCode, Bytes&& bytes, int numRecords)
 {
     RecordBank bank;

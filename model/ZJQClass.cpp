@@ -1,5 +1,7 @@
 #include "model/ZJQClass.h"
 
+#include "FactoryBankData.h"
+#include "model/ByteDigest.h"
 #include "model/Factory_Banks_Tamro.h"
 #include "model/Factory_Multi_A_Tamro.h"
 #include "model/Factory_Multi_B_Tamro.h"
@@ -210,7 +212,35 @@ ConstantBytes factoryBytesInPlace (int objectType) noexcept
     }
 }
 
-/** The factory bank of a type, read in place. */
+size_t factoryBankSize (int objectType) noexcept
+{
+    switch (objectType)
+    {
+        case toInt (ObjectType::Program):
+            return Factory_Banks_Tamro::getProgramBankSize();
+        case toInt (ObjectType::Setup):
+            return Factory_Multi_A_Tamro::getPieceSize() + Factory_Multi_B_Tamro::getPieceSize();
+        default:
+            return Factory_Banks_Tamro::getFxChainBankSize();
+    }
+}
+
+/** The index and digest the build made of the factory bank of a type. */
+const tamro::factory::BankIndex& factoryIndex (int objectType) noexcept
+{
+    switch (objectType)
+    {
+        case toInt (ObjectType::Program):
+            return tamro::factory::programBankIndex;
+        case toInt (ObjectType::Setup):
+            return tamro::factory::setupBankIndex;
+        default:
+            return tamro::factory::fxChainBankIndex;
+    }
+}
+
+/** The factory bank of a type, read in place with the index the build made
+    of it: no page of the bank is read until a record is. */
 BankImage factoryImage (int objectType, int numRecords)
 {
     Factory_Banks_Tamro factoryBanks;
@@ -221,7 +251,10 @@ BankImage factoryImage (int objectType, int numRecords)
         holder->setSize (factoryHolderWidth, factoryHolderHeight);
 
     if (const auto bytes = factoryBytesInPlace (objectType); bytes.data != nullptr)
-        return RecordBank::makeConstantImage (objectType, bytes.data, bytes.size, numRecords);
+    {
+        const auto& index = factoryIndex (objectType);
+        return RecordBank::makeConstantImage (objectType, bytes.data, bytes.size, numRecords, index.recordStarts, index.numSlots);
+    }
 
     juce::MemoryBlock joined;
     factorySetupsA.appendPiece (joined);
@@ -229,14 +262,15 @@ BankImage factoryImage (int objectType, int numRecords)
     return RecordBank::makeImage (objectType, std::move (joined), numRecords);
 }
 
-/** Whether the file holds the factory bank of the type, byte for byte: one
-    the plug-in wrote, unchanged since. Read through a small buffer, so that
-    finding out costs no memory of the bank's size. */
+/** Whether the file holds the factory bank of the type: one the plug-in
+    wrote, unchanged since. Told by the bank's size and digest, read through
+    a small buffer: finding out costs no memory of the bank's size, and
+    reads none of the bank's own pages. */
 bool fileHoldsFactoryBank (const juce::File& file, int objectType)
 {
-    const auto factory = factoryBytesInPlace (objectType);
+    const auto size = factoryBankSize (objectType);
 
-    if (factory.data == nullptr || factory.size == 0 || file.getSize() != (juce::int64) factory.size)
+    if (size == 0 || file.getSize() != (juce::int64) size)
         return false;
 
     juce::FileInputStream in (file);
@@ -245,18 +279,20 @@ bool fileHoldsFactoryBank (const juce::File& file, int objectType)
         return false;
 
     std::vector<char> buffer ((size_t) 1 << 18);
+    ByteDigest digest;
 
-    for (size_t done = 0; done < factory.size;)
+    for (size_t done = 0; done < size;)
     {
-        const auto got = in.read (buffer.data(), (int) std::min (buffer.size(), factory.size - done));
+        const auto got = in.read (buffer.data(), (int) std::min (buffer.size(), size - done));
 
-        if (got <= 0 || std::memcmp (buffer.data(), factory.data + done, (size_t) got) != 0)
+        if (got <= 0)
             return false;
 
+        digest.add (buffer.data(), (size_t) got);
         done += (size_t) got;
     }
 
-    return true;
+    return digest.get() == factoryIndex (objectType).digest;
 }
 } // namespace
 

@@ -1,4 +1,7 @@
 #include "model/ZJQClass.h"
+#include "FactoryBankData.h"
+#include "model/BankMarkers.h"
+#include "model/ByteDigest.h"
 #include "model/Factory_Banks_Tamro.h"
 #include "model/Factory_Multi_A_Tamro.h"
 #include "model/Factory_Multi_B_Tamro.h"
@@ -487,6 +490,55 @@ TEST (ZJQClass, FactoryBanksHaveTheirDeclaredSizesAndAreReadInPlace)
     ASSERT_TRUE (model.programBank->bank.removeRecordPayload (5));
     EXPECT_NE (model.programBank->bank.getSharedData()->getData(), Factory_Banks_Tamro::getProgramBankData());
     EXPECT_EQ (std::memcmp (Factory_Banks_Tamro::getProgramBankData(), programs.getData(), programs.getSize()), 0);
+}
+
+// The build indexes each factory bank and takes its digest, so that no bank
+// page is read before a record is: both must be those of the bytes built in,
+// or the banks would read wrong records, or take a bank file for the factory
+// bank. The index is checked as the model loads it and whole, as far as any
+// record count reaches.
+TEST (ZJQClass, EachFactoryBankComesWithTheIndexAndDigestOfItsBytes)
+{
+    if (! FactoryModel::factoryBanksBuiltIn())
+        GTEST_SKIP() << "no factory banks built in";
+
+    struct Case
+    {
+        ObjectType type;
+        const tamro::factory::BankIndex& index;
+        int numRecords;
+    };
+
+    const Case cases[] = {
+        { ObjectType::Program, tamro::factory::programBankIndex, ZJQClass::programRecordCount },
+        { ObjectType::Setup, tamro::factory::setupBankIndex, ZJQClass::setupRecordCount },
+        { ObjectType::FxChain, tamro::factory::fxChainBankIndex, ZJQClass::fxChainRecordCount },
+    };
+
+    FactoryModel factory (false);
+
+    for (const auto& c : cases)
+    {
+        const auto type = toInt (c.type);
+        const auto& bank = *factory.model().bankForType (type);
+        const auto bytes = bank.getSharedData();
+        ASSERT_EQ (bytes->getSize(), factorySize (c.type)) << type;
+
+        EXPECT_EQ (ByteDigest::of (bytes->getData(), bytes->getSize()), c.index.digest) << type;
+
+        const auto indexed = RecordBank::makeConstantImage (type, bytes->getData(), bytes->getSize(), c.numRecords);
+        std::vector<int> loaded;
+        for (int k = 0; k < bank.getNumSlots(); ++k)
+            loaded.push_back (bank.getRecordStart (k));
+        EXPECT_EQ (loaded, indexed->recordStarts) << type;
+        EXPECT_GT (bank.getRecordLength (1), 0) << type;
+
+        const auto all = RecordBank::makeConstantImage (type, bytes->getData(), bytes->getSize(), BankMarkers::highestRecordNumber - 1);
+        ASSERT_LE (c.index.numSlots, all->recordStarts.size()) << type;
+        std::vector<int> known (all->recordStarts.size(), 0);
+        std::copy_n (c.index.recordStarts, c.index.numSlots, known.begin());
+        EXPECT_EQ (known, all->recordStarts) << type;
+    }
 }
 
 TEST (ZJQClass, FirstStartLoadsTheFactoryBanksAndStartUpObjects)
