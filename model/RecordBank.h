@@ -192,6 +192,7 @@ public:
     juce::uint64 getModificationCount() const;
 
 private:
+    static int numIndexedRecords (int numRecords) noexcept;
     static std::shared_ptr<const Image> makeImageFrom (int objectTypeCode, Bytes&& bytes, int numRecords);
     void buildUnlocked (int objectTypeCode, Bytes&& bytes, int numRecords);
     void clearUnlocked();

@@ -96,6 +96,14 @@ public:
         return made;
     }
 
+    /** Whether an image is kept under key now. */
+    bool holds (const std::string& key)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        const auto found = images.find (key);
+        return found != images.end() && ! found->second.expired();
+    }
+
 private:
     void finishMaking (const std::string& key, const BankImage& made, bool keepForGood)
     {
@@ -278,21 +286,52 @@ bool fileHoldsFactoryBank (const juce::File& file, int objectType)
     if (! in.openedOk())
         return false;
 
-    std::vector<char> buffer ((size_t) 1 << 18);
+    // Small and never cleared: each page of a buffer costs a fault on its
+    // first touch.
+    constexpr size_t bufferSize = 1 << 16;
+    juce::HeapBlock<char> buffer (bufferSize);
     ByteDigest digest;
 
     for (size_t done = 0; done < size;)
     {
-        const auto got = in.read (buffer.data(), (int) std::min (buffer.size(), size - done));
+        const auto got = in.read (buffer.get(), (int) std::min (bufferSize, size - done));
 
         if (got <= 0)
             return false;
 
-        digest.add (buffer.data(), (size_t) got);
+        digest.add (buffer.get(), (size_t) got);
         done += (size_t) got;
     }
 
     return digest.get() == factoryIndex (objectType).digest;
+}
+
+/** The record count a bank type is indexed with; 0 for a type without a
+    bank file. */
+int recordCountOf (int objectType) noexcept
+{
+    switch (objectType)
+    {
+        case toInt (ObjectType::Program):
+            return ZJQClass::programRecordCount;
+        case toInt (ObjectType::Setup):
+            return ZJQClass::setupRecordCount;
+        case toInt (ObjectType::FxChain):
+            return ZJQClass::fxChainRecordCount;
+        default:
+            return 0;
+    }
+}
+
+std::string typeKeyOf (int objectType)
+{
+    return std::to_string (objectType) + ":" + std::to_string (recordCountOf (objectType));
+}
+
+/** The cache's key for what a version of a bank file gives. */
+std::string fileImageKey (const juce::File& file, int objectType, const std::string& version)
+{
+    return "file:" + file.getFullPathName().toStdString() + ":" + typeKeyOf (objectType) + ":" + version;
 }
 } // namespace
 
@@ -427,11 +466,25 @@ const RecordBank* ZJQClass::bankForType (int objectType) const noexcept
 
 void ZJQClass::loadBanks()
 {
-    // The first instance of a process indexes, or reads, all three at once.
+    // Only a bank file that this process has not read yet takes time to load
+    // (it is read whole to tell whether it holds the factory bank): those
+    // are read side by side. The others load at once, without a thread.
+    std::vector<int> toRead;
+
+    for (const auto type : { toInt (ObjectType::Program), toInt (ObjectType::Setup), toInt (ObjectType::FxChain) })
+    {
+        if (bankFileNeedsReading (type))
+            toRead.push_back (type);
+        else
+            loadBank (type);
+    }
+
     std::vector<std::future<void>> others;
 
-    for (const auto type : { toInt (ObjectType::Setup), toInt (ObjectType::FxChain) })
+    for (size_t i = 1; i < toRead.size(); ++i)
     {
+        const auto type = toRead[i];
+
         try
         {
             others.push_back (std::async (std::launch::async, [this, type]
@@ -443,10 +496,18 @@ void ZJQClass::loadBanks()
         }
     }
 
-    loadBank (toInt (ObjectType::Program));
+    if (! toRead.empty())
+        loadBank (toRead.front());
 
     for (auto& other : others)
         other.get();
+}
+
+bool ZJQClass::bankFileNeedsReading (int objectType) const
+{
+    const auto file = bankFileFor (getBankFolder(), objectType);
+    const auto version = fileVersion (file);
+    return ! version.empty() && ! BankImageCache::instance().holds (fileImageKey (file, objectType, version));
 }
 
 void ZJQClass::writesBankFilesWhenItGoes()
@@ -506,17 +567,15 @@ void ZJQClass::loadBank (int objectType)
             return;
     }
 
-    // The file is read, and the factory bytes indexed, without the model
-    // lock.
+    // The file is read without the model lock.
     auto& cache = BankImageCache::instance();
-    const auto typeKey = std::to_string (objectType) + ":" + std::to_string (numRecords);
     const auto file = bankFileFor (getBankFolder(), objectType);
     BankImage image;
 
     const auto factory = [&]
     {
         return cache.find (
-            "factory:" + typeKey, [&]
+            "factory:" + typeKeyOf (objectType), [&]
             { return factoryImage (objectType, numRecords); },
             true);
     };
@@ -528,7 +587,7 @@ void ZJQClass::loadBank (int objectType)
         BankImage readHere;
 
         // Kept for the others only when the file did not change while it was read.
-        image = cache.find ("file:" + file.getFullPathName().toStdString() + ":" + typeKey + ":" + version, [&]() -> BankImage
+        image = cache.find (fileImageKey (file, objectType, version), [&]() -> BankImage
                             {
                                 // A file the plug-in wrote from the factory bank, unchanged
                                 // since, reads as that bank: nothing to copy or index.
