@@ -78,7 +78,7 @@ public:
             {
                 if (head.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
                 {
-                    std::memcpy (&item, &items[cell], sizeof (Item));
+                    std::memcpy (static_cast<void*> (&item), &items[cell], sizeof (Item));
                     sequences[cell].store (position + mask + 1, std::memory_order_release);
                     return true;
                 }
