@@ -496,7 +496,14 @@ int runBenchmarks (int argc, char** argv)
                 add (std::string ("HostLoad/") + subject.name + (filesPresent ? "/FilesPresent" : ""),
                      hostLoad, &subject, descriptionFileOf (descriptions, subject), filesPresent);
 
-    benchmark::Initialize (&argc, argv);
+    // The children of all benchmarks in a random order, so that a machine
+    // whose load changes during the run weighs on ours and on the blank one
+    // alike. A flag given on the command line comes later and wins.
+    std::vector<char*> arguments (argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert (arguments.begin() + 1, interleaved);
+    auto numArguments = (int) arguments.size();
+    benchmark::Initialize (&numArguments, arguments.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     descriptions.deleteRecursively();
