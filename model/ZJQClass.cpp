@@ -220,20 +220,21 @@ ConstantBytes factoryBytesInPlace (int objectType) noexcept
     }
 }
 
-size_t factoryBankSize (int objectType) noexcept
+/** The pieces the factory bank of a type is built in, one after the other. */
+std::vector<const tamro::factory::ConstantBank*> factoryPieces (int objectType)
 {
     switch (objectType)
     {
         case toInt (ObjectType::Program):
-            return Factory_Banks_Tamro::getProgramBankSize();
+            return { &tamro::factory::programBank };
         case toInt (ObjectType::Setup):
-            return Factory_Multi_A_Tamro::getPieceSize() + Factory_Multi_B_Tamro::getPieceSize();
+            return { &tamro::factory::setupPieceA, &tamro::factory::setupPieceB };
         default:
-            return Factory_Banks_Tamro::getFxChainBankSize();
+            return { &tamro::factory::fxChainBank };
     }
 }
 
-/** The index and digest the build made of the factory bank of a type. */
+/** The index the build made of the factory bank of a type. */
 const tamro::factory::BankIndex& factoryIndex (int objectType) noexcept
 {
     switch (objectType)
@@ -270,20 +271,14 @@ BankImage factoryImage (int objectType, int numRecords)
     return RecordBank::makeImage (objectType, std::move (joined), numRecords);
 }
 
-/** Whether the file holds the factory bank of the type: one the plug-in
-    wrote, unchanged since. Told by the bank's size and digest, read through
-    a small buffer: finding out costs no memory of the bank's size, and
-    reads none of the bank's own pages. */
-bool fileHoldsFactoryBank (const juce::File& file, int objectType)
+/** Whether the file's bytes from offset on begin with those of the piece,
+    as far as its digest tells. Read through a small buffer: finding out
+    costs no memory of the piece's size, and reads none of its own pages. */
+bool fileHoldsPieceAt (const juce::File& file, juce::int64 offset, const tamro::factory::ConstantBank& piece)
 {
-    const auto size = factoryBankSize (objectType);
-
-    if (size == 0 || file.getSize() != (juce::int64) size)
-        return false;
-
     juce::FileInputStream in (file);
 
-    if (! in.openedOk())
+    if (! in.openedOk() || ! in.setPosition (offset))
         return false;
 
     // Small and never cleared: each page of a buffer costs a fault on its
@@ -292,9 +287,9 @@ bool fileHoldsFactoryBank (const juce::File& file, int objectType)
     juce::HeapBlock<char> buffer (bufferSize);
     ByteDigest digest;
 
-    for (size_t done = 0; done < size;)
+    for (size_t done = 0; done < piece.size;)
     {
-        const auto got = in.read (buffer.get(), (int) std::min (bufferSize, size - done));
+        const auto got = in.read (buffer.get(), (int) std::min (bufferSize, piece.size - done));
 
         if (got <= 0)
             return false;
@@ -303,7 +298,47 @@ bool fileHoldsFactoryBank (const juce::File& file, int objectType)
         done += (size_t) got;
     }
 
-    return digest.get() == factoryIndex (objectType).digest;
+    return digest.get() == piece.digest;
+}
+
+/** Whether the file holds the factory bank of the type: one the plug-in
+    wrote, unchanged since. Told by its size and the digest of each piece,
+    the pieces read side by side. */
+bool fileHoldsFactoryBank (const juce::File& file, int objectType)
+{
+    const auto pieces = factoryPieces (objectType);
+    std::vector<juce::int64> offsets;
+    juce::int64 size = 0;
+
+    for (const auto* piece : pieces)
+    {
+        offsets.push_back (size);
+        size += (juce::int64) piece->size;
+    }
+
+    if (size == 0 || file.getSize() != size)
+        return false;
+
+    std::vector<std::future<bool>> others;
+
+    for (size_t i = 1; i < pieces.size(); ++i)
+    {
+        try
+        {
+            others.push_back (std::async (std::launch::async, fileHoldsPieceAt, file, offsets[i], std::cref (*pieces[i])));
+        }
+        catch (const std::system_error&)
+        {
+            others.push_back (std::async (std::launch::deferred, fileHoldsPieceAt, file, offsets[i], std::cref (*pieces[i])));
+        }
+    }
+
+    auto same = fileHoldsPieceAt (file, offsets[0], *pieces[0]);
+
+    for (auto& other : others)
+        same = other.get() && same;
+
+    return same;
 }
 
 /** The record count a bank type is indexed with; 0 for a type without a

@@ -15,6 +15,9 @@ struct ConstantBank
 {
     const unsigned char* data;
     std::size_t size;
+
+    /** The ByteDigest of the bytes. */
+    std::uint64_t digest;
 };
 
 struct BankIndex
@@ -24,9 +27,6 @@ struct BankIndex
         from numSlots on hold 0. */
     const std::int32_t* recordStarts;
     std::size_t numSlots;
-
-    /** The ByteDigest of the bank's bytes. */
-    std::uint64_t digest;
 };
 
 extern const ConstantBank programBank; // 5,806,078 bytes

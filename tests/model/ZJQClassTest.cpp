@@ -492,12 +492,12 @@ TEST (ZJQClass, FactoryBanksHaveTheirDeclaredSizesAndAreReadInPlace)
     EXPECT_EQ (std::memcmp (Factory_Banks_Tamro::getProgramBankData(), programs.getData(), programs.getSize()), 0);
 }
 
-// The build indexes each factory bank and takes its digest, so that no bank
-// page is read before a record is: both must be those of the bytes built in,
-// or the banks would read wrong records, or take a bank file for the factory
-// bank. The index is checked as the model loads it and whole, as far as any
-// record count reaches.
-TEST (ZJQClass, EachFactoryBankComesWithTheIndexAndDigestOfItsBytes)
+// The build indexes each factory bank and takes the digest of each of its
+// pieces, so that no bank page is read before a record is: both must be
+// those of the bytes built in, or the banks would read wrong records, or take
+// a bank file for the factory bank. The index is checked as the model loads
+// it and whole, as far as any record count reaches.
+TEST (ZJQClass, EachFactoryBankComesWithTheIndexAndDigestsOfItsBytes)
 {
     if (! FactoryModel::factoryBanksBuiltIn())
         GTEST_SKIP() << "no factory banks built in";
@@ -507,12 +507,13 @@ TEST (ZJQClass, EachFactoryBankComesWithTheIndexAndDigestOfItsBytes)
         ObjectType type;
         const tamro::factory::BankIndex& index;
         int numRecords;
+        std::vector<const tamro::factory::ConstantBank*> pieces;
     };
 
     const Case cases[] = {
-        { ObjectType::Program, tamro::factory::programBankIndex, ZJQClass::programRecordCount },
-        { ObjectType::Setup, tamro::factory::setupBankIndex, ZJQClass::setupRecordCount },
-        { ObjectType::FxChain, tamro::factory::fxChainBankIndex, ZJQClass::fxChainRecordCount },
+        { ObjectType::Program, tamro::factory::programBankIndex, ZJQClass::programRecordCount, { &tamro::factory::programBank } },
+        { ObjectType::Setup, tamro::factory::setupBankIndex, ZJQClass::setupRecordCount, { &tamro::factory::setupPieceA, &tamro::factory::setupPieceB } },
+        { ObjectType::FxChain, tamro::factory::fxChainBankIndex, ZJQClass::fxChainRecordCount, { &tamro::factory::fxChainBank } },
     };
 
     FactoryModel factory (false);
@@ -524,7 +525,8 @@ TEST (ZJQClass, EachFactoryBankComesWithTheIndexAndDigestOfItsBytes)
         const auto bytes = bank.getSharedData();
         ASSERT_EQ (bytes->getSize(), factorySize (c.type)) << type;
 
-        EXPECT_EQ (ByteDigest::of (bytes->getData(), bytes->getSize()), c.index.digest) << type;
+        for (const auto* piece : c.pieces)
+            EXPECT_EQ (ByteDigest::of (piece->data, piece->size), piece->digest) << type;
 
         const auto indexed = RecordBank::makeConstantImage (type, bytes->getData(), bytes->getSize(), c.numRecords);
         std::vector<int> loaded;

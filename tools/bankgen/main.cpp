@@ -3,7 +3,8 @@
 // Builds the three factory banks, checks them, and writes each piece's bytes
 // to <outdir>/<piece>.bin, <outdir>/FactoryBankData.cpp (which has the
 // assembler take those files in whole: a literal of 26 MB would take the
-// compiler minutes; beside them it holds each bank's index and digest), the
+// compiler minutes; beside them it holds each piece's digest and each bank's
+// index), the
 // manifests in <outdir>/manifest/ and, last, <outdir>/manifest/done.stamp.
 // Outputs whose content has not changed are left untouched.
 
@@ -34,17 +35,17 @@ struct Piece
     std::size_t size;
 };
 
-/** What the plug-in would otherwise find out by reading a whole bank. */
+/** Where the records of a bank begin: what the plug-in would otherwise find
+    out by reading the whole bank. */
 struct Index
 {
     const char* name;
     std::vector<long long> recordStarts;
-    std::uint64_t digest;
 };
 
 /** The bank's index for every record number the markers can carry, as the
     model's indexing finds it, without the slots past the last found record
-    (they hold 0); and the bank's digest. */
+    (they hold 0). */
 Index indexOf (const char* name, const Bytes& bank, const BankMarkers& markers)
 {
     auto starts = bankgen::indexBank (bank, markers, BankMarkers::highestRecordNumber - 1);
@@ -56,13 +57,13 @@ Index indexOf (const char* name, const Bytes& bank, const BankMarkers& markers)
         if (start > INT_MAX)
             throw std::runtime_error (std::string (name) + ": a record starts beyond what an index can hold");
 
-    return { name, std::move (starts), ByteDigest::of (bank.data(), bank.size()) };
+    return { name, std::move (starts) };
 }
 
 /** The assembler takes each piece's bytes from its file as they are; the
-    setup pieces follow each other directly, as the one bank they form. The
-    index of each bank is plain constant data: the plug-in reads no bank
-    page before it reads a record. */
+    setup pieces follow each other directly, as the one bank they form. Each
+    piece's digest and each bank's index are plain constant data: the
+    plug-in reads no bank page before it reads a record. */
 std::string sourceFile (const std::vector<Piece>& pieces, const std::vector<Index>& indexes)
 {
     std::ostringstream out;
@@ -100,11 +101,11 @@ std::string sourceFile (const std::vector<Piece>& pieces, const std::vector<Inde
     out << "} // namespace\n\nnamespace tamro::factory\n{\n";
 
     for (const auto& p : pieces)
-        out << "const ConstantBank " << p.name << " { tamro_factory_" << p.name << ", " << p.size << " };\n";
+        out << "const ConstantBank " << p.name << " { tamro_factory_" << p.name << ", " << p.size << ", 0x" << std::hex
+            << std::setw (16) << std::setfill ('0') << ByteDigest::of (p.data, p.size) << std::dec << "ull };\n";
 
     for (const auto& index : indexes)
-        out << "const BankIndex " << index.name << "Index { " << index.name << "Starts, " << index.recordStarts.size()
-            << ", 0x" << std::hex << std::setw (16) << std::setfill ('0') << index.digest << std::dec << "ull };\n";
+        out << "const BankIndex " << index.name << "Index { " << index.name << "Starts, " << index.recordStarts.size() << " };\n";
 
     out << "} // namespace tamro::factory\n";
     return out.str();
