@@ -40,13 +40,18 @@ struct Subject
     const char* name;
     bool isVst3;
     const char* binary;
+
+    /** The variable that names another binary of ours to measure in its
+        place (another build's), as for the host tests; nullptr for the
+        blank plug-in. */
+    const char* environmentName;
 };
 
 const Subject subjects[] = {
-    { "Tessarin/VST3", true, TAMRO_VST3_BINARY },
-    { "Tessarin/LV2", false, TAMRO_LV2_BINARY },
-    { "Null/VST3", true, TAMRO_NULL_VST3_BINARY },
-    { "Null/LV2", false, TAMRO_NULL_LV2_BINARY },
+    { "Tessarin/VST3", true, TAMRO_VST3_BINARY, "TAMRO_VST3_BINARY" },
+    { "Tessarin/LV2", false, TAMRO_LV2_BINARY, "TAMRO_LV2_BINARY" },
+    { "Null/VST3", true, TAMRO_NULL_VST3_BINARY, nullptr },
+    { "Null/LV2", false, TAMRO_NULL_LV2_BINARY, nullptr },
 };
 
 std::unique_ptr<juce::AudioPluginFormat> formatFor (bool isVst3)
@@ -60,7 +65,8 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (bool isVst3)
 /** .../X.vst3/Contents/x86_64-linux/X.so, or .../X.lv2/X.so. */
 juce::File bundleOf (const Subject& subject)
 {
-    const juce::File binary (subject.binary);
+    const char* named = subject.environmentName != nullptr ? std::getenv (subject.environmentName) : nullptr;
+    const juce::File binary (named != nullptr && juce::File::isAbsolutePath (named) ? named : subject.binary);
     return subject.isVst3 ? binary.getParentDirectory().getParentDirectory().getParentDirectory()
                           : binary.getParentDirectory();
 }
