@@ -581,26 +581,12 @@ bool ZJQClass::leaveMissingBankFileToAnother (int objectType) const
 
 void ZJQClass::loadBank (int objectType)
 {
-    RecordBank* target = nullptr;
-    int numRecords = 0;
+    const auto numRecords = recordCountOf (objectType);
 
-    switch (objectType)
-    {
-        case toInt (ObjectType::Program):
-            target = &programBank->bank;
-            numRecords = programRecordCount;
-            break;
-        case toInt (ObjectType::Setup):
-            target = &setupBank->bank;
-            numRecords = setupRecordCount;
-            break;
-        case toInt (ObjectType::FxChain):
-            target = &fxChainBank->bank;
-            numRecords = fxChainRecordCount;
-            break;
-        default:
-            return;
-    }
+    if (numRecords == 0)
+        return;
+
+    auto* target = bankForType (objectType);
 
     // The file is read without the model lock.
     auto& cache = BankImageCache::instance();
