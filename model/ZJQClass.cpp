@@ -1,6 +1,7 @@
 #include "model/ZJQClass.h"
 
 #include "FactoryBankData.h"
+#include "model/BankFileMark.h"
 #include "model/ByteDigest.h"
 #include "model/Factory_Banks_Tamro.h"
 #include "model/Factory_Multi_A_Tamro.h"
@@ -341,6 +342,19 @@ bool fileHoldsFactoryBank (const juce::File& file, int objectType)
     return same;
 }
 
+/** What the mark of a bank file that holds the factory bank of a type names:
+    the type and the digests of the bank's pieces, which change with the
+    bank's bytes. */
+std::string factoryBankName (int objectType)
+{
+    auto name = std::to_string (objectType);
+
+    for (const auto* piece : factoryPieces (objectType))
+        name += ":" + juce::String::toHexString ((juce::int64) piece->digest).toStdString();
+
+    return name;
+}
+
 /** The record count a bank type is indexed with; 0 for a type without a
     bank file. */
 int recordCountOf (int objectType) noexcept
@@ -542,7 +556,8 @@ bool ZJQClass::bankFileNeedsReading (int objectType) const
 {
     const auto file = bankFileFor (getBankFolder(), objectType);
     const auto version = fileVersion (file);
-    return ! version.empty() && ! BankImageCache::instance().holds (fileImageKey (file, objectType, version));
+    return ! version.empty() && ! BankImageCache::instance().holds (fileImageKey (file, objectType, version))
+           && ! BankFileMark::isSet (file, factoryBankName (objectType));
 }
 
 void ZJQClass::writesBankFilesWhenItGoes()
@@ -611,10 +626,20 @@ void ZJQClass::loadBank (int objectType)
         image = cache.find (fileImageKey (file, objectType, version), [&]() -> BankImage
                             {
                                 // A file the plug-in wrote from the factory bank, unchanged
-                                // since, reads as that bank: nothing to copy or index.
-                                if (fileHoldsFactoryBank (file, objectType))
+                                // since, reads as that bank: nothing to copy or index. Once
+                                // found so, the file carries a mark that saves the next
+                                // start from reading it.
+                                const auto markName = factoryBankName (objectType);
+                                const auto stamp = BankFileMark::stampOf (file);
+
+                                if (BankFileMark::isSet (file, markName))
                                 {
                                     readHere = factory();
+                                }
+                                else if (fileHoldsFactoryBank (file, objectType))
+                                {
+                                    readHere = factory();
+                                    BankFileMark::set (file, markName, stamp);
                                 }
                                 else
                                 {

@@ -1,5 +1,6 @@
 #include "model/ZJQClass.h"
 #include "FactoryBankData.h"
+#include "model/BankFileMark.h"
 #include "model/BankMarkers.h"
 #include "model/ByteDigest.h"
 #include "model/Factory_Banks_Tamro.h"
@@ -10,6 +11,10 @@
 #include "tests/support/FactoryModel.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -278,6 +283,96 @@ TEST (ZJQClass, ABankFileHoldingTheFactoryBankReadsTheProgramsOwnBytes)
             EXPECT_EQ (bank.getSharedData()->getData() == factoryData, change == Change::none) << what;
             EXPECT_EQ (bank.getData(), bytes) << what;
             EXPECT_GT (bank.getRecordLength (1), 0) << what;
+        }
+    }
+}
+
+// A bank file found to hold the factory bank is marked, so that the next
+// start takes it for that bank without reading it: shown by changing a byte
+// in place and setting the file's time back, which the mark cannot see. A
+// file found to hold other bytes is not marked: the same change then reads.
+TEST (ZJQClass, ABankFileFoundToHoldTheFactoryBankIsNotReadAgain)
+{
+    if (! FactoryModel::factoryBanksBuiltIn())
+        GTEST_SKIP() << "no factory banks built in";
+
+    const auto settle = [] (const juce::File& file)
+    {
+        const timespec aMinuteAgo { std::time (nullptr) - 60, 123456789 };
+        const timespec times[2] = { aMinuteAgo, aMinuteAgo };
+        ::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0);
+    };
+
+    const auto flipAByteInPlace = [] (const juce::File& file, juce::int64 position)
+    {
+        struct stat before
+        {
+        };
+        ::stat (file.getFullPathName().toRawUTF8(), &before);
+        juce::MemoryBlock byte;
+        {
+            auto in = file.createInputStream();
+            in->setPosition (position);
+            in->readIntoMemoryBlock (byte, 1);
+        }
+        {
+            juce::FileOutputStream out (file);
+            out.setPosition (position);
+            out.writeByte ((char) (byte[0] ^ 0x01));
+        }
+        const timespec times[2] = { before.st_mtim, before.st_mtim };
+        ::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0);
+    };
+
+    for (const bool holdsTheFactoryBank : { true, false })
+    {
+        for (auto type : bankTypes)
+        {
+            TemporaryFolder folder;
+            const auto probe = folder.getFolder().getChildFile ("probe");
+            probe.replaceWithText ("probe");
+            settle (probe);
+
+            if (! BankFileMark::set (probe, "probe", BankFileMark::stampOf (probe)))
+                GTEST_SKIP() << "this file system keeps no extended attributes or no fine file times";
+
+            const auto* factoryData = type == ObjectType::Program ? Factory_Banks_Tamro::getProgramBankData()
+                                      : type == ObjectType::Setup ? Factory_Multi_A_Tamro::getPieceData()
+                                                                  : Factory_Banks_Tamro::getFxChainBankData();
+            juce::MemoryBlock bytes (factoryData, factorySize (type));
+
+            if (! holdsTheFactoryBank)
+                bytes[100] = (char) (bytes[100] ^ 0x01);
+
+            const auto file = ZJQClass::bankFileFor (folder.getFolder(), toInt (type));
+            ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+            settle (file);
+            const auto what = juce::String ((int) holdsTheFactoryBank) + " type " + juce::String (toInt (type));
+
+            {
+                ZJQClass first;
+                first.setBankFolder (folder.getFolder());
+                first.loadBank (toInt (type));
+                ASSERT_EQ (first.bankForType (toInt (type))->getSharedData()->getData() == factoryData, holdsTheFactoryBank) << what;
+            }
+
+            const auto middle = (juce::int64) bytes.getSize() / 2;
+            flipAByteInPlace (file, middle);
+            bytes[(size_t) middle] = (char) (bytes[(size_t) middle] ^ 0x01);
+
+            ZJQClass next;
+            next.setBankFolder (folder.getFolder());
+            next.loadBank (toInt (type));
+            const auto& bank = *next.bankForType (toInt (type));
+
+            if (holdsTheFactoryBank)
+            {
+                EXPECT_EQ (bank.getSharedData()->getData(), factoryData) << what;
+            }
+            else
+            {
+                EXPECT_EQ (bank.getData(), bytes) << what;
+            }
         }
     }
 }
