@@ -7,8 +7,8 @@
 // every plug-in of the machine (for a VST3 the bundle is loaded and one
 // processor made and let go). A HostLoad child loads eight instances from a
 // description scanned once beforehand, as a host does from its plug-in list.
-// The FilesPresent runs start from the files an earlier process left, as
-// every later start of a host does. At the end a table gives the medians of
+// The FilesPresent runs start from the files that earlier children left and
+// read, some seconds before, as every later start of a host does. At the end a table gives the medians of
 // the five children beside the do-nothing plug-in's, and their ratios.
 //
 // To profile one child:
@@ -308,27 +308,58 @@ std::map<juce::String, double> runOneScanChild (const Subject& subject, const ju
     return runChildProcess (args, "scan=", 3, error);
 }
 
-void hostScan (benchmark::State& state, const Subject* subject, bool filesPresent, std::string benchmarkName)
+/** The configuration folders of later starts, by subject; removed at the
+    end of the run. */
+std::map<const Subject*, juce::File>& laterStartFolders()
+{
+    static std::map<const Subject*, juce::File> folders;
+    return folders;
+}
+
+/** The configuration folder of a later start of a host, for the subject:
+    made once, by one loading child that leaves the plug-in's files and, once
+    the files have settled (a few seconds, as between two sessions), a second
+    that reads them as every later start does. An empty path and an error
+    when a child failed. */
+juce::File filesOfALaterStart (const Subject& subject, const juce::File& descriptionFile, juce::String& error)
+{
+    auto& folders = laterStartFolders();
+
+    if (const auto found = folders.find (&subject); found != folders.end())
+        return found->second;
+
+    const auto folder = juce::File::createTempFile ("tamro-host-bench");
+    folders[&subject] = folder;
+
+    if (! folder.createDirectory() || runOneChild (subject, descriptionFile, folder, error).empty())
+        return {};
+
+    juce::Thread::sleep (2500);
+
+    if (runOneChild (subject, descriptionFile, folder, error).empty())
+        return {};
+
+    return folder;
+}
+
+void hostScan (benchmark::State& state, const Subject* subject, juce::File descriptionFile, bool filesPresent, std::string benchmarkName)
 {
     juce::String error;
+    const auto config = filesPresent ? filesOfALaterStart (*subject, descriptionFile, error) : juce::File();
 
-    // One scan first, unmeasured, leaves the plug-in's files.
-    juce::TemporaryFile config;
-    if (filesPresent && (! config.getFile().createDirectory() || runOneScanChild (*subject, config.getFile(), error).empty()))
+    if (filesPresent && config == juce::File())
     {
-        state.SkipWithError (("the first child left no files: " + error).toRawUTF8());
-        config.getFile().deleteRecursively();
+        state.SkipWithError (("the first children left no files: " + error).toRawUTF8());
         return;
     }
 
     for (auto _ : state)
     {
-        const auto figures = runOneScanChild (*subject, filesPresent ? config.getFile() : juce::File(), error);
+        const auto figures = runOneScanChild (*subject, config, error);
 
         if (figures.empty())
         {
             state.SkipWithError (error.toRawUTF8());
-            config.getFile().deleteRecursively();
             return;
         }
 
@@ -339,7 +370,6 @@ void hostScan (benchmark::State& state, const Subject* subject, bool filesPresen
     }
 
     state.SetLabel (subject->name);
-    config.getFile().deleteRecursively();
 }
 
 void hostLoad (benchmark::State& state, const Subject* subject, juce::File descriptionFile, bool filesPresent, std::string benchmarkName)
@@ -347,24 +377,21 @@ void hostLoad (benchmark::State& state, const Subject* subject, juce::File descr
     std::map<juce::String, double> sums;
     int runs = 0;
     juce::String error;
+    const auto config = filesPresent ? filesOfALaterStart (*subject, descriptionFile, error) : juce::File();
 
-    // One process first, unmeasured, leaves the plug-in's files.
-    juce::TemporaryFile config;
-    if (filesPresent && (! config.getFile().createDirectory() || runOneChild (*subject, descriptionFile, config.getFile(), error).empty()))
+    if (filesPresent && config == juce::File())
     {
-        state.SkipWithError (("the first child left no files: " + error).toRawUTF8());
-        config.getFile().deleteRecursively();
+        state.SkipWithError (("the first children left no files: " + error).toRawUTF8());
         return;
     }
 
     for (auto _ : state)
     {
-        const auto figures = runOneChild (*subject, descriptionFile, filesPresent ? config.getFile() : juce::File(), error);
+        const auto figures = runOneChild (*subject, descriptionFile, config, error);
 
         if (figures.empty())
         {
             state.SkipWithError (error.toRawUTF8());
-            config.getFile().deleteRecursively();
             return;
         }
 
@@ -380,7 +407,6 @@ void hostLoad (benchmark::State& state, const Subject* subject, juce::File descr
         state.counters[(key + (key == "growthMB" ? "" : "_ms")).toStdString()] = value / runs;
 
     state.SetLabel (subject->name);
-    config.getFile().deleteRecursively();
 }
 
 /** Scans every subject and writes its description into the folder; the
@@ -494,7 +520,8 @@ int runBenchmarks (int argc, char** argv)
     for (const bool filesPresent : { false, true })
         for (const auto& subject : subjects)
             if (! filesPresent || ! juce::String (subject.name).startsWith ("Null"))
-                add (std::string ("HostScan/") + subject.name + (filesPresent ? "/FilesPresent" : ""), hostScan, &subject, filesPresent);
+                add (std::string ("HostScan/") + subject.name + (filesPresent ? "/FilesPresent" : ""),
+                     hostScan, &subject, descriptionFileOf (descriptions, subject), filesPresent);
 
     for (const bool filesPresent : { false, true })
         for (const auto& subject : subjects)
@@ -513,6 +540,10 @@ int runBenchmarks (int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     descriptions.deleteRecursively();
+
+    for (const auto& [subject, folder] : laterStartFolders())
+        folder.deleteRecursively();
+
     printMedians();
     return 0;
 }
