@@ -132,6 +132,14 @@ function(tamro_add_layer target)
         target_link_libraries(${target} PUBLIC ${ARG_BELOW})
     endif()
     tamro_warnings(${target})
+    tamro_hidden_in_plugins(${target})
+endfunction()
+
+# Code that ends up in a plug-in binary exports nothing, as JUCE's own does:
+# a symbol the binary exports is looked up by the loader, for every reference
+# to it, each time a host loads the binary (at every scan).
+function(tamro_hidden_in_plugins target)
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
 # JUCE's own sources (each module's compiled files and the formats' wrappers),

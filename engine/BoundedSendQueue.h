@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 /** A bounded queue of fixed-size items for any number of producers and
     consumers, without locks and without allocation after construction: each
@@ -10,18 +12,26 @@
     turn it is (the well-known bounded MPMC ring).
 
     push() fails when the queue is full; pop() fails when it is empty. The
-    capacity is rounded up to a power of two. */
+    capacity is rounded up to a power of two.
+
+    The sequence numbers lie apart from the items, whose room is left
+    untouched until a push first fills it: a queue of large items (whole MIDI
+    blocks) that is rarely used costs its owner neither the time to clear it
+    nor resident memory. */
 template <typename Item>
 class BoundedSendQueue
 {
+    static_assert (std::is_trivially_copyable_v<Item>, "items are copied into room that holds no object yet");
+
 public:
     explicit BoundedSendQueue (size_t minimumCapacity)
         : capacity (roundUp (minimumCapacity))
         , mask (capacity - 1)
-        , cells (new Cell[capacity])
+        , sequences (new std::atomic<size_t>[capacity])
+        , items (new Room[capacity])
     {
         for (size_t i = 0; i < capacity; ++i)
-            cells[i].sequence.store (i, std::memory_order_relaxed);
+            sequences[i].store (i, std::memory_order_relaxed);
     }
 
     bool push (const Item& item) noexcept
@@ -30,16 +40,16 @@ public:
 
         for (;;)
         {
-            auto& cell = cells[position & mask];
-            const auto sequence = cell.sequence.load (std::memory_order_acquire);
+            const auto cell = position & mask;
+            const auto sequence = sequences[cell].load (std::memory_order_acquire);
             const auto difference = (std::ptrdiff_t) sequence - (std::ptrdiff_t) position;
 
             if (difference == 0)
             {
                 if (tail.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
                 {
-                    cell.item = item;
-                    cell.sequence.store (position + 1, std::memory_order_release);
+                    std::memcpy (&items[cell], &item, sizeof (Item));
+                    sequences[cell].store (position + 1, std::memory_order_release);
                     return true;
                 }
             }
@@ -60,16 +70,16 @@ public:
 
         for (;;)
         {
-            auto& cell = cells[position & mask];
-            const auto sequence = cell.sequence.load (std::memory_order_acquire);
+            const auto cell = position & mask;
+            const auto sequence = sequences[cell].load (std::memory_order_acquire);
             const auto difference = (std::ptrdiff_t) sequence - (std::ptrdiff_t) (position + 1);
 
             if (difference == 0)
             {
                 if (head.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
                 {
-                    item = cell.item;
-                    cell.sequence.store (position + mask + 1, std::memory_order_release);
+                    std::memcpy (static_cast<void*> (&item), &items[cell], sizeof (Item));
+                    sequences[cell].store (position + mask + 1, std::memory_order_release);
                     return true;
                 }
             }
@@ -87,10 +97,10 @@ public:
     size_t getCapacity() const noexcept { return capacity; }
 
 private:
-    struct Cell
+    /** Room for one item; no object until a push copies one in. */
+    struct Room
     {
-        std::atomic<size_t> sequence { 0 };
-        Item item {};
+        alignas (Item) unsigned char bytes[sizeof (Item)];
     };
 
     static size_t roundUp (size_t n) noexcept
@@ -102,7 +112,8 @@ private:
     }
 
     const size_t capacity, mask;
-    std::unique_ptr<Cell[]> cells;
+    std::unique_ptr<std::atomic<size_t>[]> sequences;
+    std::unique_ptr<Room[]> items;
     alignas (64) std::atomic<size_t> tail { 0 };
     alignas (64) std::atomic<size_t> head { 0 };
 };

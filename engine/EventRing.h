@@ -60,7 +60,9 @@ public:
 private:
     static constexpr int mask = Capacity - 1;
 
-    std::array<Word, (size_t) Capacity> slots {};
+    // Not cleared: only the words pushed since are ever read, and a ring
+    // that stays empty costs no page of memory.
+    std::array<Word, (size_t) Capacity> slots;
     int head = 0;
     int count = 0;
 };

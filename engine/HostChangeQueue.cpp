@@ -18,7 +18,7 @@ void HostChangeQueue::push (int row, int value) noexcept
     // folding; the oldest of them gives way.
     if (count == capacity)
     {
-        std::move (entries.begin() + 1, entries.end(), entries.begin());
+        std::move (entries + 1, entries + capacity, entries.get());
         --count;
     }
 
@@ -28,7 +28,7 @@ void HostChangeQueue::push (int row, int value) noexcept
 
 void HostChangeQueue::takeAll (std::vector<HostChange>& destination)
 {
-    destination.insert (destination.end(), entries.begin(), entries.begin() + count);
+    destination.insert (destination.end(), entries.get(), entries + count);
     count = 0;
 }
 
@@ -44,7 +44,7 @@ void HostChangeQueue::foldToLatestPerRow() noexcept
 
     // Rising rows; within a row the latest change first, so it is the one kept.
     // std::sort works in place: no allocation on the pushing thread.
-    std::sort (scratch.begin(), scratch.begin() + count, [] (const Numbered& a, const Numbered& b)
+    std::sort (scratch.get(), scratch + count, [] (const Numbered& a, const Numbered& b)
                { return a.row != b.row ? a.row < b.row : a.order > b.order; });
 
     int kept = 0;

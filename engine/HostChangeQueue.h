@@ -52,8 +52,10 @@ private:
     void foldToLatestPerRow() noexcept;
     bool foldDirectly() noexcept;
 
-    std::vector<HostChange> entries;
-    std::vector<Numbered> scratch;
+    // Room that is only touched as it fills: a queue that no host drains
+    // costs no time or resident memory until it does fill.
+    juce::HeapBlock<HostChange> entries;
+    juce::HeapBlock<Numbered> scratch;
     std::vector<int> latestOfRow;
     int count = 0;
 

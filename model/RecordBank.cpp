@@ -82,6 +82,13 @@ void writeRecordNumber (juce::MemoryBlock& markerTemplate, int number) noexcept
 } // namespace
 
 //==============================================================================
+int RecordBank::numIndexedRecords (int numRecords) noexcept
+{
+    // The record after the last one is searched too, and every number must
+    // fit in four digits.
+    return juce::jlimit (0, BankMarkers::highestRecordNumber - 1, numRecords);
+}
+
 void RecordBank::setLock (const juce::CriticalSection* lockToUse) noexcept
 {
     lock = lockToUse;
@@ -131,9 +138,7 @@ void RecordBank::buildUnlocked (int objectTypeCode, Bytes&& bytes, int numRecord
     type; nullptr for a type without a bank (which stays empty). */
 const BankMarkers* RecordBank::setUpUnlocked (int objectTypeCode, int numRecords)
 {
-    // The record after the last one is searched too, and every number must
-    // fit in four digits.
-    const int n = juce::jlimit (0, BankMarkers::highestRecordNumber - 1, numRecords);
+    const int n = numIndexedRecords (numRecords);
 
     clearUnlocked();
     recordStarts.assign ((size_t) n + 1, 0);
@@ -183,6 +188,27 @@ std::shared_ptr<const RecordBank::Image> RecordBank::makeImage (int objectTypeCo
 std::shared_ptr<const RecordBank::Image> RecordBank::makeConstantImage (int objectTypeCode, const void* data, size_t size, int numRecords)
 {
     return makeImageFrom (objectTypeCode, Bytes::constant (data, size), numRecords);
+}
+
+std::shared_ptr<const RecordBank::Image> RecordBank::makeConstantImage (int objectTypeCode, const void* data, size_t size, int numRecords,
+                                                                        const std::int32_t* knownStarts, size_t numKnownSlots)
+{
+    if (BankMarkers::find (objectTypeCode) == nullptr)
+        return makeImageFrom (objectTypeCode, {}, numRecords);
+
+    auto image = std::make_shared<Image>();
+    image->objectType = objectTypeCode;
+    image->numRecords = numRecords;
+
+    // The slots that indexing these bytes would fill: records 1 to n + 1.
+    const auto numSlots = (size_t) numIndexedRecords (numRecords) + 2;
+    image->recordStarts.assign (numSlots, 0);
+
+    if (knownStarts != nullptr)
+        std::copy_n (knownStarts, std::min (numSlots, numKnownSlots), image->recordStarts.begin());
+
+    image->bytes = Bytes::constant (data, size);
+    return image;
 }
 
 std::shared_ptr<const RecordBank::Image> RecordBank::makeImageFrom (int objectTypeCode, Bytes&& bytes, int numRecords)

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,12 @@ public:
     /** As above, for constant data that outlives every bank (the factory
         banks): the image reads it in place. */
     static std::shared_ptr<const Image> makeConstantImage (int objectTypeCode, const void* data, size_t size, int numRecords);
+
+    /** As above, with the index already made from these very bytes: the
+        record starts by record number, for slots 0 to numKnownSlots - 1
+        (the slots past them hold 0). Not one byte of the data is read. */
+    static std::shared_ptr<const Image> makeConstantImage (int objectTypeCode, const void* data, size_t size, int numRecords,
+                                                           const std::int32_t* knownStarts, size_t numKnownSlots);
 
     /** As build(), from an image: the bank reads the image's bytes until it
         first changes them. A null image clears the bank. */
@@ -185,6 +192,7 @@ public:
     juce::uint64 getModificationCount() const;
 
 private:
+    static int numIndexedRecords (int numRecords) noexcept;
     static std::shared_ptr<const Image> makeImageFrom (int objectTypeCode, Bytes&& bytes, int numRecords);
     void buildUnlocked (int objectTypeCode, Bytes&& bytes, int numRecords);
     void clearUnlocked();

@@ -1,5 +1,8 @@
 #include "model/ZJQClass.h"
 
+#include "FactoryBankData.h"
+#include "model/BankFileMark.h"
+#include "model/ByteDigest.h"
 #include "model/Factory_Banks_Tamro.h"
 #include "model/Factory_Multi_A_Tamro.h"
 #include "model/Factory_Multi_B_Tamro.h"
@@ -93,6 +96,14 @@ public:
 
         finishMaking (key, made, keepForGood);
         return made;
+    }
+
+    /** Whether an image is kept under key now. */
+    bool holds (const std::string& key)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        const auto found = images.find (key);
+        return found != images.end() && ! found->second.expired();
     }
 
 private:
@@ -216,7 +227,36 @@ ConstantBytes factoryBytesInPlace (int objectType) noexcept
     }
 }
 
-/** The factory bank of a type, read in place. */
+/** The pieces the factory bank of a type is built in, one after the other. */
+std::vector<const tamro::factory::ConstantBank*> factoryPieces (int objectType)
+{
+    switch (objectType)
+    {
+        case toInt (ObjectType::Program):
+            return { &tamro::factory::programBank };
+        case toInt (ObjectType::Setup):
+            return { &tamro::factory::setupPieceA, &tamro::factory::setupPieceB };
+        default:
+            return { &tamro::factory::fxChainBank };
+    }
+}
+
+/** The index the build made of the factory bank of a type. */
+const tamro::factory::BankIndex& factoryIndex (int objectType) noexcept
+{
+    switch (objectType)
+    {
+        case toInt (ObjectType::Program):
+            return tamro::factory::programBankIndex;
+        case toInt (ObjectType::Setup):
+            return tamro::factory::setupBankIndex;
+        default:
+            return tamro::factory::fxChainBankIndex;
+    }
+}
+
+/** The factory bank of a type, read in place with the index the build made
+    of it: no page of the bank is read until a record is. */
 BankImage factoryImage (int objectType, int numRecords)
 {
     Factory_Banks_Tamro factoryBanks;
@@ -227,7 +267,10 @@ BankImage factoryImage (int objectType, int numRecords)
         holder->setSize (factoryHolderWidth, factoryHolderHeight);
 
     if (const auto bytes = factoryBytesInPlace (objectType); bytes.data != nullptr)
-        return RecordBank::makeConstantImage (objectType, bytes.data, bytes.size, numRecords);
+    {
+        const auto& index = factoryIndex (objectType);
+        return RecordBank::makeConstantImage (objectType, bytes.data, bytes.size, numRecords, index.recordStarts, index.numSlots);
+    }
 
     juce::MemoryBlock joined;
     factorySetupsA.appendPiece (joined);
@@ -235,34 +278,115 @@ BankImage factoryImage (int objectType, int numRecords)
     return RecordBank::makeImage (objectType, std::move (joined), numRecords);
 }
 
-/** Whether the file holds the factory bank of the type, byte for byte: one
-    the plug-in wrote, unchanged since. Read through a small buffer, so that
-    finding out costs no memory of the bank's size. */
-bool fileHoldsFactoryBank (const juce::File& file, int objectType)
+/** Whether the file's bytes from offset on begin with those of the piece,
+    as far as its digest tells. Read through a small buffer: finding out
+    costs no memory of the piece's size, and reads none of its own pages. */
+bool fileHoldsPieceAt (const juce::File& file, juce::int64 offset, const tamro::factory::ConstantBank& piece)
 {
-    const auto factory = factoryBytesInPlace (objectType);
-
-    if (factory.data == nullptr || factory.size == 0 || file.getSize() != (juce::int64) factory.size)
-        return false;
-
     juce::FileInputStream in (file);
 
-    if (! in.openedOk())
+    if (! in.openedOk() || ! in.setPosition (offset))
         return false;
 
-    std::vector<char> buffer ((size_t) 1 << 18);
+    // Small and never cleared: each page of a buffer costs a fault on its
+    // first touch.
+    constexpr size_t bufferSize = 1 << 16;
+    juce::HeapBlock<char> buffer (bufferSize);
+    ByteDigest digest;
 
-    for (size_t done = 0; done < factory.size;)
+    for (size_t done = 0; done < piece.size;)
     {
-        const auto got = in.read (buffer.data(), (int) std::min (buffer.size(), factory.size - done));
+        const auto got = in.read (buffer.get(), (int) std::min (bufferSize, piece.size - done));
 
-        if (got <= 0 || std::memcmp (buffer.data(), factory.data + done, (size_t) got) != 0)
+        if (got <= 0)
             return false;
 
+        digest.add (buffer.get(), (size_t) got);
         done += (size_t) got;
     }
 
-    return true;
+    return digest.get() == piece.digest;
+}
+
+/** Whether the file holds the factory bank of the type: one the plug-in
+    wrote, unchanged since. Told by its size and the digest of each piece,
+    the pieces read side by side. */
+bool fileHoldsFactoryBank (const juce::File& file, int objectType)
+{
+    const auto pieces = factoryPieces (objectType);
+    std::vector<juce::int64> offsets;
+    juce::int64 size = 0;
+
+    for (const auto* piece : pieces)
+    {
+        offsets.push_back (size);
+        size += (juce::int64) piece->size;
+    }
+
+    if (size == 0 || file.getSize() != size)
+        return false;
+
+    std::vector<std::future<bool>> others;
+
+    for (size_t i = 1; i < pieces.size(); ++i)
+    {
+        try
+        {
+            others.push_back (std::async (std::launch::async, fileHoldsPieceAt, file, offsets[i], std::cref (*pieces[i])));
+        }
+        catch (const std::system_error&)
+        {
+            others.push_back (std::async (std::launch::deferred, fileHoldsPieceAt, file, offsets[i], std::cref (*pieces[i])));
+        }
+    }
+
+    auto same = fileHoldsPieceAt (file, offsets[0], *pieces[0]);
+
+    for (auto& other : others)
+        same = other.get() && same;
+
+    return same;
+}
+
+/** What the mark of a bank file that holds the factory bank of a type names:
+    the type and the digests of the bank's pieces, which change with the
+    bank's bytes. */
+std::string factoryBankName (int objectType)
+{
+    auto name = std::to_string (objectType);
+
+    for (const auto* piece : factoryPieces (objectType))
+        name += ":" + juce::String::toHexString ((juce::int64) piece->digest).toStdString();
+
+    return name;
+}
+
+/** The record count a bank type is indexed with; 0 for a type without a
+    bank file. */
+int recordCountOf (int objectType) noexcept
+{
+    switch (objectType)
+    {
+        case toInt (ObjectType::Program):
+            return ZJQClass::programRecordCount;
+        case toInt (ObjectType::Setup):
+            return ZJQClass::setupRecordCount;
+        case toInt (ObjectType::FxChain):
+            return ZJQClass::fxChainRecordCount;
+        default:
+            return 0;
+    }
+}
+
+std::string typeKeyOf (int objectType)
+{
+    return std::to_string (objectType) + ":" + std::to_string (recordCountOf (objectType));
+}
+
+/** The cache's key for what a version of a bank file gives. */
+std::string fileImageKey (const juce::File& file, int objectType, const std::string& version)
+{
+    return "file:" + file.getFullPathName().toStdString() + ":" + typeKeyOf (objectType) + ":" + version;
 }
 } // namespace
 
@@ -397,11 +521,25 @@ const RecordBank* ZJQClass::bankForType (int objectType) const noexcept
 
 void ZJQClass::loadBanks()
 {
-    // The first instance of a process indexes, or reads, all three at once.
+    // Only a bank file that this process has not read yet takes time to load
+    // (it is read whole to tell whether it holds the factory bank): those
+    // are read side by side. The others load at once, without a thread.
+    std::vector<int> toRead;
+
+    for (const auto type : { toInt (ObjectType::Program), toInt (ObjectType::Setup), toInt (ObjectType::FxChain) })
+    {
+        if (bankFileNeedsReading (type))
+            toRead.push_back (type);
+        else
+            loadBank (type);
+    }
+
     std::vector<std::future<void>> others;
 
-    for (const auto type : { toInt (ObjectType::Setup), toInt (ObjectType::FxChain) })
+    for (size_t i = 1; i < toRead.size(); ++i)
     {
+        const auto type = toRead[i];
+
         try
         {
             others.push_back (std::async (std::launch::async, [this, type]
@@ -413,10 +551,19 @@ void ZJQClass::loadBanks()
         }
     }
 
-    loadBank (toInt (ObjectType::Program));
+    if (! toRead.empty())
+        loadBank (toRead.front());
 
     for (auto& other : others)
         other.get();
+}
+
+bool ZJQClass::bankFileNeedsReading (int objectType) const
+{
+    const auto file = bankFileFor (getBankFolder(), objectType);
+    const auto version = fileVersion (file);
+    return ! version.empty() && ! BankImageCache::instance().holds (fileImageKey (file, objectType, version))
+           && ! BankFileMark::isSet (file, factoryBankName (objectType));
 }
 
 void ZJQClass::writesBankFilesWhenItGoes()
@@ -455,38 +602,22 @@ bool ZJQClass::leaveMissingBankFileToAnother (int objectType) const
 
 void ZJQClass::loadBank (int objectType)
 {
-    RecordBank* target = nullptr;
-    int numRecords = 0;
+    const auto numRecords = recordCountOf (objectType);
 
-    switch (objectType)
-    {
-        case toInt (ObjectType::Program):
-            target = &programBank->bank;
-            numRecords = programRecordCount;
-            break;
-        case toInt (ObjectType::Setup):
-            target = &setupBank->bank;
-            numRecords = setupRecordCount;
-            break;
-        case toInt (ObjectType::FxChain):
-            target = &fxChainBank->bank;
-            numRecords = fxChainRecordCount;
-            break;
-        default:
-            return;
-    }
+    if (numRecords == 0)
+        return;
 
-    // The file is read, and the factory bytes indexed, without the model
-    // lock.
+    auto* target = bankForType (objectType);
+
+    // The file is read without the model lock.
     auto& cache = BankImageCache::instance();
-    const auto typeKey = std::to_string (objectType) + ":" + std::to_string (numRecords);
     const auto file = bankFileFor (getBankFolder(), objectType);
     BankImage image;
 
     const auto factory = [&]
     {
         return cache.find (
-            "factory:" + typeKey, [&]
+            "factory:" + typeKeyOf (objectType), [&]
             { return factoryImage (objectType, numRecords); },
             true);
     };
@@ -498,13 +629,23 @@ void ZJQClass::loadBank (int objectType)
         BankImage readHere;
 
         // Kept for the others only when the file did not change while it was read.
-        image = cache.find ("file:" + file.getFullPathName().toStdString() + ":" + typeKey + ":" + version, [&]() -> BankImage
+        image = cache.find (fileImageKey (file, objectType, version), [&]() -> BankImage
                             {
                                 // A file the plug-in wrote from the factory bank, unchanged
-                                // since, reads as that bank: nothing to copy or index.
-                                if (fileHoldsFactoryBank (file, objectType))
+                                // since, reads as that bank: nothing to copy or index. Once
+                                // found so, the file carries a mark that saves the next
+                                // start from reading it.
+                                const auto markName = factoryBankName (objectType);
+                                const auto stamp = BankFileMark::stampOf (file);
+
+                                if (BankFileMark::isSet (file, markName))
                                 {
                                     readHere = factory();
+                                }
+                                else if (fileHoldsFactoryBank (file, objectType))
+                                {
+                                    readHere = factory();
+                                    BankFileMark::set (file, markName, stamp);
                                 }
                                 else
                                 {

@@ -69,8 +69,8 @@ public:
         A second call for a type reloads it whole. */
     void loadBank (int objectType);
 
-    /** Loads the programs, setups and effect chains as loadBank() does, side
-        by side. */
+    /** Loads the programs, setups and effect chains as loadBank() does; the
+        bank files that take time to read are read side by side. */
     void loadBanks();
 
     /** Marks this model as one whose owner writes its changed and missing
@@ -109,6 +109,10 @@ public:
     juce::String formatValue (int formatCode, int value) const;
 
 private:
+    /** Whether loading the bank of a type reads its file: there is one, and
+        this process has not read this version of it yet. */
+    bool bankFileNeedsReading (int objectType) const;
+
     // Declared first: it outlives every object that holds a pointer to it.
     juce::CriticalSection modelLock;
     juce::File bankFolder;

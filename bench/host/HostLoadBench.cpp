@@ -1,25 +1,34 @@
-// What a host pays to load the plug-in, measured through JUCE's own hosting
-// classes beside a do-nothing plug-in of the same shape. Run as
+// What a host pays to scan and load the plug-in, measured through JUCE's own
+// hosting classes beside a do-nothing plug-in of the same shape. Run as
 //     tamro_host_tests --host-bench [Google Benchmark flags]
 // Each repetition runs one child process of this program, in its own fresh
-// configuration folder (the plug-in's files missing, as on a first start),
-// which loads eight instances from a description scanned once beforehand,
-// as a host does from its plug-in list. The FilesPresent runs start from the
-// files an earlier process left, as every later start of a host does.
+// configuration folder (the plug-in's files missing, as on a first start).
+// A HostScan child scans the bundle as a host does at its start, often for
+// every plug-in of the machine (for a VST3 the bundle is loaded and one
+// processor made and let go). A HostLoad child loads eight instances from a
+// description scanned once beforehand, as a host does from its plug-in list.
+// The FilesPresent runs start from the files that earlier children left and
+// read, some seconds before, as every later start of a host does. At the end a table gives the medians of
+// the five children beside the do-nothing plug-in's, and their ratios.
 //
 // To profile one child:
+//     perf record -g tamro_host_tests --host-bench-scan-child Tessarin/VST3 [CONFIG_FOLDER]
+// or
 //     tamro_host_tests --host-bench-scan DIR
-//     perf record -g tamro_host_tests --host-bench-child DIR/Tessarin_VST3.xml BUNDLE_PARENT [CONFIG_FOLDER]
+//     perf record -g tamro_host_tests --host-bench-child DIR/TessarinVST3.xml BUNDLE_PARENT [CONFIG_FOLDER]
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -31,13 +40,18 @@ struct Subject
     const char* name;
     bool isVst3;
     const char* binary;
+
+    /** The variable that names another binary of ours to measure in its
+        place (another build's), as for the host tests; nullptr for the
+        blank plug-in. */
+    const char* environmentName;
 };
 
 const Subject subjects[] = {
-    { "Tessarin/VST3", true, TAMRO_VST3_BINARY },
-    { "Tessarin/LV2", false, TAMRO_LV2_BINARY },
-    { "Null/VST3", true, TAMRO_NULL_VST3_BINARY },
-    { "Null/LV2", false, TAMRO_NULL_LV2_BINARY },
+    { "Tessarin/VST3", true, TAMRO_VST3_BINARY, "TAMRO_VST3_BINARY" },
+    { "Tessarin/LV2", false, TAMRO_LV2_BINARY, "TAMRO_LV2_BINARY" },
+    { "Null/VST3", true, TAMRO_NULL_VST3_BINARY, nullptr },
+    { "Null/LV2", false, TAMRO_NULL_LV2_BINARY, nullptr },
 };
 
 std::unique_ptr<juce::AudioPluginFormat> formatFor (bool isVst3)
@@ -51,7 +65,8 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (bool isVst3)
 /** .../X.vst3/Contents/x86_64-linux/X.so, or .../X.lv2/X.so. */
 juce::File bundleOf (const Subject& subject)
 {
-    const juce::File binary (subject.binary);
+    const char* named = subject.environmentName != nullptr ? std::getenv (subject.environmentName) : nullptr;
+    const juce::File binary (named != nullptr && juce::File::isAbsolutePath (named) ? named : subject.binary);
     return subject.isVst3 ? binary.getParentDirectory().getParentDirectory().getParentDirectory()
                           : binary.getParentDirectory();
 }
@@ -87,6 +102,17 @@ juce::File descriptionFileOf (const juce::File& folder, const Subject& subject)
 double msSince (std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+/** The processor time this process has used so far, on all its threads, in
+    milliseconds: what a child did, whatever else the machine ran meanwhile. */
+double cpuMs()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    const auto ms = [] (const timeval& t)
+    { return (double) t.tv_sec * 1000.0 + (double) t.tv_usec / 1000.0; };
+    return ms (usage.ru_utime) + ms (usage.ru_stime);
 }
 
 /** Resident memory of this process in bytes. */
@@ -127,10 +153,12 @@ int runChild (const juce::String& descriptionFile, const juce::String& searchFol
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
     std::vector<double> readyMs;
     double residentAfterFirst = 0.0;
+    double firstCpuMs = 0.0;
 
     for (int i = 0; i < numInstances; ++i)
     {
         const auto start = std::chrono::steady_clock::now();
+        const auto cpuAtStart = cpuMs();
         juce::String error;
         auto instance = format->createInstanceFromDescription (description, 48000.0, 512, error);
         if (instance == nullptr)
@@ -141,7 +169,10 @@ int runChild (const juce::String& descriptionFile, const juce::String& searchFol
         instances.push_back (std::move (instance));
 
         if (i == 0)
+        {
+            firstCpuMs = cpuMs() - cpuAtStart;
             residentAfterFirst = residentBytes();
+        }
     }
 
     const auto growthPerInstance = (residentBytes() - residentAfterFirst) / (numInstances - 1);
@@ -157,13 +188,41 @@ int runChild (const juce::String& descriptionFile, const juce::String& searchFol
         destroyMs.push_back (msSince (start));
     }
 
-    std::printf ("first=%f second=%f destroyFirst=%f destroySecond=%f destroyLast=%f growthMB=%f\n",
+    std::printf ("first=%f firstCpu=%f second=%f destroyFirst=%f destroySecond=%f destroyLast=%f growthMB=%f\n",
                  readyMs[0],
+                 firstCpuMs,
                  readyMs[1],
                  destroyMs[0],
                  destroyMs[1],
                  destroyMs.back(),
                  growthPerInstance / (1024.0 * 1024.0));
+    return 0;
+}
+
+/** A scan in a fresh process: what the scan took and what the process holds
+    right after it. */
+int runScanChild (const juce::String& subjectName, const char* configFolder)
+{
+    if (configFolder != nullptr)
+        setenv ("XDG_CONFIG_HOME", configFolder, 1);
+
+    const auto* subject = std::find_if (std::begin (subjects), std::end (subjects), [&] (const Subject& s)
+                                        { return subjectName == s.name; });
+    if (subject == std::end (subjects))
+        return 2;
+
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto cpuAtStart = cpuMs();
+    const auto description = scan (*subject);
+    const auto scanMs = msSince (start);
+    const auto scanCpuMs = cpuMs() - cpuAtStart;
+
+    if (description == nullptr)
+        return 3;
+
+    std::printf ("scan=%f scanCpu=%f scanResidentMB=%f\n", scanMs, scanCpuMs, residentBytes() / (1024.0 * 1024.0));
     return 0;
 }
 
@@ -177,14 +236,13 @@ std::map<juce::String, double> parseFigures (const juce::String& line)
     return figures;
 }
 
-/** Runs one child; its figures, or an error. */
-std::map<juce::String, double> runOneChild (const Subject& subject, const juce::File& descriptionFile, const juce::File& configFolder, juce::String& error)
+/** Runs this program with the arguments; the figures of the line that
+    begins with firstFigure, or an error. */
+std::map<juce::String, double> runChildProcess (const juce::StringArray& arguments, const char* firstFigure, size_t numFigures, juce::String& error)
 {
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    juce::StringArray args { self.getFullPathName(), "--host-bench-child", descriptionFile.getFullPathName(), bundleOf (subject).getParentDirectory().getFullPathName() };
-
-    if (configFolder != juce::File())
-        args.add (configFolder.getFullPathName());
+    juce::StringArray args { self.getFullPathName() };
+    args.addArray (arguments);
 
     juce::ChildProcess child;
     if (! child.start (args, juce::ChildProcess::wantStdOut))
@@ -194,9 +252,9 @@ std::map<juce::String, double> runOneChild (const Subject& subject, const juce::
     }
 
     const auto output = child.readAllProcessOutput();
-    auto figures = parseFigures (output.fromFirstOccurrenceOf ("first=", true, false).upToFirstOccurrenceOf ("\n", false, false));
+    auto figures = parseFigures (output.fromFirstOccurrenceOf (firstFigure, true, false).upToFirstOccurrenceOf ("\n", false, false));
 
-    if (child.getExitCode() != 0 || figures.size() != 6)
+    if (child.getExitCode() != 0 || figures.size() != numFigures)
     {
         error = "the child failed: " + output;
         return {};
@@ -205,29 +263,135 @@ std::map<juce::String, double> runOneChild (const Subject& subject, const juce::
     return figures;
 }
 
-void hostLoad (benchmark::State& state, const Subject* subject, juce::File descriptionFile, bool filesPresent)
+/** Runs one loading child; its figures, or an error. */
+std::map<juce::String, double> runOneChild (const Subject& subject, const juce::File& descriptionFile, const juce::File& configFolder, juce::String& error)
 {
-    std::map<juce::String, double> sums;
-    int runs = 0;
-    juce::String error;
+    juce::StringArray args { "--host-bench-child", descriptionFile.getFullPathName(), bundleOf (subject).getParentDirectory().getFullPathName() };
 
-    // One process first, unmeasured, leaves the plug-in's files.
-    juce::TemporaryFile config;
-    if (filesPresent && (! config.getFile().createDirectory() || runOneChild (*subject, descriptionFile, config.getFile(), error).empty()))
+    if (configFolder != juce::File())
+        args.add (configFolder.getFullPathName());
+
+    return runChildProcess (args, "first=", 7, error);
+}
+
+/** Every child's figures by benchmark and figure, for the closing table. */
+std::map<std::string, std::map<std::string, std::vector<double>>>& samplesTaken()
+{
+    static std::map<std::string, std::map<std::string, std::vector<double>>> samples;
+    return samples;
+}
+
+void keepSamples (const std::string& benchmarkName, const std::map<juce::String, double>& figures)
+{
+    for (const auto& [key, value] : figures)
+        samplesTaken()[benchmarkName][key.toStdString()].push_back (value);
+}
+
+double median (std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+
+    std::sort (values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+/** Runs one scanning child; its figures, or an error. */
+std::map<juce::String, double> runOneScanChild (const Subject& subject, const juce::File& configFolder, juce::String& error)
+{
+    juce::StringArray args { "--host-bench-scan-child", subject.name };
+
+    if (configFolder != juce::File())
+        args.add (configFolder.getFullPathName());
+
+    return runChildProcess (args, "scan=", 3, error);
+}
+
+/** The configuration folders of later starts, by subject; removed at the
+    end of the run. */
+std::map<const Subject*, juce::File>& laterStartFolders()
+{
+    static std::map<const Subject*, juce::File> folders;
+    return folders;
+}
+
+/** The configuration folder of a later start of a host, for the subject:
+    made once, by one loading child that leaves the plug-in's files and, once
+    the files have settled (a few seconds, as between two sessions), a second
+    that reads them as every later start does. An empty path and an error
+    when a child failed. */
+juce::File filesOfALaterStart (const Subject& subject, const juce::File& descriptionFile, juce::String& error)
+{
+    auto& folders = laterStartFolders();
+
+    if (const auto found = folders.find (&subject); found != folders.end())
+        return found->second;
+
+    const auto folder = juce::File::createTempFile ("tamro-host-bench");
+    folders[&subject] = folder;
+
+    if (! folder.createDirectory() || runOneChild (subject, descriptionFile, folder, error).empty())
+        return {};
+
+    juce::Thread::sleep (2500);
+
+    if (runOneChild (subject, descriptionFile, folder, error).empty())
+        return {};
+
+    return folder;
+}
+
+void hostScan (benchmark::State& state, const Subject* subject, juce::File descriptionFile, bool filesPresent, std::string benchmarkName)
+{
+    juce::String error;
+    const auto config = filesPresent ? filesOfALaterStart (*subject, descriptionFile, error) : juce::File();
+
+    if (filesPresent && config == juce::File())
     {
-        state.SkipWithError (("the first child left no files: " + error).toRawUTF8());
-        config.getFile().deleteRecursively();
+        state.SkipWithError (("the first children left no files: " + error).toRawUTF8());
         return;
     }
 
     for (auto _ : state)
     {
-        const auto figures = runOneChild (*subject, descriptionFile, filesPresent ? config.getFile() : juce::File(), error);
+        const auto figures = runOneScanChild (*subject, config, error);
 
         if (figures.empty())
         {
             state.SkipWithError (error.toRawUTF8());
-            config.getFile().deleteRecursively();
+            return;
+        }
+
+        state.SetIterationTime (figures.at ("scan") / 1000.0);
+        state.counters["scanCpu_ms"] = figures.at ("scanCpu");
+        state.counters["scanResidentMB"] = figures.at ("scanResidentMB");
+        keepSamples (benchmarkName, figures);
+    }
+
+    state.SetLabel (subject->name);
+}
+
+void hostLoad (benchmark::State& state, const Subject* subject, juce::File descriptionFile, bool filesPresent, std::string benchmarkName)
+{
+    std::map<juce::String, double> sums;
+    int runs = 0;
+    juce::String error;
+    const auto config = filesPresent ? filesOfALaterStart (*subject, descriptionFile, error) : juce::File();
+
+    if (filesPresent && config == juce::File())
+    {
+        state.SkipWithError (("the first children left no files: " + error).toRawUTF8());
+        return;
+    }
+
+    for (auto _ : state)
+    {
+        const auto figures = runOneChild (*subject, descriptionFile, config, error);
+
+        if (figures.empty())
+        {
+            state.SkipWithError (error.toRawUTF8());
             return;
         }
 
@@ -236,13 +400,13 @@ void hostLoad (benchmark::State& state, const Subject* subject, juce::File descr
         for (const auto& [key, value] : figures)
             sums[key] += value;
         ++runs;
+        keepSamples (benchmarkName, figures);
     }
 
     for (const auto& [key, value] : sums)
         state.counters[(key + (key == "growthMB" ? "" : "_ms")).toStdString()] = value / runs;
 
     state.SetLabel (subject->name);
-    config.getFile().deleteRecursively();
 }
 
 /** Scans every subject and writes its description into the folder; the
@@ -267,6 +431,74 @@ bool writeDescriptions (const juce::File& folder)
     return true;
 }
 
+/** The medians of every figure, ours beside the do-nothing plug-in's: the
+    ratio for times, the difference for memory. */
+void printMedians()
+{
+    struct Row
+    {
+        const char* family;
+        const char* figure;
+        const char* caption;
+        bool isMemory;
+        bool filesPresent;
+    };
+
+    // With the files present, ours is set beside the blank one, which has
+    // no files.
+    const Row rows[] = {
+        { "HostScan", "scan", "scan", false, false },
+        { "HostScan", "scan", "scan, files present", false, true },
+        { "HostScan", "scanCpu", "scan, processor time", false, false },
+        { "HostScan", "scanCpu", "scan, processor time, present", false, true },
+        { "HostScan", "scanResidentMB", "resident after the scan (MB)", true, false },
+        { "HostScan", "scanResidentMB", "resident after the scan, present", true, true },
+        { "HostLoad", "first", "first instance ready", false, false },
+        { "HostLoad", "first", "first instance ready, files present", false, true },
+        { "HostLoad", "firstCpu", "first instance, processor time", false, false },
+        { "HostLoad", "firstCpu", "first instance, processor time, present", false, true },
+        { "HostLoad", "second", "second instance ready", false, false },
+        { "HostLoad", "second", "second instance, files present", false, true },
+        { "HostLoad", "destroyFirst", "destroy first", false, false },
+        { "HostLoad", "destroySecond", "destroy second", false, false },
+        { "HostLoad", "destroyLast", "destroy last", false, false },
+        { "HostLoad", "growthMB", "resident growth per instance (MB)", true, false },
+    };
+
+    const auto& samples = samplesTaken();
+    const auto medianOf = [&] (const std::string& name, const char* figure) -> double
+    {
+        const auto found = samples.find (name);
+        if (found == samples.end() || found->second.count (figure) == 0)
+            return -1.0;
+
+        return median (found->second.at (figure));
+    };
+
+    std::printf ("\nMedians of the children (ms unless marked), beside the do-nothing plug-in:\n");
+    std::printf ("%-40s %10s %10s %9s %10s %10s %9s\n", "", "VST3", "null VST3", "ratio", "LV2", "null LV2", "ratio");
+
+    for (const auto& row : rows)
+    {
+        std::printf ("%-40s", row.caption);
+
+        for (const auto* format : { "VST3", "LV2" })
+        {
+            const auto ours = medianOf (std::string (row.family) + "/Tessarin/" + format + (row.filesPresent ? "/FilesPresent" : ""), row.figure);
+            const auto blank = medianOf (std::string (row.family) + "/Null/" + format, row.figure);
+
+            if (ours < 0.0 || blank < 0.0)
+                std::printf (" %10s %10s %9s", "-", "-", "-");
+            else if (row.isMemory)
+                std::printf (" %10.2f %10.2f %+8.2f ", ours, blank, ours - blank);
+            else
+                std::printf (" %10.2f %10.2f %8.2fx", ours, blank, blank > 0.0 ? ours / blank : 0.0);
+        }
+
+        std::printf ("\n");
+    }
+}
+
 int runBenchmarks (int argc, char** argv)
 {
     juce::TemporaryFile folder;
@@ -275,21 +507,44 @@ int runBenchmarks (int argc, char** argv)
     if (! writeDescriptions (descriptions))
         return 1;
 
-    // Each sample is one first start: the figures of one child.
+    const auto add = [] (const std::string& name, auto&&... args)
+    {
+        benchmark::RegisterBenchmark (name.c_str(), args..., name)
+            ->Iterations (1)
+            ->Repetitions (5)
+            ->UseManualTime()
+            ->Unit (benchmark::kMillisecond);
+    };
+
+    // Each sample is one start of a host: the figures of one child.
     for (const bool filesPresent : { false, true })
         for (const auto& subject : subjects)
             if (! filesPresent || ! juce::String (subject.name).startsWith ("Null"))
-                benchmark::RegisterBenchmark ((juce::String ("HostLoad/") + subject.name + (filesPresent ? "/FilesPresent" : "")).toRawUTF8(),
-                                              hostLoad, &subject, descriptionFileOf (descriptions, subject), filesPresent)
-                    ->Iterations (1)
-                    ->Repetitions (5)
-                    ->UseManualTime()
-                    ->Unit (benchmark::kMillisecond);
+                add (std::string ("HostScan/") + subject.name + (filesPresent ? "/FilesPresent" : ""),
+                     hostScan, &subject, descriptionFileOf (descriptions, subject), filesPresent);
 
-    benchmark::Initialize (&argc, argv);
+    for (const bool filesPresent : { false, true })
+        for (const auto& subject : subjects)
+            if (! filesPresent || ! juce::String (subject.name).startsWith ("Null"))
+                add (std::string ("HostLoad/") + subject.name + (filesPresent ? "/FilesPresent" : ""),
+                     hostLoad, &subject, descriptionFileOf (descriptions, subject), filesPresent);
+
+    // The children of all benchmarks in a random order, so that a machine
+    // whose load changes during the run weighs on ours and on the blank one
+    // alike. A flag given on the command line comes later and wins.
+    std::vector<char*> arguments (argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert (arguments.begin() + 1, interleaved);
+    auto numArguments = (int) arguments.size();
+    benchmark::Initialize (&numArguments, arguments.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     descriptions.deleteRecursively();
+
+    for (const auto& [subject, folder] : laterStartFolders())
+        folder.deleteRecursively();
+
+    printMedians();
     return 0;
 }
 } // namespace
@@ -299,6 +554,9 @@ int runHostBenchMode (int argc, char** argv)
 {
     if (argc >= 4 && juce::String (argv[1]) == "--host-bench-child")
         return runChild (argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
+
+    if (argc >= 3 && juce::String (argv[1]) == "--host-bench-scan-child")
+        return runScanChild (argv[2], argc >= 4 ? argv[3] : nullptr);
 
     // For a profiler: the descriptions once, then one child by hand.
     if (argc >= 3 && juce::String (argv[1]) == "--host-bench-scan")

@@ -923,6 +923,36 @@ TEST (RecordBankSharing, BanksBuiltFromOneImageShareItsBytesUntilEachFirstChange
     EXPECT_BYTES_EQ (a.getRecord (2), object);
 }
 
+// The factory banks come with the index the build made of them: an image
+// given that index reads exactly as one that indexed the bytes itself, for
+// any record count, though the index stops at the last present record.
+TEST (RecordBankSharing, AConstantImageGivenItsIndexReadsAsOneThatIndexedItsBytes)
+{
+    const std::map<int, juce::MemoryBlock> records { { 1, letters (30) }, { 2, letters (40) }, { 4, letters (30) }, { 5, letters (30) } };
+    const auto bytes = makeBank (ObjectType::FxChain, records);
+    const auto type = toInt (ObjectType::FxChain);
+    const auto all = RecordBank::makeConstantImage (type, bytes.getData(), bytes.getSize(), BankMarkers::highestRecordNumber - 1);
+    ASSERT_NE (all->recordStarts[5], 0);
+    const std::vector<std::int32_t> known (all->recordStarts.begin(), all->recordStarts.begin() + 6);
+
+    for (const int numRecords : { 0, 2, 4, 5, 60 })
+    {
+        const auto indexed = RecordBank::makeConstantImage (type, bytes.getData(), bytes.getSize(), numRecords);
+        const auto given = RecordBank::makeConstantImage (type, bytes.getData(), bytes.getSize(), numRecords, known.data(), known.size());
+
+        EXPECT_EQ (given->recordStarts, indexed->recordStarts) << numRecords;
+        EXPECT_EQ (given->bytes.getData(), bytes.getData()) << numRecords;
+        EXPECT_EQ (given->bytes.getSize(), bytes.getSize()) << numRecords;
+
+        RecordBank a, b;
+        a.build (indexed);
+        b.build (given);
+
+        for (int k = 0; k <= 6; ++k)
+            EXPECT_BYTES_EQ (b.getRecord (k), a.getRecord (k));
+    }
+}
+
 TEST (RecordBankSharing, AChangeLeavesBytesHandedOutBeforeAsTheyWere)
 {
     // A bank changes its own bytes in place, but never those a writer holds.

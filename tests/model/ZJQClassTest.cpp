@@ -1,4 +1,8 @@
 #include "model/ZJQClass.h"
+#include "FactoryBankData.h"
+#include "model/BankFileMark.h"
+#include "model/BankMarkers.h"
+#include "model/ByteDigest.h"
 #include "model/Factory_Banks_Tamro.h"
 #include "model/Factory_Multi_A_Tamro.h"
 #include "model/Factory_Multi_B_Tamro.h"
@@ -7,6 +11,10 @@
 #include "tests/support/FactoryModel.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -279,6 +287,96 @@ TEST (ZJQClass, ABankFileHoldingTheFactoryBankReadsTheProgramsOwnBytes)
     }
 }
 
+// A bank file found to hold the factory bank is marked, so that the next
+// start takes it for that bank without reading it: shown by changing a byte
+// in place and setting the file's time back, which the mark cannot see. A
+// file found to hold other bytes is not marked: the same change then reads.
+TEST (ZJQClass, ABankFileFoundToHoldTheFactoryBankIsNotReadAgain)
+{
+    if (! FactoryModel::factoryBanksBuiltIn())
+        GTEST_SKIP() << "no factory banks built in";
+
+    const auto settle = [] (const juce::File& file)
+    {
+        const timespec aMinuteAgo { std::time (nullptr) - 60, 123456789 };
+        const timespec times[2] = { aMinuteAgo, aMinuteAgo };
+        ::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0);
+    };
+
+    const auto flipAByteInPlace = [] (const juce::File& file, juce::int64 position)
+    {
+        struct stat before
+        {
+        };
+        ::stat (file.getFullPathName().toRawUTF8(), &before);
+        juce::MemoryBlock byte;
+        {
+            auto in = file.createInputStream();
+            in->setPosition (position);
+            in->readIntoMemoryBlock (byte, 1);
+        }
+        {
+            juce::FileOutputStream out (file);
+            out.setPosition (position);
+            out.writeByte ((char) (byte[0] ^ 0x01));
+        }
+        const timespec times[2] = { before.st_mtim, before.st_mtim };
+        ::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0);
+    };
+
+    for (const bool holdsTheFactoryBank : { true, false })
+    {
+        for (auto type : bankTypes)
+        {
+            TemporaryFolder folder;
+            const auto probe = folder.getFolder().getChildFile ("probe");
+            probe.replaceWithText ("probe");
+            settle (probe);
+
+            if (! BankFileMark::set (probe, "probe", BankFileMark::stampOf (probe)))
+                GTEST_SKIP() << "this file system keeps no extended attributes or no fine file times";
+
+            const auto* factoryData = type == ObjectType::Program ? Factory_Banks_Tamro::getProgramBankData()
+                                      : type == ObjectType::Setup ? Factory_Multi_A_Tamro::getPieceData()
+                                                                  : Factory_Banks_Tamro::getFxChainBankData();
+            juce::MemoryBlock bytes (factoryData, factorySize (type));
+
+            if (! holdsTheFactoryBank)
+                bytes[100] = (char) (bytes[100] ^ 0x01);
+
+            const auto file = ZJQClass::bankFileFor (folder.getFolder(), toInt (type));
+            ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+            settle (file);
+            const auto what = juce::String ((int) holdsTheFactoryBank) + " type " + juce::String (toInt (type));
+
+            {
+                ZJQClass first;
+                first.setBankFolder (folder.getFolder());
+                first.loadBank (toInt (type));
+                ASSERT_EQ (first.bankForType (toInt (type))->getSharedData()->getData() == factoryData, holdsTheFactoryBank) << what;
+            }
+
+            const auto middle = (juce::int64) bytes.getSize() / 2;
+            flipAByteInPlace (file, middle);
+            bytes[(size_t) middle] = (char) (bytes[(size_t) middle] ^ 0x01);
+
+            ZJQClass next;
+            next.setBankFolder (folder.getFolder());
+            next.loadBank (toInt (type));
+            const auto& bank = *next.bankForType (toInt (type));
+
+            if (holdsTheFactoryBank)
+            {
+                EXPECT_EQ (bank.getSharedData()->getData(), factoryData) << what;
+            }
+            else
+            {
+                EXPECT_EQ (bank.getData(), bytes) << what;
+            }
+        }
+    }
+}
+
 TEST (ZJQClass, LoadBankOfATypeWithoutABankChangesNothing)
 {
     TemporaryFolder folder;
@@ -487,6 +585,57 @@ TEST (ZJQClass, FactoryBanksHaveTheirDeclaredSizesAndAreReadInPlace)
     ASSERT_TRUE (model.programBank->bank.removeRecordPayload (5));
     EXPECT_NE (model.programBank->bank.getSharedData()->getData(), Factory_Banks_Tamro::getProgramBankData());
     EXPECT_EQ (std::memcmp (Factory_Banks_Tamro::getProgramBankData(), programs.getData(), programs.getSize()), 0);
+}
+
+// The build indexes each factory bank and takes the digest of each of its
+// pieces, so that no bank page is read before a record is: both must be
+// those of the bytes built in, or the banks would read wrong records, or take
+// a bank file for the factory bank. The index is checked as the model loads
+// it and whole, as far as any record count reaches.
+TEST (ZJQClass, EachFactoryBankComesWithTheIndexAndDigestsOfItsBytes)
+{
+    if (! FactoryModel::factoryBanksBuiltIn())
+        GTEST_SKIP() << "no factory banks built in";
+
+    struct Case
+    {
+        ObjectType type;
+        const tamro::factory::BankIndex& index;
+        int numRecords;
+        std::vector<const tamro::factory::ConstantBank*> pieces;
+    };
+
+    const Case cases[] = {
+        { ObjectType::Program, tamro::factory::programBankIndex, ZJQClass::programRecordCount, { &tamro::factory::programBank } },
+        { ObjectType::Setup, tamro::factory::setupBankIndex, ZJQClass::setupRecordCount, { &tamro::factory::setupPieceA, &tamro::factory::setupPieceB } },
+        { ObjectType::FxChain, tamro::factory::fxChainBankIndex, ZJQClass::fxChainRecordCount, { &tamro::factory::fxChainBank } },
+    };
+
+    FactoryModel factory (false);
+
+    for (const auto& c : cases)
+    {
+        const auto type = toInt (c.type);
+        const auto& bank = *factory.model().bankForType (type);
+        const auto bytes = bank.getSharedData();
+        ASSERT_EQ (bytes->getSize(), factorySize (c.type)) << type;
+
+        for (const auto* piece : c.pieces)
+            EXPECT_EQ (ByteDigest::of (piece->data, piece->size), piece->digest) << type;
+
+        const auto indexed = RecordBank::makeConstantImage (type, bytes->getData(), bytes->getSize(), c.numRecords);
+        std::vector<int> loaded;
+        for (int k = 0; k < bank.getNumSlots(); ++k)
+            loaded.push_back (bank.getRecordStart (k));
+        EXPECT_EQ (loaded, indexed->recordStarts) << type;
+        EXPECT_GT (bank.getRecordLength (1), 0) << type;
+
+        const auto all = RecordBank::makeConstantImage (type, bytes->getData(), bytes->getSize(), BankMarkers::highestRecordNumber - 1);
+        ASSERT_LE (c.index.numSlots, all->recordStarts.size()) << type;
+        std::vector<int> known (all->recordStarts.size(), 0);
+        std::copy_n (c.index.recordStarts, c.index.numSlots, known.begin());
+        EXPECT_EQ (known, all->recordStarts) << type;
+    }
 }
 
 TEST (ZJQClass, FirstStartLoadsTheFactoryBanksAndStartUpObjects)
