@@ -3,6 +3,7 @@
 #include "pages/LibClass.h"
 #include "pages/Plugin_Bank.h"
 #include "pages/Plugin_File.h"
+#include "pages/StsFile.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/ScriptedFileDialog.h"
