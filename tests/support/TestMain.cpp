@@ -1,4 +1,5 @@
 #include "editor/VanticAudioProcessorEditor.h"
+#include "support/HostXErrors.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -7,6 +8,7 @@
 // timer exists; one initialiser lives for the whole test process.
 int main (int argc, char** argv)
 {
+    tolerateXErrorsAsAHostDoes();
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
     // Processors open the plug-in's own editor, as in the plug-in.
