@@ -502,6 +502,17 @@ void MidiCntrState::writeBankFile (const RecordBank& bank, juce::uint64 countAtL
     FileWriter::writeWhole (file, bytes->getData(), bytes->getSize());
 }
 
+void MidiCntrState::prefaultQueues() noexcept
+{
+    if (queuesPrefaulted.exchange (true))
+        return;
+
+    queues.prefault();
+
+    if (ports != nullptr)
+        ports->prefault();
+}
+
 juce::String MidiCntrState::getModelName() const
 {
     const juce::ScopedLock hold (engineLock);

@@ -322,6 +322,14 @@ public:
         ProgramNumber rows, bank half first. */
     void queueHostProgramHalves (int channel, int program);
 
+    /** Gives the queues that the audio and MIDI input threads push to (the
+        engine's and the ports') their pages, once in the engine's life, so
+        that no push takes a page fault. They are left untouched until then,
+        so that an instance a host only scans never pays for them. The
+        processor calls it when it is prepared to play, off the audio thread
+        and before the audio thread first runs. */
+    void prefaultQueues() noexcept;
+
     /** Announces queued host changes; the processor listens to it. */
     HandlerComp& getHandlerComp() noexcept { return queues.getHandlerComp(); }
 
@@ -366,6 +374,8 @@ private:
     /** The banks' modification counts right after start-up loaded them:
         program, setup, effect chains. */
     std::array<juce::uint64, 3> bankCountsAtLoad {};
+
+    std::atomic<bool> queuesPrefaulted { false };
 
     std::unique_ptr<MidiBackend> ownedMidiBackend;
     MidiBackend* midiBackend = nullptr;
