@@ -1,9 +1,12 @@
 #include "engine/FileWriter.h"
 
+#include "engine/ProgramFileRegion.h"
+
 #include <algorithm>
 #include <cstring>
 
 #if ! JUCE_WINDOWS
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -17,6 +20,38 @@ const char* const incompleteWrite = "Not every byte could be written: the disk m
 juce::Result failedBecause (const juce::Result& status, const char* fallback)
 {
     return status.failed() ? status : juce::Result::fail (fallback);
+}
+
+/** Fills the new file with the program's constant bytes straight from the
+    binary's file and syncs it to the disk. False, with no file left, when
+    that could not be done: the caller then writes the bytes itself. */
+bool copiedFromProgramFile (const juce::File& file, const void* data, size_t numBytes)
+{
+#if JUCE_WINDOWS
+    juce::ignoreUnused (file, data, numBytes);
+    return false;
+#else
+    const auto region = ProgramFileRegion::of (data, numBytes);
+
+    if (! region.isValid())
+        return false;
+
+    const auto out = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+
+    if (out < 0)
+        return false;
+
+    // The sync before the rename, as for any write.
+    const auto copied = region.copyTo (out) && ::fsync (out) == 0;
+
+    if (::close (out) != 0 || ! copied)
+    {
+        file.deleteFile();
+        return false;
+    }
+
+    return true;
+#endif
 }
 } // namespace
 
@@ -76,6 +111,16 @@ bool FileWriter::isReadOnly (const juce::File& file)
 
 juce::Result FileWriter::write (const juce::File& target, const void* data, size_t numBytes)
 {
+    return replace (target, data, numBytes, false);
+}
+
+juce::Result FileWriter::writeProgramData (const juce::File& target, const void* data, size_t numBytes)
+{
+    return replace (target, data, numBytes, true);
+}
+
+juce::Result FileWriter::replace (const juce::File& target, const void* data, size_t numBytes, bool isProgramData)
+{
     if (target == juce::File())
         return juce::Result::fail ("No file was given.");
 
@@ -99,6 +144,7 @@ juce::Result FileWriter::write (const juce::File& target, const void* data, size
 
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
 
+    if (! (isProgramData && numBytes > 0 && copiedFromProgramFile (temporary.getFile(), data, numBytes)))
     {
         juce::FileOutputStream out (temporary.getFile());
 

@@ -21,6 +21,14 @@ struct FileWriter
 
     static juce::Result write (const juce::File& target, const juce::MemoryBlock& data);
 
+    /** write(), for constant data of the program (read-only data of the
+        binary the system loaded: the factory banks). Where the system can,
+        the bytes are copied from the binary's file by the system itself
+        (see ProgramFileRegion), so that this process reads none of them;
+        elsewhere, and for any other bytes, they are written as write() does.
+        What ends up in the target is the same. */
+    static juce::Result writeProgramData (const juce::File& target, const void* data, size_t numBytes);
+
     /** write(), for callers that need no reason. */
     static bool writeWhole (const juce::File& target, const void* data, size_t numBytes);
 
@@ -35,4 +43,7 @@ struct FileWriter
         its owner marked read-only, and the rename a write ends with would
         replace such a file whatever its bits say. */
     static bool isReadOnly (const juce::File& file);
+
+private:
+    static juce::Result replace (const juce::File& target, const void* data, size_t numBytes, bool isProgramData);
 };

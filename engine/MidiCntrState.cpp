@@ -497,9 +497,14 @@ void MidiCntrState::writeBankFile (const RecordBank& bank, juce::uint64 countAtL
         return;
 
     // Whole or not at all: a failed write leaves the previous file. The
-    // bytes of the moment, without a copy of the bank.
+    // bytes of the moment, without a copy of the bank; a factory bank's
+    // straight from the plug-in's binary, without reading its megabytes.
     const auto bytes = bank.getSharedData();
-    FileWriter::writeWhole (file, bytes->getData(), bytes->getSize());
+
+    if (bytes->isConstant())
+        FileWriter::writeProgramData (file, bytes->getData(), bytes->getSize());
+    else
+        FileWriter::writeWhole (file, bytes->getData(), bytes->getSize());
 }
 
 void MidiCntrState::prefaultQueues() noexcept
