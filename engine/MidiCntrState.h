@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineQueues.h"
+#include "engine/FileWriter.h"
 #include "engine/InputMute.h"
 #include "engine/LatencySettings.h"
 #include "engine/MIDI_OUTListener.h"
@@ -361,10 +362,11 @@ private:
     /** The SysEx bytes collected so far (MIDI input thread only). */
     SysExAssembler sysexBuffer;
 
-    /** Writes a bank's file when this instance changed the bank, or when
-        there is no usable file yet; otherwise another instance's bank in
-        the shared file stays as it is. */
-    void writeBankFile (const RecordBank& bank, juce::uint64 countAtLoad, const juce::File& file) const;
+    /** Begins the write of a bank's file when this instance changed the
+        bank, or when there is no usable file yet; otherwise another
+        instance's bank in the shared file stays as it is (and the write
+        returned has nothing to do). */
+    FileWriter::Begun beginBankFile (const RecordBank& bank, juce::uint64 countAtLoad, const juce::File& file) const;
 
     const juce::File dataFolder;
     const juce::File hostExecutable;

@@ -273,3 +273,36 @@ TEST_F (FileWriterTest, ProgramDataIsWrittenWithoutBeingReadIntoTheProcess)
     EXPECT_EQ (writtenBytes (target), ordinary);
     EXPECT_EQ (namesIn (folder), juce::StringArray ("O_SetupData.dat"));
 }
+
+// The engine begins its bank files' writes together, so that their bytes
+// reach the disk side by side, and finishes them in turn.
+TEST_F (FileWriterTest, ABegunWriteReplacesItsTargetOnlyWhenFinished)
+{
+    const auto existing = folder.getChildFile ("O_ProgramData.dat");
+    const auto missing = folder.getChildFile ("O_SetupData.dat");
+    const auto dropped = folder.getChildFile ("O_FX_Chain_Data.dat");
+    ASSERT_TRUE (FileWriter::writeWhole (existing, utf8BytesOf ("old programs")));
+    ASSERT_TRUE (FileWriter::writeWhole (dropped, utf8BytesOf ("old chains")));
+
+    const auto programs = patternOf (300000);
+    const auto setups = patternOf (5000);
+    auto first = FileWriter::begin (existing, programs.getData(), programs.getSize());
+    auto second = FileWriter::begin (missing, setups.getData(), setups.getSize());
+    auto failed = FileWriter::begin (folder, setups.getData(), setups.getSize());
+
+    {
+        auto unfinished = FileWriter::begin (dropped, setups.getData(), setups.getSize());
+    }
+
+    EXPECT_EQ (writtenBytes (existing), utf8BytesOf ("old programs"));
+    EXPECT_FALSE (missing.exists());
+
+    EXPECT_TRUE (first.finish().wasOk());
+    EXPECT_TRUE (second.finish().wasOk());
+    EXPECT_EQ (failed.finish().getErrorMessage(), "A folder of that name is in the way.");
+
+    EXPECT_EQ (writtenBytes (existing), programs);
+    EXPECT_EQ (writtenBytes (missing), setups);
+    EXPECT_EQ (writtenBytes (dropped), utf8BytesOf ("old chains"));
+    EXPECT_EQ (namesIn (folder), juce::StringArray ("O_FX_Chain_Data.dat", "O_ProgramData.dat", "O_SetupData.dat"));
+}
