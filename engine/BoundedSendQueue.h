@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/MemoryPages.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -15,9 +17,10 @@
     capacity is rounded up to a power of two.
 
     The sequence numbers lie apart from the items, whose room is left
-    untouched until a push first fills it: a queue of large items (whole MIDI
-    blocks) that is rarely used costs its owner neither the time to clear it
-    nor resident memory. */
+    untouched until a push first fills it or the owner prefaults it: a queue
+    of large items (whole MIDI blocks) that is rarely used costs an instance
+    that never plays neither the time to clear it nor resident memory (see
+    MemoryPages). */
 template <typename Item>
 class BoundedSendQueue
 {
@@ -28,7 +31,7 @@ public:
         : capacity (roundUp (minimumCapacity))
         , mask (capacity - 1)
         , sequences (new std::atomic<size_t>[capacity])
-        , items (new Room[capacity])
+        , items (MemoryPages::canPrefault() ? new Room[capacity] : new Room[capacity]())
     {
         for (size_t i = 0; i < capacity; ++i)
             sequences[i].store (i, std::memory_order_relaxed);
@@ -95,6 +98,10 @@ public:
     }
 
     size_t getCapacity() const noexcept { return capacity; }
+
+    /** Gives the items' room its pages now, so that no push takes a page
+        fault; any thread, while others push and pop. */
+    void prefault() noexcept { MemoryPages::prefault (items.get(), capacity * sizeof (Room)); }
 
 private:
     /** Room for one item; no object until a push copies one in. */

@@ -11,6 +11,14 @@ EngineQueues::EngineQueues (Clock c)
 
 EngineQueues::~EngineQueues() = default;
 
+void EngineQueues::prefault() noexcept
+{
+    statusQueue.prefault();
+    parameterQueue.prefault();
+    keptParameterEvents.prefault();
+    hostChangeQueue.prefault();
+}
+
 //==============================================================================
 void EngineQueues::pushStatusEvent (int word)
 {

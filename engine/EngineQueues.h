@@ -112,6 +112,12 @@ public:
 
     void clearToHostMessages();
 
+    //==============================================================================
+    /** Gives the queues' room, left untouched until now, its pages, so that
+        no push takes a page fault, on the audio thread least of all (see
+        MemoryPages). Any thread but the audio thread; needs no lock. */
+    void prefault() noexcept;
+
 private:
     void notifyStateListeners();
     void moveKeptParameterEventsLocked() noexcept;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/MemoryPages.h"
+
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -17,6 +19,17 @@ class EventRing
 
 public:
     static constexpr int capacity = Capacity;
+
+    EventRing() noexcept
+    {
+        if (! MemoryPages::canPrefault())
+            slots.fill (Word {});
+    }
+
+    /** Gives the ring's room its pages now, so that no push takes a page
+        fault (see MemoryPages). Reads and writes no word: the owner's lock
+        need not be held. */
+    void prefault() noexcept { MemoryPages::prefault (slots.data(), sizeof (slots)); }
 
     /** Appends a word; when full, the oldest word gives way. Returns false when
         a word was dropped to make room. */
@@ -61,7 +74,7 @@ private:
     static constexpr int mask = Capacity - 1;
 
     // Not cleared: only the words pushed since are ever read, and a ring
-    // that stays empty costs no page of memory.
+    // that stays empty costs no page of memory until it is prefaulted.
     std::array<Word, (size_t) Capacity> slots;
     int head = 0;
     int count = 0;

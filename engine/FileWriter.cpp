@@ -1,9 +1,12 @@
 #include "engine/FileWriter.h"
 
+#include "engine/ProgramFileRegion.h"
+
 #include <algorithm>
 #include <cstring>
 
 #if ! JUCE_WINDOWS
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -17,6 +20,55 @@ const char* const incompleteWrite = "Not every byte could be written: the disk m
 juce::Result failedBecause (const juce::Result& status, const char* fallback)
 {
     return status.failed() ? status : juce::Result::fail (fallback);
+}
+
+/** Has the system start writing the file's bytes to the disk now, without
+    waiting for them: the next file is written meanwhile. Where the system
+    cannot be asked, they go when it decides, or when the file is synced. */
+void startWritingToDisk (const juce::File& file)
+{
+#if JUCE_LINUX
+    const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+
+    if (fd >= 0)
+    {
+        ::sync_file_range (fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close (fd);
+    }
+#else
+    juce::ignoreUnused (file);
+#endif
+}
+
+/** Fills the new file with the program's constant bytes straight from the
+    binary's file. False, with no file left, when that could not be done:
+    the caller then writes the bytes itself. */
+bool copiedFromProgramFile (const juce::File& file, const void* data, size_t numBytes)
+{
+#if JUCE_WINDOWS
+    juce::ignoreUnused (file, data, numBytes);
+    return false;
+#else
+    const auto region = ProgramFileRegion::of (data, numBytes);
+
+    if (! region.isValid())
+        return false;
+
+    const auto out = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+
+    if (out < 0)
+        return false;
+
+    const auto copied = region.copyTo (out);
+
+    if (::close (out) != 0 || ! copied)
+    {
+        file.deleteFile();
+        return false;
+    }
+
+    return true;
+#endif
 }
 } // namespace
 
@@ -76,54 +128,112 @@ bool FileWriter::isReadOnly (const juce::File& file)
 
 juce::Result FileWriter::write (const juce::File& target, const void* data, size_t numBytes)
 {
+    return begin (target, data, numBytes).finish();
+}
+
+juce::Result FileWriter::writeProgramData (const juce::File& target, const void* data, size_t numBytes)
+{
+    return beginProgramData (target, data, numBytes).finish();
+}
+
+FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data, size_t numBytes)
+{
+    return begin (target, data, numBytes, false);
+}
+
+FileWriter::Begun FileWriter::beginProgramData (const juce::File& target, const void* data, size_t numBytes)
+{
+    return begin (target, data, numBytes, true);
+}
+
+FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data, size_t numBytes, bool isProgramData)
+{
     if (target == juce::File())
-        return juce::Result::fail ("No file was given.");
+        return Begun (juce::Result::fail ("No file was given."));
 
     if (target.isDirectory())
-        return juce::Result::fail ("A folder of that name is in the way.");
+        return Begun (juce::Result::fail ("A folder of that name is in the way."));
 
     if (numBytes > 0 && data == nullptr)
-        return juce::Result::fail ("Nothing to write.");
+        return Begun (juce::Result::fail ("Nothing to write."));
 
     if (const auto folder = target.getParentDirectory().createDirectory(); folder.failed())
-        return folder;
+        return Begun (folder);
 
     // Every instance saves its settings and arrangements when it goes, most
     // often unchanged: a file that already holds the bytes is left alone
     // rather than written and synced to the disk again.
     if (holdsExactly (target, data, numBytes))
-        return juce::Result::ok();
+        return Begun (juce::Result::ok());
 
     if (isReadOnly (target))
-        return juce::Result::fail ("The file is read-only.");
+        return Begun (juce::Result::fail ("The file is read-only."));
 
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    auto temporary = std::make_unique<juce::TemporaryFile> (target, juce::TemporaryFile::useHiddenFile);
 
+    if (! (isProgramData && numBytes > 0 && copiedFromProgramFile (temporary->getFile(), data, numBytes)))
     {
-        juce::FileOutputStream out (temporary.getFile());
+        // Unbuffered: the one write reports every failure here.
+        juce::FileOutputStream out (temporary->getFile(), 0);
 
         if (! out.openedOk())
-            return failedBecause (out.getStatus(), "The file could not be created.");
+            return Begun (failedBecause (out.getStatus(), "The file could not be created."));
 
         if (numBytes > 0 && ! out.write (data, numBytes))
-            return failedBecause (out.getStatus(), incompleteWrite);
+            return Begun (failedBecause (out.getStatus(), incompleteWrite));
+    }
 
-        // flush() also syncs the file to the disk, so the rename below can
-        // never publish a file whose bytes are still only in memory.
-        out.flush();
+    startWritingToDisk (temporary->getFile());
+    return Begun (std::move (temporary), numBytes);
+}
 
-        if (out.getStatus().failed())
-            return out.getStatus();
+//==============================================================================
+FileWriter::Begun::Begun (juce::Result finishedWith)
+    : result (std::move (finishedWith))
+{
+}
+
+FileWriter::Begun::Begun (std::unique_ptr<juce::TemporaryFile> written, size_t numBytes)
+    : temporary (std::move (written))
+    , size (numBytes)
+{
+}
+
+FileWriter::Begun::Begun (Begun&&) noexcept = default;
+FileWriter::Begun& FileWriter::Begun::operator= (Begun&&) noexcept = default;
+FileWriter::Begun::~Begun() = default;
+
+juce::Result FileWriter::Begun::finish()
+{
+    if (temporary == nullptr)
+        return result;
+
+    const auto file = temporary->getFile();
+
+    {
+        // Synced before the rename, so that the rename can never publish a
+        // file whose bytes are still only in memory: a crash leaves the old
+        // file or the whole new one. (flush() syncs.)
+        juce::FileOutputStream again (file, 0);
+
+        if (! again.openedOk())
+            result = failedBecause (again.getStatus(), incompleteWrite);
+        else
+        {
+            again.flush();
+            result = again.getStatus();
+        }
     }
 
     // The size on disk is the final word on a short write.
-    if (temporary.getFile().getSize() != (juce::int64) numBytes)
-        return juce::Result::fail (incompleteWrite);
+    if (result.wasOk() && file.getSize() != (juce::int64) size)
+        result = juce::Result::fail (incompleteWrite);
 
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("The file could not be replaced.");
+    if (result.wasOk() && ! temporary->overwriteTargetFileWithTemporary())
+        result = juce::Result::fail ("The file could not be replaced.");
 
-    return juce::Result::ok();
+    temporary.reset();
+    return result;
 }
 
 juce::Result FileWriter::write (const juce::File& target, const juce::MemoryBlock& data)

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 /** Writes the engine's files whole and safely.
 
     The new content goes into a temporary file beside the target, which is then
@@ -21,6 +23,28 @@ struct FileWriter
 
     static juce::Result write (const juce::File& target, const juce::MemoryBlock& data);
 
+    /** write(), for constant data of the program (read-only data of the
+        binary the system loaded: the factory banks). Where the system can,
+        the bytes are copied from the binary's file by the system itself
+        (see ProgramFileRegion), so that this process reads none of them;
+        elsewhere, and for any other bytes, they are written as write() does.
+        What ends up in the target is the same. */
+    static juce::Result writeProgramData (const juce::File& target, const void* data, size_t numBytes);
+
+    /** A write begun: the new bytes lie in a temporary file beside the target
+        and are on their way to the disk, and finish() waits until they are
+        there before it puts the file in the target's place. Writes begun one
+        after the other reach the disk side by side, each finish() waiting
+        only for what is left of its file. Dropped unfinished, a write leaves
+        the target as it was. */
+    class Begun;
+
+    /** The first half of write() and writeProgramData(): the checks and the
+        writing of the bytes. A write that fails here or needs no file is
+        finished already; finish() then gives its result. */
+    static Begun begin (const juce::File& target, const void* data, size_t numBytes);
+    static Begun beginProgramData (const juce::File& target, const void* data, size_t numBytes);
+
     /** write(), for callers that need no reason. */
     static bool writeWhole (const juce::File& target, const void* data, size_t numBytes);
 
@@ -35,4 +59,33 @@ struct FileWriter
         its owner marked read-only, and the rename a write ends with would
         replace such a file whatever its bits say. */
     static bool isReadOnly (const juce::File& file);
+
+private:
+    static Begun begin (const juce::File& target, const void* data, size_t numBytes, bool isProgramData);
+};
+
+class FileWriter::Begun
+{
+public:
+    /** A write that had nothing to write: finished, and fine. */
+    static Begun nothingToDo() { return Begun (juce::Result::ok()); }
+
+    Begun (Begun&&) noexcept;
+    Begun& operator= (Begun&&) noexcept;
+    ~Begun();
+
+    /** Waits until the bytes are on the disk, then replaces the target by
+        them. What write() would have returned; a second call returns the
+        same again. */
+    juce::Result finish();
+
+private:
+    friend struct FileWriter;
+
+    explicit Begun (juce::Result finishedWith);
+    Begun (std::unique_ptr<juce::TemporaryFile> written, size_t numBytes);
+
+    juce::Result result = juce::Result::ok();
+    std::unique_ptr<juce::TemporaryFile> temporary;
+    size_t size = 0;
 };

@@ -1,10 +1,12 @@
 #include "engine/HostChangeQueue.h"
 
+#include "engine/MemoryPages.h"
+
 #include <algorithm>
 
 HostChangeQueue::HostChangeQueue()
-    : entries ((size_t) capacity)
-    , scratch ((size_t) capacity)
+    : entries ((size_t) capacity, ! MemoryPages::canPrefault())
+    , scratch ((size_t) capacity, ! MemoryPages::canPrefault())
     , latestOfRow ((size_t) directRows, -1)
 {
 }
@@ -24,6 +26,12 @@ void HostChangeQueue::push (int row, int value) noexcept
 
     entries[(size_t) count] = { row, value };
     ++count;
+}
+
+void HostChangeQueue::prefault() noexcept
+{
+    MemoryPages::prefault (entries.get(), (size_t) capacity * sizeof (HostChange));
+    MemoryPages::prefault (scratch.get(), (size_t) capacity * sizeof (Numbered));
 }
 
 void HostChangeQueue::takeAll (std::vector<HostChange>& destination)

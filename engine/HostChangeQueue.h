@@ -38,6 +38,11 @@ public:
 
     void clear() noexcept { count = 0; }
 
+    /** Gives the queue's room its pages now, so that no push takes a page
+        fault (see MemoryPages). Reads and writes no entry: the owner's lock
+        need not be held. */
+    void prefault() noexcept;
+
 private:
     struct Numbered
     {
@@ -52,8 +57,8 @@ private:
     void foldToLatestPerRow() noexcept;
     bool foldDirectly() noexcept;
 
-    // Room that is only touched as it fills: a queue that no host drains
-    // costs no time or resident memory until it does fill.
+    // Room that is only touched as it fills or is prefaulted: a queue that
+    // no host drains costs no time or resident memory until then.
     juce::HeapBlock<HostChange> entries;
     juce::HeapBlock<Numbered> scratch;
     std::vector<int> latestOfRow;

@@ -135,6 +135,12 @@ public:
         and the playing mode at once. */
     void sendParameterMessage (const InstrumentProtocol::ParameterMessage& message, int delayMs, double sampleRate);
 
+    /** Gives the queue of blocks waiting for the lock, left untouched until
+        now, its pages, so that no send takes a page fault, on the audio
+        thread least of all (see MemoryPages). Any thread but the audio
+        thread, while others send. */
+    void prefault() noexcept { queuedSends.prefault(); }
+
     /** Blocks dropped since construction (full queue, oversized block while
         another thread held the lock). */
     uint64_t getDroppedSendCount() const noexcept { return droppedSends.load(); }

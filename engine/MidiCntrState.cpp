@@ -203,9 +203,14 @@ MidiCntrState::~MidiCntrState()
 {
     settingsFile (1);
 
-    writeBankFile (model.programBank->bank, bankCountsAtLoad[0], programBankFile());
-    writeBankFile (model.setupBank->bank, bankCountsAtLoad[1], setupBankFile());
-    writeBankFile (model.fxChainBank->bank, bankCountsAtLoad[2], fxChainBankFile());
+    // The banks' bytes reach the disk side by side; each file then takes its
+    // place in turn, once its own bytes are there.
+    FileWriter::Begun banks[] = { beginBankFile (model.programBank->bank, bankCountsAtLoad[0], programBankFile()),
+                                  beginBankFile (model.setupBank->bank, bankCountsAtLoad[1], setupBankFile()),
+                                  beginBankFile (model.fxChainBank->bank, bankCountsAtLoad[2], fxChainBankFile()) };
+
+    for (auto& bank : banks)
+        bank.finish();
 
     // Closes the input before any member goes: no callback may reach a
     // half-destroyed engine.
@@ -480,7 +485,7 @@ void MidiCntrState::reopenSavedPort (bool isInput)
     }
 }
 
-void MidiCntrState::writeBankFile (const RecordBank& bank, juce::uint64 countAtLoad, const juce::File& file) const
+FileWriter::Begun MidiCntrState::beginBankFile (const RecordBank& bank, juce::uint64 countAtLoad, const juce::File& file) const
 {
     // Several instances share the file. One that changed nothing must not
     // write its start-up copy over what another has received since; an
@@ -488,18 +493,32 @@ void MidiCntrState::writeBankFile (const RecordBank& bank, juce::uint64 countAtL
     const bool changedHere = bank.getModificationCount() != countAtLoad;
 
     if (! changedHere && file.existsAsFile() && file.getSize() > 0)
-        return;
+        return FileWriter::Begun::nothingToDo();
 
     // A missing file is written by the last instance holding the same bytes
     // unchanged: a host re-creating an instance would otherwise sync the
     // whole bank to the disk while the new one starts.
     if (! changedHere && model.leaveMissingBankFileToAnother (bank.getObjectType()))
-        return;
+        return FileWriter::Begun::nothingToDo();
 
     // Whole or not at all: a failed write leaves the previous file. The
-    // bytes of the moment, without a copy of the bank.
+    // bytes of the moment, without a copy of the bank; a factory bank's
+    // straight from the plug-in's binary, without reading its megabytes.
     const auto bytes = bank.getSharedData();
-    FileWriter::writeWhole (file, bytes->getData(), bytes->getSize());
+
+    return bytes->isConstant() ? FileWriter::beginProgramData (file, bytes->getData(), bytes->getSize())
+                               : FileWriter::begin (file, bytes->getData(), bytes->getSize());
+}
+
+void MidiCntrState::prefaultQueues() noexcept
+{
+    if (queuesPrefaulted.exchange (true))
+        return;
+
+    queues.prefault();
+
+    if (ports != nullptr)
+        ports->prefault();
 }
 
 juce::String MidiCntrState::getModelName() const

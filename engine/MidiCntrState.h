@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineQueues.h"
+#include "engine/FileWriter.h"
 #include "engine/InputMute.h"
 #include "engine/LatencySettings.h"
 #include "engine/MIDI_OUTListener.h"
@@ -322,6 +323,14 @@ public:
         ProgramNumber rows, bank half first. */
     void queueHostProgramHalves (int channel, int program);
 
+    /** Gives the queues that the audio and MIDI input threads push to (the
+        engine's and the ports') their pages, once in the engine's life, so
+        that no push takes a page fault. They are left untouched until then,
+        so that an instance a host only scans never pays for them. The
+        processor calls it when it is prepared to play, off the audio thread
+        and before the audio thread first runs. */
+    void prefaultQueues() noexcept;
+
     /** Announces queued host changes; the processor listens to it. */
     HandlerComp& getHandlerComp() noexcept { return queues.getHandlerComp(); }
 
@@ -353,10 +362,11 @@ private:
     /** The SysEx bytes collected so far (MIDI input thread only). */
     SysExAssembler sysexBuffer;
 
-    /** Writes a bank's file when this instance changed the bank, or when
-        there is no usable file yet; otherwise another instance's bank in
-        the shared file stays as it is. */
-    void writeBankFile (const RecordBank& bank, juce::uint64 countAtLoad, const juce::File& file) const;
+    /** Begins the write of a bank's file when this instance changed the
+        bank, or when there is no usable file yet; otherwise another
+        instance's bank in the shared file stays as it is (and the write
+        returned has nothing to do). */
+    FileWriter::Begun beginBankFile (const RecordBank& bank, juce::uint64 countAtLoad, const juce::File& file) const;
 
     const juce::File dataFolder;
     const juce::File hostExecutable;
@@ -366,6 +376,8 @@ private:
     /** The banks' modification counts right after start-up loaded them:
         program, setup, effect chains. */
     std::array<juce::uint64, 3> bankCountsAtLoad {};
+
+    std::atomic<bool> queuesPrefaulted { false };
 
     std::unique_ptr<MidiBackend> ownedMidiBackend;
     MidiBackend* midiBackend = nullptr;

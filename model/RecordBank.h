@@ -70,6 +70,9 @@ public:
         const void* getData() const noexcept { return constantData != nullptr ? constantData : own.getData(); }
         size_t getSize() const noexcept { return constantData != nullptr ? constantSize : own.getSize(); }
 
+        /** Whether the bytes are constant data of the program. */
+        bool isConstant() const noexcept { return constantData != nullptr; }
+
     private:
         friend class RecordBank;
 

@@ -80,6 +80,10 @@ const juce::String VanticAudioProcessor::getName() const { return "Tessarin VST"
 
 void VanticAudioProcessor::prepareToPlay (double rate, int samplesPerBlock)
 {
+    // A host's scan never prepares: only an instance that plays pays for
+    // its queues' memory, and its audio thread takes no page fault in them.
+    engine.prefaultQueues();
+
     const auto wholeRate = std::trunc (rate);
     engine.sampleRate.store (wholeRate);
     engine.sampleRateIndex.store (LatencySettings::sampleRateIndexOf (wholeRate));

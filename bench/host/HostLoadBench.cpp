@@ -263,14 +263,25 @@ std::map<juce::String, double> runChildProcess (const juce::StringArray& argumen
     return figures;
 }
 
-/** Runs one loading child; its figures, or an error. */
+/** A configuration folder of its own for a child that starts with the
+    plug-in's files missing, as on a machine's first start: removed when it
+    goes. Without one the child would use the caller's folder, and every
+    child after the first would find the files the first one left. */
+struct FreshConfigFolder
+{
+    FreshConfigFolder() { folder.createDirectory(); }
+    ~FreshConfigFolder() { folder.deleteRecursively(); }
+
+    const juce::File folder = juce::File::createTempFile ("tamro-host-bench-fresh");
+};
+
+/** Runs one loading child, in the given configuration folder or else in a
+    fresh one; its figures, or an error. */
 std::map<juce::String, double> runOneChild (const Subject& subject, const juce::File& descriptionFile, const juce::File& configFolder, juce::String& error)
 {
+    const FreshConfigFolder fresh;
     juce::StringArray args { "--host-bench-child", descriptionFile.getFullPathName(), bundleOf (subject).getParentDirectory().getFullPathName() };
-
-    if (configFolder != juce::File())
-        args.add (configFolder.getFullPathName());
-
+    args.add ((configFolder != juce::File() ? configFolder : fresh.folder).getFullPathName());
     return runChildProcess (args, "first=", 7, error);
 }
 
@@ -297,14 +308,13 @@ double median (std::vector<double> values)
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-/** Runs one scanning child; its figures, or an error. */
+/** Runs one scanning child, in the given configuration folder or else in a
+    fresh one; its figures, or an error. */
 std::map<juce::String, double> runOneScanChild (const Subject& subject, const juce::File& configFolder, juce::String& error)
 {
+    const FreshConfigFolder fresh;
     juce::StringArray args { "--host-bench-scan-child", subject.name };
-
-    if (configFolder != juce::File())
-        args.add (configFolder.getFullPathName());
-
+    args.add ((configFolder != juce::File() ? configFolder : fresh.folder).getFullPathName());
     return runChildProcess (args, "scan=", 3, error);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/FileWriter.h"
+#include "FactoryBankData.h"
 
 #include "support/FileSizeLimit.h"
 #include "support/TemporaryFolder.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -20,6 +22,14 @@ juce::MemoryBlock patternOf (size_t numBytes)
     for (size_t i = 0; i < numBytes; ++i)
         block[i] = (char) (i * 7 + 3);
     return block;
+}
+
+double residentMegabytes()
+{
+    juce::MemoryBlock statm;
+    juce::File ("/proc/self/statm").loadFileAsData (statm);
+    const auto fields = juce::StringArray::fromTokens (statm.toString(), " ", {});
+    return fields[1].getDoubleValue() * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
 }
 
 juce::MemoryBlock writtenBytes (const juce::File& file)
@@ -227,4 +237,72 @@ TEST_F (FileWriterTest, AFailedWriteSaysWhy)
             EXPECT_EQ (result.getErrorMessage(), c.reason);
         }
     }
+}
+
+// The factory banks are written at a first shut-down, as a host's first scan
+// makes and drops an instance: reading their megabytes made the process's
+// resident memory grow by as much, and took a page fault per few pages.
+TEST_F (FileWriterTest, ProgramDataIsWrittenWithoutBeingReadIntoTheProcess)
+{
+    const auto& bank = tamro::factory::setupPieceB;
+
+    if (bank.size == 0)
+        GTEST_SKIP() << "no factory banks in this build";
+
+    const auto target = folder.getChildFile ("O_SetupData.dat");
+    const auto before = residentMegabytes();
+    ASSERT_TRUE (FileWriter::writeProgramData (target, bank.data, bank.size).wasOk());
+    const auto growth = residentMegabytes() - before;
+
+    EXPECT_LT (growth, (double) bank.size / (1024.0 * 1024.0) / 4.0);
+    EXPECT_TRUE (writtenBytes (target) == juce::MemoryBlock (bank.data, bank.size));
+    EXPECT_EQ (namesIn (folder), juce::StringArray ("O_SetupData.dat"));
+
+    // Bytes that are not the program's are written all the same.
+    const auto ordinary = patternOf (70000);
+    ASSERT_TRUE (FileWriter::writeProgramData (target, ordinary.getData(), ordinary.getSize()).wasOk());
+    EXPECT_EQ (writtenBytes (target), ordinary);
+
+    {
+        // A disk that fills up after the first megabyte.
+        FileSizeLimit limit (1 << 20);
+        ASSERT_TRUE (limit.active);
+        EXPECT_TRUE (FileWriter::writeProgramData (target, bank.data, bank.size).failed());
+    }
+
+    EXPECT_EQ (writtenBytes (target), ordinary);
+    EXPECT_EQ (namesIn (folder), juce::StringArray ("O_SetupData.dat"));
+}
+
+// The engine begins its bank files' writes together, so that their bytes
+// reach the disk side by side, and finishes them in turn.
+TEST_F (FileWriterTest, ABegunWriteReplacesItsTargetOnlyWhenFinished)
+{
+    const auto existing = folder.getChildFile ("O_ProgramData.dat");
+    const auto missing = folder.getChildFile ("O_SetupData.dat");
+    const auto dropped = folder.getChildFile ("O_FX_Chain_Data.dat");
+    ASSERT_TRUE (FileWriter::writeWhole (existing, utf8BytesOf ("old programs")));
+    ASSERT_TRUE (FileWriter::writeWhole (dropped, utf8BytesOf ("old chains")));
+
+    const auto programs = patternOf (300000);
+    const auto setups = patternOf (5000);
+    auto first = FileWriter::begin (existing, programs.getData(), programs.getSize());
+    auto second = FileWriter::begin (missing, setups.getData(), setups.getSize());
+    auto failed = FileWriter::begin (folder, setups.getData(), setups.getSize());
+
+    {
+        auto unfinished = FileWriter::begin (dropped, setups.getData(), setups.getSize());
+    }
+
+    EXPECT_EQ (writtenBytes (existing), utf8BytesOf ("old programs"));
+    EXPECT_FALSE (missing.exists());
+
+    EXPECT_TRUE (first.finish().wasOk());
+    EXPECT_TRUE (second.finish().wasOk());
+    EXPECT_EQ (failed.finish().getErrorMessage(), "A folder of that name is in the way.");
+
+    EXPECT_EQ (writtenBytes (existing), programs);
+    EXPECT_EQ (writtenBytes (missing), setups);
+    EXPECT_EQ (writtenBytes (dropped), utf8BytesOf ("old chains"));
+    EXPECT_EQ (namesIn (folder), juce::StringArray ("O_FX_Chain_Data.dat", "O_ProgramData.dat", "O_SetupData.dat"));
 }
