@@ -1,4 +1,5 @@
 #include "support/HostXErrors.h"
+#include "support/LeftoverChildren.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,5 +21,7 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    const auto result = RUN_ALL_TESTS();
+    endLeftoverChildren();
+    return result;
 }

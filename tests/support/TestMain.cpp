@@ -1,5 +1,6 @@
 #include "editor/VanticAudioProcessorEditor.h"
 #include "support/HostXErrors.h"
+#include "support/LeftoverChildren.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,5 +14,7 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     // Processors open the plug-in's own editor, as in the plug-in.
     VanticAudioProcessorEditor::install();
-    return RUN_ALL_TESTS();
+    const auto result = RUN_ALL_TESTS();
+    endLeftoverChildren();
+    return result;
 }
