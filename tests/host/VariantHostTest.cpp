@@ -2,6 +2,7 @@
 #include "support/MessagePump.h"
 #include "support/PluginDataFiles.h"
 #include "support/RunAsCopy.h"
+#include "variant/PresetBankWords.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -479,17 +480,6 @@ struct VariantHostChanges final : juce::AudioProcessorListener
     std::atomic<int> nonParameterState { 0 };
 };
 
-/** A word to the variant's driver of the PRESET BANK view (see
-    tests/variant/PresetBankDriver.h). */
-juce::MidiMessage variantPresetBankWord (char command, const juce::MemoryBlock& rest)
-{
-    juce::MemoryBlock data;
-    const juce::uint8 header[] = { 0x7D, 'T', 'B', (juce::uint8) command };
-    data.append (header, sizeof (header));
-    data.append (rest.getData(), rest.getSize());
-    return juce::MidiMessage::createSysExMessage (data.getData(), (int) data.getSize());
-}
-
 juce::MemoryBlock variantTextBytes (const juce::String& text)
 {
     return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
@@ -527,10 +517,7 @@ TEST_P (VariantHost, ARenameAndABankLoadInThePresetBankViewReachTheHost)
     };
 
     juce::MidiBuffer rename;
-    juce::MemoryBlock renameRest;
-    renameRest.append ("\x04", 1);
-    renameRest.append ("Renamed", 7);
-    rename.addEvent (variantPresetBankWord ('R', renameRest), 0);
+    rename.addEvent (PresetBankWords::rename (4, "Renamed"), 0);
     runBlock (rename);
     ASSERT_TRUE (runUntil (told (1)));
 
@@ -543,7 +530,7 @@ TEST_P (VariantHost, ARenameAndABankLoadInThePresetBankViewReachTheHost)
     const juce::TemporaryFile bankFile (".fxb");
     ASSERT_TRUE (bankFile.getFile().replaceWithData (variantNamedBank().getData(), variantNamedBank().getSize()));
     juce::MidiBuffer load;
-    load.addEvent (variantPresetBankWord ('L', variantTextBytes (bankFile.getFile().getFullPathName())), 0);
+    load.addEvent (PresetBankWords::loadBank (bankFile.getFile()), 0);
     runBlock (load);
     ASSERT_TRUE (runUntil (told (2)));
 

@@ -5,28 +5,12 @@
 #include "plugin/VanticAudioProcessor.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/WidgetEvents.h"
-
-#include <cstring>
+#include "variant/PresetBankWords.h"
 
 namespace
 {
-const juce::uint8 presetBankWordHeader[] = { 0x7D, 'T', 'B' };
 constexpr int presetBankRenameIndex = 3;
 constexpr int presetBankLoadBankIndex = 0;
-
-juce::MidiMessage presetBankWord (juce::uint8 command, const juce::MemoryBlock& rest)
-{
-    juce::MemoryBlock data (presetBankWordHeader, sizeof (presetBankWordHeader));
-    data.append (&command, 1);
-    data.append (rest.getData(), rest.getSize());
-    return juce::MidiMessage::createSysExMessage (data.getData(), (int) data.getSize());
-}
-
-bool isPresetBankWord (const juce::MidiMessage& message)
-{
-    return message.isSysEx() && message.getSysExDataSize() > (int) sizeof (presetBankWordHeader)
-           && std::memcmp (message.getSysExData(), presetBankWordHeader, sizeof (presetBankWordHeader)) == 0;
-}
 } // namespace
 
 PresetBankDriver::PresetBankDriver (VanticAudioProcessor& p)
@@ -41,27 +25,12 @@ PresetBankDriver::~PresetBankDriver()
     view.reset();
 }
 
-juce::MidiMessage PresetBankDriver::renameWord (int slot, const juce::String& name)
-{
-    juce::MemoryBlock rest;
-    const auto slotByte = (juce::uint8) slot;
-    rest.append (&slotByte, 1);
-    rest.append (name.toRawUTF8(), name.getNumBytesAsUTF8());
-    return presetBankWord ('R', rest);
-}
-
-juce::MidiMessage PresetBankDriver::loadBankWord (const juce::File& bank)
-{
-    const auto path = bank.getFullPathName();
-    return presetBankWord ('L', juce::MemoryBlock (path.toRawUTF8(), path.getNumBytesAsUTF8()));
-}
-
 void PresetBankDriver::takeWords (juce::MidiBuffer& midi)
 {
     bool any = false;
 
     for (const auto meta : midi)
-        any = any || isPresetBankWord (meta.getMessage());
+        any = any || PresetBankWords::isWord (meta.getMessage());
 
     if (! any)
         return;
@@ -72,15 +41,15 @@ void PresetBankDriver::takeWords (juce::MidiBuffer& midi)
     {
         const auto message = meta.getMessage();
 
-        if (! isPresetBankWord (message))
+        if (! PresetBankWords::isWord (message))
         {
             rest.addEvent (message, meta.samplePosition);
             continue;
         }
 
         const std::lock_guard<std::mutex> held (lock);
-        waiting.emplace_back (message.getSysExData() + sizeof (presetBankWordHeader),
-                              (size_t) message.getSysExDataSize() - sizeof (presetBankWordHeader));
+        waiting.emplace_back (message.getSysExData() + sizeof (PresetBankWords::header),
+                              (size_t) message.getSysExDataSize() - sizeof (PresetBankWords::header));
     }
 
     midi.swapWith (rest);

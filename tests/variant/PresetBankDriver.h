@@ -12,16 +12,11 @@ class VanticAudioProcessor;
 struct ScriptedFileDialog;
 
 /** Works the PRESET BANK view inside the plug-in as a user does, at the
-    host test's word, so that the host sees what the real view tells it
-    through the real wrapper.
-
-    The word is a system-exclusive message in the host's MIDI, which is
-    taken out before the plug-in sees the block:
-        F0 7D 'T' 'B' 'R' <slot> <name ...> F7: the row of slot pressed,
-            RENAME, the name typed into the prompt, OK;
-        F0 7D 'T' 'B' 'L' <path ...> F7: LOAD BANK, the file at path chosen.
-    Each runs on the message thread in a view of its own, which goes when
-    its dialog (if any) has answered. */
+    host test's word (PresetBankWords), so that the host sees what the real
+    view tells it through the real wrapper. A word is taken out of the
+    host's MIDI before the plug-in sees the block. Each runs on the message
+    thread in a view of its own, which goes when its dialog (if any) has
+    answered. */
 class PresetBankDriver : private juce::AsyncUpdater,
                          private juce::Timer
 {
@@ -33,10 +28,6 @@ public:
 
     /** Takes the driver's words out of a block of the host's MIDI. */
     void takeWords (juce::MidiBuffer& midi);
-
-    /** The word for a rename or a bank load, for the host test. */
-    static juce::MidiMessage renameWord (int slot, const juce::String& name);
-    static juce::MidiMessage loadBankWord (const juce::File& bank);
 
 private:
     void handleAsyncUpdate() override;
