@@ -174,11 +174,6 @@ PrgSelClass::PrgSelClass (VanticAudioProcessor& owner)
         control->reportsHover = i >= prgSelFirstHoverControl;
     }
 
-    for (int controller = 0; controller < (int) controllerKinds.size(); ++controller)
-        controllerKinds[(size_t) controller] = (juce::uint8) (ControllerKindTable::kindOf (controller) == ControllerKindTable::Kind::toggle
-                                                                  ? ControlKind::pad
-                                                                  : ControlKind::knob);
-
     hintLabel.typefaceName = "Arial";
     hintLabel.text.clear();
     hintLabel.fontHeight = 12.0f;
@@ -387,7 +382,7 @@ void PrgSelClass::placeAssignedControllers (bool skipOrganControllers)
 
     for (const int cc : controllers)
     {
-        if (cc < 0 || cc >= (int) controllerKinds.size())
+        if (cc < 0 || cc >= ControllerKindTable::numControllers)
             continue;
         if (skipOrganControllers && prgSelIsDrawbarOrSwitchController (cc))
             continue;
@@ -395,7 +390,7 @@ void PrgSelClass::placeAssignedControllers (bool skipOrganControllers)
             break;
 
         const int i = controlsInUse;
-        const auto kind = (ControlKind) controllerKinds[(size_t) cc];
+        const auto kind = ControllerKindTable::kindOf (cc) == ControllerKindTable::Kind::toggle ? ControlKind::pad : ControlKind::knob;
         if (kind == ControlKind::pad)
             defaults[(size_t) i].h = prgSelToggleHeight;
 

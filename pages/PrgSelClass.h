@@ -155,7 +155,6 @@ private:
     int hintedRow = -1;
     std::array<std::unique_ptr<StsCont>, poolSize> pool;
     std::array<Place, poolSize> defaults {};
-    std::array<juce::uint8, 128> controllerKinds {};
 
     juce::CriticalSection listenerLock;
     juce::Array<PrgSelListener*> listeners;
