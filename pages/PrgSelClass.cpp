@@ -174,11 +174,6 @@ PrgSelClass::PrgSelClass (VanticAudioProcessor& owner)
         control->reportsHover = i >= prgSelFirstHoverControl;
     }
 
-    for (int controller = 0; controller < (int) controllerKinds.size(); ++controller)
-        controllerKinds[(size_t) controller] = (juce::uint8) (ControllerKindTable::kindOf (controller) == ControllerKindTable::Kind::toggle
-                                                                  ? ControlKind::pad
-                                                                  : ControlKind::knob);
-
     hintLabel.typefaceName = "Arial";
     hintLabel.text.clear();
     hintLabel.fontHeight = 12.0f;
@@ -327,7 +322,14 @@ void PrgSelClass::hideAllControls()
     for (auto& control : pool)
         control->setVisible (false);
     controlsInUse = 0;
-    backdrops.clear();
+    backdropControls.clear();
+}
+
+void PrgSelClass::cutBackdrop (StsCont& control)
+{
+    backdropControls.push_back (&control);
+    if (background.isValid())
+        control.setBackground (background);
 }
 
 StsCont& PrgSelClass::placeControl (int index, const juce::String& caption, int row, int min, int max, ControlKind kind, bool cutBackground)
@@ -346,7 +348,7 @@ StsCont& PrgSelClass::placeControl (int index, const juce::String& caption, int 
     control.index = shownChannel;
     control.setVisible (true);
     if (cutBackground)
-        backdrops.add (control);
+        cutBackdrop (control);
 
     controlsInUse = index + 1;
     return control;
@@ -387,7 +389,7 @@ void PrgSelClass::placeAssignedControllers (bool skipOrganControllers)
 
     for (const int cc : controllers)
     {
-        if (cc < 0 || cc >= (int) controllerKinds.size())
+        if (cc < 0 || cc >= ControllerKindTable::numControllers)
             continue;
         if (skipOrganControllers && prgSelIsDrawbarOrSwitchController (cc))
             continue;
@@ -395,7 +397,7 @@ void PrgSelClass::placeAssignedControllers (bool skipOrganControllers)
             break;
 
         const int i = controlsInUse;
-        const auto kind = (ControlKind) controllerKinds[(size_t) cc];
+        const auto kind = ControllerKindTable::kindOf (cc) == ControllerKindTable::Kind::toggle ? ControlKind::pad : ControlKind::knob;
         if (kind == ControlKind::pad)
             defaults[(size_t) i].h = prgSelToggleHeight;
 
@@ -467,7 +469,7 @@ void PrgSelClass::buildOrganPage()
     renderBackground();
 
     for (int i = 0; i < prgSelFixedOrganControls; ++i)
-        backdrops.add (*pool[(size_t) i]);
+        cutBackdrop (*pool[(size_t) i]);
 
     placeAssignedControllers (true);
 }
@@ -529,8 +531,10 @@ void PrgSelClass::renderBackground()
     }
 
     // A new size or layout: the controls placed on the old background take
-    // their backdrops from this one.
-    backdrops.setBackground (background);
+    // their backdrops from this one. A control cut once from a smaller page
+    // would keep the black it got for what lay past that page's edge.
+    for (auto* control : backdropControls)
+        control->setBackground (background);
 }
 
 void PrgSelClass::drawOrganBackground (juce::Graphics& g) const

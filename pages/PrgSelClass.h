@@ -2,7 +2,6 @@
 
 #include "pages/PrgSelListener.h"
 #include "pages/ProgPanel.h"
-#include "widgets/ControlBackdrops.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/StsBut.h"
 #include "widgets/StsCont.h"
@@ -18,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class VanticAudioProcessor;
 
@@ -138,6 +138,9 @@ private:
     void openList();
     void closeList();
     void hideAllControls();
+    /** Cuts the control's backdrop from the background, now when there is
+        one and again at every new background while its layout is shown. */
+    void cutBackdrop (StsCont& control);
     StsCont& placeControl (int index, const juce::String& caption, int row, int min, int max, ControlKind kind, bool cutBackground);
     void placeMixerControl (int index, const juce::String& caption, int mixerRow, ControlKind kind, bool cutBackground);
     void placeAssignedControllers (bool skipOrganControllers);
@@ -155,7 +158,6 @@ private:
     int hintedRow = -1;
     std::array<std::unique_ptr<StsCont>, poolSize> pool;
     std::array<Place, poolSize> defaults {};
-    std::array<juce::uint8, 128> controllerKinds {};
 
     juce::CriticalSection listenerLock;
     juce::Array<PrgSelListener*> listeners;
@@ -177,7 +179,7 @@ private:
     juce::Image layoutImage;
     juce::Image background;
     // The controls of the layout shown that cut their backdrops from it.
-    ControlBackdrops backdrops;
+    std::vector<StsCont*> backdropControls;
 
     int reloadChannel = 0;
     int reloadProgram = 0;

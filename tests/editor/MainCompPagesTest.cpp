@@ -12,6 +12,7 @@
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/RecordPayloads.h"
 #include "tests/support/WidgetEvents.h"
+#include "tests/support/ZoneRowChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -497,11 +498,7 @@ TEST_F (MainCompPages, AChosenMultiFillsTheZoneRowsAndVeilsTheZonesThatAreOff)
         auto& row = zones.row (i);
         EXPECT_TRUE (row.programAssign.isVisible());
         EXPECT_EQ (row.status.value, seven[i].status);
-        EXPECT_EQ (row.programAssign.value, seven[i].program);
-        EXPECT_EQ (row.keyLow.value, seven[i].low);
-        EXPECT_EQ (row.keyHigh.value, seven[i].high);
-        EXPECT_EQ (row.strip.lowKey, seven[i].low);
-        EXPECT_EQ (row.strip.highKey, seven[i].high);
+        expectZoneRowShows (row, seven[i].program, seven[i].low, seven[i].high);
         EXPECT_EQ (row.veil.isVisible() && row.veil.getX() == 25, seven[i].veiled);
         if (seven[i].veiled)
         {

@@ -11,6 +11,7 @@
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/RecordPayloads.h"
+#include "tests/support/ZoneRowChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -103,11 +104,7 @@ TEST_F (StpSelClassShell, FactorySetupOneFillsTheDisplayAndFiveRowsAndCoversTheM
     {
         SCOPED_TRACE (i);
         auto& r = zones().row (i);
-        EXPECT_EQ (r.programAssign.value, rows[i].program);
-        EXPECT_EQ (r.keyLow.value, rows[i].low);
-        EXPECT_EQ (r.keyHigh.value, rows[i].high);
-        EXPECT_EQ (r.strip.lowKey, rows[i].low);
-        EXPECT_EQ (r.strip.highKey, rows[i].high);
+        expectZoneRowShows (r, rows[i].program, rows[i].low, rows[i].high);
         EXPECT_TRUE (r.programAssign.isVisible());
         EXPECT_FALSE (r.status.isVisible());
         EXPECT_EQ (r.veil.isVisible() && r.veil.getX() >= 0, rows[i].covered);
@@ -199,11 +196,7 @@ TEST_F (StpSelClassShell, ASetupPromisingFiveZonesAndHoldingTwoShowsThreeMutedEm
         SCOPED_TRACE (i);
         auto& r = zones().row (i);
         EXPECT_EQ (r.status.value, rows[i].status);
-        EXPECT_EQ (r.programAssign.value, rows[i].program);
-        EXPECT_EQ (r.keyLow.value, rows[i].low);
-        EXPECT_EQ (r.keyHigh.value, rows[i].high);
-        EXPECT_EQ (r.strip.lowKey, rows[i].low);
-        EXPECT_EQ (r.strip.highKey, rows[i].high);
+        expectZoneRowShows (r, rows[i].program, rows[i].low, rows[i].high);
         EXPECT_TRUE (r.programAssign.isVisible());
         EXPECT_EQ (zones().getComponentAt (r.keyLow.getBounds().getCentre()) == &r.veil, rows[i].status == 1);
     }
