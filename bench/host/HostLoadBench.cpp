@@ -27,6 +27,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -352,20 +353,39 @@ juce::File filesOfALaterStart (const Subject& subject, const juce::File& descrip
     return folder;
 }
 
-void hostScan (benchmark::State& state, const Subject* subject, juce::File descriptionFile, bool filesPresent, std::string benchmarkName)
+/** The configuration folder that the benchmark's children start in: none
+    when the files are to be missing (each child then makes a fresh one),
+    else a later start's. Nothing, with the benchmark skipped, when the first
+    children left no files. */
+std::optional<juce::File> configFolderOf (benchmark::State& state, const Subject& subject, const juce::File& descriptionFile, bool filesPresent)
 {
-    juce::String error;
-    const auto config = filesPresent ? filesOfALaterStart (*subject, descriptionFile, error) : juce::File();
+    if (! filesPresent)
+        return juce::File();
 
-    if (filesPresent && config == juce::File())
+    juce::String error;
+    const auto folder = filesOfALaterStart (subject, descriptionFile, error);
+
+    if (folder == juce::File())
     {
         state.SkipWithError (("the first children left no files: " + error).toRawUTF8());
-        return;
+        return std::nullopt;
     }
+
+    return folder;
+}
+
+void hostScan (benchmark::State& state, const Subject* subject, juce::File descriptionFile, bool filesPresent, std::string benchmarkName)
+{
+    const auto config = configFolderOf (state, *subject, descriptionFile, filesPresent);
+
+    if (! config)
+        return;
+
+    juce::String error;
 
     for (auto _ : state)
     {
-        const auto figures = runOneScanChild (*subject, config, error);
+        const auto figures = runOneScanChild (*subject, *config, error);
 
         if (figures.empty())
         {
@@ -386,18 +406,16 @@ void hostLoad (benchmark::State& state, const Subject* subject, juce::File descr
 {
     std::map<juce::String, double> sums;
     int runs = 0;
-    juce::String error;
-    const auto config = filesPresent ? filesOfALaterStart (*subject, descriptionFile, error) : juce::File();
+    const auto config = configFolderOf (state, *subject, descriptionFile, filesPresent);
 
-    if (filesPresent && config == juce::File())
-    {
-        state.SkipWithError (("the first children left no files: " + error).toRawUTF8());
+    if (! config)
         return;
-    }
+
+    juce::String error;
 
     for (auto _ : state)
     {
-        const auto figures = runOneChild (*subject, descriptionFile, config, error);
+        const auto figures = runOneChild (*subject, descriptionFile, *config, error);
 
         if (figures.empty())
         {
