@@ -139,12 +139,20 @@ LibraryMerge::Entries LibraryMerge::merge (const Entries& base, const Entries& o
 
         const auto there = inTheirs.claim (base[b]);
 
-        if (renamed && there >= 0)
-            result[(size_t) there] = ours[(size_t) renamedTo[b]];
-        else if (renamed)
-            appended.push_back (ours[(size_t) renamedTo[b]]);
+        if (renamed)
+        {
+            const auto& renamedEntry = ours[(size_t) renamedTo[b]];
+
+            if (there >= 0)
+                result[(size_t) there] = renamedEntry;
+            // A rename they show already (the same one made there) is done.
+            else if (inTheirs.claim (renamedEntry) < 0)
+                appended.push_back (renamedEntry);
+        }
         else if (there >= 0)
+        {
             dropped[(size_t) there] = true;
+        }
     }
 
     for (size_t i = 0; i < ours.size(); ++i)

@@ -15,9 +15,10 @@ struct LibraryMerge
 
     /** theirs with this view's changes (from base to ours) applied:
         - a deleted entry leaves theirs when they still hold it unchanged;
-        - a renamed entry takes its new name in its place there, or, when
-          they changed or dropped it, joins the end, so neither side's
-          version is lost;
+        - a renamed entry takes its new name in its place there; when they
+          already hold it under that name (the same rename made there) it
+          stays as they have it; when they changed or dropped it otherwise,
+          it joins the end, so neither side's version is lost;
         - added entries join the end in ours' order.
         Entries both kept stay where theirs has them; an entry they dropped
         that this view only kept stays dropped. */

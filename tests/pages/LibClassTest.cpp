@@ -690,6 +690,31 @@ TEST_F (LibClassFixture, TwoInstancesOnOneLibraryFileKeepEachOthersWork)
     }
 }
 
+TEST_F (LibClassFixture, TheSameRenameInTwoInstancesLeavesOneEntry)
+{
+    ProcessorHarness other;
+    other.create();
+
+    for (const bool aClosesFirst : { true, false })
+    {
+        SCOPED_TRACE (aClosesFirst ? "A first" : "B first");
+        writeLibrary (defaults);
+        auto a = build();
+        auto b = buildOn (*other.processor);
+
+        for (auto* view : { a.get(), b.get() })
+        {
+            select (*view, 1);
+            press (*view, LibClass::renameIndex);
+            answer (*view, LibClass::renameId, PromptAnswer::ok, "Trap");
+        }
+
+        (aClosesFirst ? a : b).reset();
+        (aClosesFirst ? b : a).reset();
+        EXPECT_EQ (libClassNamesInFile (libraryPath), juce::StringArray ({ "EDM", "Trap", "Rock" }));
+    }
+}
+
 TEST_F (LibClassFixture, AListThatCannotBeSavedAsTheViewClosesIsOfferedByTheNextView)
 {
     struct Case
