@@ -187,3 +187,14 @@ LibraryMerge::Entries LibraryMerge::withMissingFrom (Entries first, const Entrie
 
     return first;
 }
+
+LibraryMerge::Entries LibraryMerge::onto (const std::optional<Entries>& base, const Entries& list, const std::optional<Entries>& file)
+{
+    if (! file.has_value() || (base.has_value() && *file == *base))
+        return list;
+
+    if (! base.has_value())
+        return withMissingFrom (list, *file);
+
+    return merge (*base, list, *file);
+}

@@ -2,6 +2,8 @@
 
 #include "library/ArrangementLibrary.h"
 
+#include <optional>
+
 /** Brings together two lists that grew from the same library file: one
     library view's list and what another instance wrote to the file
     meanwhile. Entries carry no identity of their own, so they are known by
@@ -23,6 +25,14 @@ struct LibraryMerge
         Entries both kept stay where theirs has them; an entry they dropped
         that this view only kept stays dropped. */
     static Entries merge (const Entries& base, const Entries& ours, const Entries& theirs);
+
+    /** What a list changed from base makes of what the file holds now
+        (nothing: the file is missing or rejected, and holds nothing to
+        keep): the list itself when the file holds nothing or still base,
+        else merge (base, list, file). A list whose base is not known joins
+        what the file holds (withMissingFrom), which can bring back what it
+        deleted but loses nothing. */
+    static Entries onto (const std::optional<Entries>& base, const Entries& list, const std::optional<Entries>& file);
 
     /** first, followed by each entry of second that first does not hold (as
         many times as second holds it more often). */
