@@ -10,6 +10,7 @@ struct LibraryBenchNoDialog final : FileDialog
     void chooseFile (const Request&, FileAnswer answer) override { answer ({}); }
     void confirmOverwrite (const juce::File&, ConfirmAnswer answer) override { answer (false); }
     void tellNotWritten (const juce::File&, const juce::String&) override {}
+    void tellNotRead (const juce::File&, const juce::String&) override {}
 };
 
 constexpr int libraryBenchEntries = 10000;

@@ -1,10 +1,12 @@
-// The arrangement library file as the librarian reads it, and the readings
-// of its entries that the list shows.
+// The arrangement library file as the librarian reads it, the readings of
+// its entries that the list shows, and the same bytes read as a recovery
+// file (a library, then the tagged base it was kept against).
 
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/PlainReading.h"
 #include "library/ArrangementLibrary.h"
 #include "library/LibraryEntry.h"
+#include "library/LibraryRecovery.h"
 #include "tests/support/ArrangementBytes.h"
 
 #include <cstring>
@@ -48,6 +50,11 @@ std::vector<Bytes> libraryReaderSeeds()
     using namespace ArrangementBytes;
 
     const auto entry = libraryEntry ("Strings and Pad", pattern (329, 1));
+    auto kept = libraryFuzzImage (1, { entry });
+    const std::string tag ("TamroKeptAgainst");
+    kept.insert (kept.end(), tag.begin(), tag.end());
+    const auto base = libraryFuzzImage (2, { libraryEntry ("Strings", pattern (329, 1)), entry });
+    kept.insert (kept.end(), base.begin(), base.end());
     auto truncated = libraryFuzzImage (2, { entry, libraryEntry ("Cut", pattern (329, 2)) });
     truncated.resize (truncated.size() - 100);
 
@@ -61,6 +68,7 @@ std::vector<Bytes> libraryReaderSeeds()
         libraryFuzzImage (1, { libraryEntry (std::string (300, 'n'), pattern (40, 3)) }),
         libraryFuzzImage (1, { libraryEntry ("Caf\xc3\xa9 \xe9  ", pattern (329, 4)) }),
         libraryFuzzImage (1, { pattern (299, 5) }),
+        kept,
     };
 }
 
@@ -89,9 +97,22 @@ bool libraryFuzzSameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& 
 TAMRO_FUZZ_TARGET (library_reader, libraryReaderSeeds)
 {
     const auto entries = ArrangementLibrary::read (data, size);
+    const auto kept = LibraryRecovery::read (data, size);
+    FUZZ_CHECK (kept.has_value() == entries.has_value());
 
     if (! entries)
         return;
+
+    // A recovery's list is the library its bytes hold; kept again, it comes
+    // back as it was (or, too large to keep its empty entries in place,
+    // written as any library file), with its base or without one, never
+    // with another.
+    FUZZ_CHECK (kept->list == *entries);
+    const auto keptAgain = LibraryRecovery::write (kept->list, kept->base);
+    const auto keptBack = LibraryRecovery::read (keptAgain.getData(), keptAgain.getSize());
+    FUZZ_CHECK (keptBack.has_value());
+    FUZZ_CHECK (keptBack->list == kept->list || keptAgain == ArrangementLibrary::write (kept->list));
+    FUZZ_CHECK (! keptBack->base.has_value() || keptBack->base == kept->base);
 
     FUZZ_CHECK (! entries->empty() && (int64_t) entries->size() <= ArrangementLibrary::maxEntries);
 

@@ -5,11 +5,11 @@
 #include <functional>
 
 /** The system's dialogs as the librarian sees them: the file dialog (as
-    FileMan runs it), the question before a file is replaced, and the alert
-    that a file could not be written. The real ones (with windows) live with
-    the widgets; tests put scripted ones in their place. An answer may come
-    at any later time, or inside the call: FileMan hands it on to its caller
-    on the message thread either way, never inside setupDialog. */
+    FileMan runs it), the question before a file is replaced, and the alerts
+    that a file could not be written or read. The real ones (with windows)
+    live with the widgets; tests put scripted ones in their place. An answer
+    may come at any later time, or inside the call: FileMan hands it on to
+    its caller on the message thread either way, never inside setupDialog. */
 class FileDialog
 {
 public:
@@ -39,4 +39,8 @@ public:
     /** Tells the user, without waiting for an answer, that a file could not
         be written and why. Message thread only. */
     virtual void tellNotWritten (const juce::File& file, const juce::String& reason) = 0;
+
+    /** Tells the user, without waiting for an answer, that a file could not
+        be read or taken and why. Message thread only. */
+    virtual void tellNotRead (const juce::File& file, const juce::String& reason) = 0;
 };

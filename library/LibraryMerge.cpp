@@ -139,12 +139,20 @@ LibraryMerge::Entries LibraryMerge::merge (const Entries& base, const Entries& o
 
         const auto there = inTheirs.claim (base[b]);
 
-        if (renamed && there >= 0)
-            result[(size_t) there] = ours[(size_t) renamedTo[b]];
-        else if (renamed)
-            appended.push_back (ours[(size_t) renamedTo[b]]);
+        if (renamed)
+        {
+            const auto& renamedEntry = ours[(size_t) renamedTo[b]];
+
+            if (there >= 0)
+                result[(size_t) there] = renamedEntry;
+            // A rename they show already (the same one made there) is done.
+            else if (inTheirs.claim (renamedEntry) < 0)
+                appended.push_back (renamedEntry);
+        }
         else if (there >= 0)
+        {
             dropped[(size_t) there] = true;
+        }
     }
 
     for (size_t i = 0; i < ours.size(); ++i)
@@ -178,4 +186,15 @@ LibraryMerge::Entries LibraryMerge::withMissingFrom (Entries first, const Entrie
         first.push_back (std::move (entry));
 
     return first;
+}
+
+LibraryMerge::Entries LibraryMerge::onto (const std::optional<Entries>& base, const Entries& list, const std::optional<Entries>& file)
+{
+    if (! file.has_value() || (base.has_value() && *file == *base))
+        return list;
+
+    if (! base.has_value())
+        return withMissingFrom (list, *file);
+
+    return merge (*base, list, *file);
 }

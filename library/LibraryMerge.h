@@ -2,6 +2,8 @@
 
 #include "library/ArrangementLibrary.h"
 
+#include <optional>
+
 /** Brings together two lists that grew from the same library file: one
     library view's list and what another instance wrote to the file
     meanwhile. Entries carry no identity of their own, so they are known by
@@ -15,13 +17,22 @@ struct LibraryMerge
 
     /** theirs with this view's changes (from base to ours) applied:
         - a deleted entry leaves theirs when they still hold it unchanged;
-        - a renamed entry takes its new name in its place there, or, when
-          they changed or dropped it, joins the end, so neither side's
-          version is lost;
+        - a renamed entry takes its new name in its place there; when they
+          already hold it under that name (the same rename made there) it
+          stays as they have it; when they changed or dropped it otherwise,
+          it joins the end, so neither side's version is lost;
         - added entries join the end in ours' order.
         Entries both kept stay where theirs has them; an entry they dropped
         that this view only kept stays dropped. */
     static Entries merge (const Entries& base, const Entries& ours, const Entries& theirs);
+
+    /** What a list changed from base makes of what the file holds now
+        (nothing: the file is missing or rejected, and holds nothing to
+        keep): the list itself when the file holds nothing or still base,
+        else merge (base, list, file). A list whose base is not known joins
+        what the file holds (withMissingFrom), which can bring back what it
+        deleted but loses nothing. */
+    static Entries onto (const std::optional<Entries>& base, const Entries& list, const std::optional<Entries>& file);
 
     /** first, followed by each entry of second that first does not hold (as
         many times as second holds it more often). */

@@ -4,7 +4,11 @@
 #include "library/DefaultLibrary.h"
 #include "library/LibraryEntry.h"
 #include "library/LibraryMerge.h"
+#include "library/LibraryRecovery.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -41,6 +45,87 @@ std::optional<ArrangementLibrary::Entries> entriesIn (const juce::File& file)
     return ArrangementLibrary::read (image.getData(), image.getSize());
 }
 
+/** The recovery file's name with a note in place of "unsaved". */
+juce::File recoveryNamed (const juce::File& libraryPath, const juce::String& note)
+{
+    return libraryPath.getSiblingFile (libraryPath.getFileNameWithoutExtension() + " (" + note + ")" + libraryPath.getFileExtension());
+}
+
+/** A recovery file moved away from the name that is offered: no file when
+    there was none to move (another list took it first), a reason when it
+    could not be moved. */
+struct ClaimedRecovery
+{
+    juce::File file;
+    juce::String reason;
+
+    bool failed() const { return reason.isNotEmpty(); }
+};
+
+/** One rename, so that of several lists (in this process or another) that
+    claim the file at once exactly one gets it. The new name is this claim's
+    own; it is not offered, and keeps the library extension, so that a
+    file left there (the process ended before the list was safe) still
+    loads as a library. */
+ClaimedRecovery claimRecovery (const juce::File& offered, const juce::File& libraryPath)
+{
+    const auto claimed = recoveryNamed (libraryPath, "unsaved, taken " + juce::Uuid().toString().substring (0, 12));
+
+    if (std::rename (offered.getFullPathName().toRawUTF8(), claimed.getFullPathName().toRawUTF8()) == 0)
+        return { claimed, {} };
+
+    const auto error = errno;
+
+    if (! offered.exists())
+        return {};
+
+    return { {}, std::strerror (error) };
+}
+
+/** Gives a claimed file back its offered name, unless a newer one lies
+    there: then it stays where it is, not offered but not lost. */
+void putBack (const juce::File& claimed, const juce::File& offered)
+{
+    if (! offered.exists())
+        std::rename (claimed.getFullPathName().toRawUTF8(), offered.getFullPathName().toRawUTF8());
+}
+
+/** A recovery that cannot be read is never deleted: it moves to a name that
+    is not offered, where the user can look at it. Where it lies now. */
+juce::File setAsideUnreadable (const juce::File& claimed, const juce::File& libraryPath)
+{
+    const auto aside = recoveryNamed (libraryPath, "unsaved, unreadable").getNonexistentSibling (true);
+    return claimed.moveFileTo (aside) ? aside : claimed;
+}
+
+/** The kept list of a recovery file, or nothing, with why. */
+std::optional<LibraryRecovery> readRecovery (const juce::File& file, juce::String& why)
+{
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+    {
+        why = in.getStatus().getErrorMessage();
+        return std::nullopt;
+    }
+
+    juce::MemoryBlock data;
+    const auto limit = (size_t) ArrangementLibrary::maxBytes + 1;
+
+    if (in.readIntoMemoryBlock (data, (ssize_t) limit) >= limit)
+    {
+        why = "it is larger than any library";
+        return std::nullopt;
+    }
+
+    auto kept = LibraryRecovery::read (data.getData(), data.getSize());
+
+    if (! kept)
+        why = "it holds no library";
+
+    return kept;
+}
+
 /** Whether a file of these entries reads back whole. */
 bool fitsALibraryFile (const ArrangementLibrary::Entries& entries)
 {
@@ -55,7 +140,13 @@ StsFileStore::StsFileStore (const juce::File& path, FileDialog& d)
 {
 }
 
-StsFileStore::~StsFileStore() = default;
+StsFileStore::~StsFileStore()
+{
+    // A list that goes before what it took is safe gives it back to be
+    // offered again.
+    if (takenRecovery.existsAsFile())
+        putBack (takenRecovery, recoveryFile());
+}
 
 bool StsFileStore::addEntry (const juce::String& name, const juce::MemoryBlock& payload)
 {
@@ -229,8 +320,7 @@ juce::Result StsFileStore::saveLibrary()
         }
     }
 
-    if (recoveryTaken)
-        dropRecovery();
+    releaseTakenRecovery();
 
     return juce::Result::ok();
 }
@@ -242,20 +332,59 @@ juce::File StsFileStore::recoveryFile() const
 
 juce::Result StsFileStore::keepForRecovery()
 {
-    auto toKeep = entries.empty() ? ArrangementLibrary::Entries() : entriesForLibraryFile();
-
-    // An earlier list that no one took is not pushed out by this one.
-    if (! recoveryTaken)
-        if (const auto earlier = entriesIn (recoveryFile()))
-            toKeep = LibraryMerge::withMissingFrom (std::move (toKeep), *earlier);
-
-    if (toKeep.empty())
+    if (entries.empty())
+    {
+        releaseTakenRecovery();
         return juce::Result::ok();
+    }
+
+    const auto fileNow = entriesIn (libraryPath);
+    auto theirs = fileNow;
+    const auto earlier = claimRecovery (recoveryFile(), libraryPath);
+
+    if (earlier.failed())
+        return juce::Result::fail ("A list kept earlier lies in its place and cannot be moved (" + earlier.reason + ").");
+
+    juce::File earlierTaken;
+
+    if (earlier.file != juce::File())
+    {
+        juce::String why;
+
+        if (const auto kept = readRecovery (earlier.file, why))
+        {
+            theirs = LibraryMerge::onto (kept->base, kept->list, fileNow);
+            earlierTaken = earlier.file;
+        }
+        else
+        {
+            setAsideUnreadable (earlier.file, libraryPath);
+        }
+    }
+
+    // What the file would hold had the earlier list been taken now: this
+    // list's changes go on top, against this list's own base.
+    const auto toKeep = LibraryMerge::onto (libraryFileEntries, entries, theirs);
+    const auto base = fileNow.has_value() ? *fileNow : libraryFileEntries;
+    auto result = juce::Result::ok();
 
     if (! fitsALibraryFile (toKeep))
-        return juce::Result::fail ("The library would grow past the largest a library file can hold.");
+        result = juce::Result::fail ("The library would grow past the largest a library file can hold.");
+    else if (! toKeep.empty())
+        result = FileWriter::write (recoveryFile(), LibraryRecovery::write (toKeep, base));
 
-    return FileWriter::write (recoveryFile(), ArrangementLibrary::write (toKeep));
+    if (earlierTaken != juce::File())
+    {
+        if (result.wasOk())
+            earlierTaken.deleteFile();
+        else
+            putBack (earlierTaken, recoveryFile());
+    }
+
+    if (result.wasOk())
+        releaseTakenRecovery();
+
+    return result;
 }
 
 bool StsFileStore::hasRecovery() const
@@ -263,26 +392,46 @@ bool StsFileStore::hasRecovery() const
     return recoveryFile().existsAsFile();
 }
 
-bool StsFileStore::takeRecovery()
+StsFileStore::TakenRecovery StsFileStore::takeRecovery()
 {
-    auto kept = entriesIn (recoveryFile());
+    const auto offered = recoveryFile();
+    const auto claimed = claimRecovery (offered, libraryPath);
+
+    if (claimed.failed())
+        return { false, offered, "The library not saved last time cannot be taken (" + claimed.reason + ")." };
+
+    if (claimed.file == juce::File())
+        return { false, offered, "The library not saved last time is no longer there: another library window has taken or declined it." };
+
+    juce::String why;
+    const auto kept = readRecovery (claimed.file, why);
 
     if (! kept)
-        return false;
+    {
+        const auto aside = setAsideUnreadable (claimed.file, libraryPath);
+        return { false, aside, "The library not saved last time cannot be read (" + why + "). It is left under this name and is not offered again." };
+    }
 
-    // Another instance may have written the library since the list was
-    // kept: what it holds now and the kept list lacks stays too.
-    auto taken = LibraryMerge::withMissingFrom (std::move (*kept), entries);
+    // A list that stands for a missing or rejected file holds nothing of it.
+    auto taken = LibraryMerge::onto (kept->base, kept->list, libraryFileHeldThem ? std::optional (entries) : std::nullopt);
+    releaseTakenRecovery();
+    takenRecovery = claimed.file;
     entryArrayClear();
     entries = std::move (taken);
     modified = true;
-    recoveryTaken = true;
     resetView();
-    return true;
+    return { true, {}, {} };
 }
 
 void StsFileStore::dropRecovery()
 {
     recoveryFile().deleteFile();
-    recoveryTaken = false;
+}
+
+void StsFileStore::releaseTakenRecovery()
+{
+    if (takenRecovery != juce::File())
+        takenRecovery.deleteFile();
+
+    takenRecovery = juce::File();
 }

@@ -100,19 +100,42 @@ public:
     juce::Result saveLibrary();
 
     /** Beside the library file: where a list that could not be saved as
-        its view closed is kept, in the library file's format. */
+        its view closed is kept, with what the library file held then
+        (LibraryRecovery; it loads as a library file of the list). */
     juce::File recoveryFile() const;
 
-    /** Keeps what saveLibrary would have written in the recovery file. An
-        earlier recovery that no list took stays in it too. */
+    /** Keeps the list in the recovery file, with the library file's
+        entries as its base. An earlier recovery that no list took is not
+        pushed out: its changes are applied to the library file's entries
+        first and this list's on top of them, so the kept list holds both
+        lists' changes and the file's entries are its base. An earlier one
+        that cannot be read is moved to a name that is not offered. */
     juce::Result keepForRecovery();
 
     /** Whether a recovery file is there to offer. */
     bool hasRecovery() const;
 
-    /** Makes the recovery's entries the list (modified, as after adding
-        them). False, changing nothing, when there is none that reads. */
-    bool takeRecovery();
+    /** What asking for the recovery came to. */
+    struct TakenRecovery
+    {
+        bool taken = false;
+        /** When not taken and the user should hear why: the file (where it
+            lies now) and the reason. */
+        juce::File file;
+        juce::String reason;
+    };
+
+    /** Takes the recovery file away from the name that is offered, in one
+        step, so that of several lists asked at once exactly one takes it;
+        then applies its changes to the list as read from the library file
+        (LibraryMerge::onto), which becomes modified. The taken file stays,
+        under a name that is not offered, until saveLibrary or
+        keepForRecovery has the entries safe; a list that goes before
+        that gives it back to be offered again. Nothing changes when another
+        list took it first, when it cannot be moved, or when it cannot be
+        read; one that cannot be read is left under a name that is not
+        offered. */
+    TakenRecovery takeRecovery();
 
     /** Deletes the recovery file: the user does not want it. */
     void dropRecovery();
@@ -130,6 +153,8 @@ private:
     /** The list as the default library file should now hold it. */
     ArrangementLibrary::Entries entriesForLibraryFile() const;
     void rememberLibraryFile (bool fileHoldsThem);
+    /** Deletes the recovery this list took: its entries are safe now. */
+    void releaseTakenRecovery();
 
     FileDialog& dialog;
     std::unique_ptr<FileMan> fileMan;
@@ -140,7 +165,8 @@ private:
         whether the file itself held them. */
     ArrangementLibrary::Entries libraryFileEntries;
     bool libraryFileHeldThem = false;
-    bool recoveryTaken = false;
+    /** The recovery file this list took, under its taken name. */
+    juce::File takenRecovery;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsFileStore)
 };

@@ -444,10 +444,15 @@ void LibClass::textmsgAnswered (int request, int answer)
                 return;
 
             case recoveryId:
+            {
                 closePrompt();
-                list->takeRecovery();
+
+                if (const auto taken = list->takeRecovery(); ! taken.taken)
+                    dialog.tellNotRead (taken.file, taken.reason);
+
                 updateButtons();
                 return;
+            }
 
             default:
                 break;

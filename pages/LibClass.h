@@ -28,7 +28,9 @@ class VanticAudioProcessor;
     another instance wrote meanwhile). A list that cannot be written then is
     never dropped unannounced: while the window stays, the view says so and
     stays; as the window goes with its editor or host, the list is kept in a
-    recovery file, which the next view offers.
+    recovery file, which the next view offers. Of several views that offer
+    it, the first whose user takes it has it; the others, and a view whose
+    recovery cannot be read, tell the user so.
 
     File dialogs answer later: each step after a dialog runs in its
     completion, and until the last one has run the view ignores its buttons,

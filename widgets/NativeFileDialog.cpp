@@ -48,8 +48,18 @@ void NativeFileDialog::confirmOverwrite (const juce::File& file, ConfirmAnswer a
 
 void NativeFileDialog::tellNotWritten (const juce::File& file, const juce::String& reason)
 {
+    tell ("Could not save", file, reason);
+}
+
+void NativeFileDialog::tellNotRead (const juce::File& file, const juce::String& reason)
+{
+    tell ("Could not load", file, reason);
+}
+
+void NativeFileDialog::tell (const juce::String& title, const juce::File& file, const juce::String& reason)
+{
     // A newer alert takes the place of one still open.
-    alert = std::make_unique<juce::AlertWindow> ("Could not save", file.getFullPathName() + "\n\n" + reason,
+    alert = std::make_unique<juce::AlertWindow> (title, file.getFullPathName() + "\n\n" + reason,
                                                  juce::MessageBoxIconType::WarningIcon, parent.getComponent());
     alert->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     alert->setAlwaysOnTop (true);

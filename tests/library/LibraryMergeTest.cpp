@@ -49,6 +49,7 @@ TEST (LibraryMerge, AppliesThisViewsChangesToWhatTheFileHoldsNow)
         { "ours deleted", base, { "A:1", "B:2" }, { "A:1", "Their B:2", "C:3" }, { "A:1", "Their B:2" } },
         { "ours deleted what they renamed", base, { "A:1", "C:3" }, { "A:1", "Their B:2", "C:3" }, { "A:1", "Their B:2", "C:3" } },
         { "both renamed", base, { "A:1", "Our B:2", "C:3" }, { "A:1", "Their B:2", "C:3" }, { "A:1", "Their B:2", "C:3", "Our B:2" } },
+        { "both renamed the same way", base, { "A:1", "Bee:2", "C:3" }, { "A:1", "Bee:2", "C:3", "Y:8" }, { "A:1", "Bee:2", "C:3", "Y:8" } },
         { "they deleted what ours renamed", base, { "A:1", "Our B:2", "C:3" }, { "A:1", "C:3" }, { "A:1", "C:3", "Our B:2" } },
         { "they deleted what ours kept", base, base, { "A:1", "C:3" }, { "A:1", "C:3" } },
         { "ours loaded another library", base, { "P:4", "A:1", "Q:5" }, { "A:1", "B:2", "C:3", "Y:8" }, { "A:1", "Y:8", "P:4", "Q:5" } },

@@ -496,29 +496,37 @@ TEST_F (StsFileStoreSharedTest, WhatCouldNotBeSavedIsKeptForTheNextListToTake)
         ASSERT_TRUE (second->saveLibrary().failed());
         ASSERT_TRUE (second->keepForRecovery().wasOk());
     }
-    EXPECT_EQ (namesInFile (opened()->recoveryFile()), "EDM|Hip Hop|Rock|Second|First");
+    EXPECT_EQ (namesInFile (opened()->recoveryFile()), "EDM|Hip Hop|Rock|First|Second");
 
     // Taken, it is the list; kept again, it replaces itself.
     {
         auto third = opened();
-        ASSERT_TRUE (third->takeRecovery());
-        EXPECT_EQ (namesOf (third->entries), "EDM|Hip Hop|Rock|Second|First");
+        ASSERT_TRUE (third->takeRecovery().taken);
+        EXPECT_EQ (namesOf (third->entries), "EDM|Hip Hop|Rock|First|Second");
         EXPECT_TRUE (third->modified);
         EXPECT_GE (third->resets, 2);
         third->entries.pop_back();
         ASSERT_TRUE (third->keepForRecovery().wasOk());
     }
-    EXPECT_EQ (namesInFile (opened()->recoveryFile()), "EDM|Hip Hop|Rock|Second");
+    EXPECT_EQ (namesInFile (opened()->recoveryFile()), "EDM|Hip Hop|Rock|First");
 
-    // Saved at last, it is gone.
+    // Taken by a list that goes before it is safe, it is offered again.
+    {
+        auto taker = opened();
+        ASSERT_TRUE (taker->takeRecovery().taken);
+        EXPECT_FALSE (taker->hasRecovery());
+    }
+    EXPECT_EQ (namesInFile (opened()->recoveryFile()), "EDM|Hip Hop|Rock|First");
+
+    // Saved at last, it is gone, and nothing taken is left beside it.
     ASSERT_TRUE (libraryPath.setReadOnly (false));
     {
         auto fourth = opened();
-        ASSERT_TRUE (fourth->takeRecovery());
+        ASSERT_TRUE (fourth->takeRecovery().taken);
         ASSERT_TRUE (fourth->saveLibrary().wasOk());
     }
-    EXPECT_EQ (namesInFile (libraryPath), "EDM|Hip Hop|Rock|Second");
-    EXPECT_FALSE (opened()->hasRecovery());
+    EXPECT_EQ (namesInFile (libraryPath), "EDM|Hip Hop|Rock|First");
+    EXPECT_EQ (namesIn (libraryPath.getParentDirectory()), juce::StringArray ("Lib.tamroarrlib"));
 
     // Declined, it is gone too.
     {
@@ -530,8 +538,8 @@ TEST_F (StsFileStoreSharedTest, WhatCouldNotBeSavedIsKeptForTheNextListToTake)
     ASSERT_TRUE (sixth->hasRecovery());
     sixth->dropRecovery();
     EXPECT_FALSE (sixth->hasRecovery());
-    EXPECT_FALSE (sixth->takeRecovery());
-    EXPECT_EQ (namesOf (sixth->entries), "EDM|Hip Hop|Rock|Second");
+    EXPECT_FALSE (sixth->takeRecovery().taken);
+    EXPECT_EQ (namesOf (sixth->entries), "EDM|Hip Hop|Rock|First");
 }
 
 TEST_F (StsFileStoreSharedTest, ATakenRecoveryKeepsWhatAnotherListWroteSinceItWasKept)
@@ -553,10 +561,89 @@ TEST_F (StsFileStoreSharedTest, ATakenRecoveryKeepsWhatAnotherListWroteSinceItWa
     }
 
     auto next = opened();
-    ASSERT_TRUE (next->takeRecovery());
+    ASSERT_TRUE (next->takeRecovery().taken);
     ASSERT_TRUE (next->saveLibrary().wasOk());
-    EXPECT_EQ (namesInFile (libraryPath), "EDM|Hip Hop|Rock|Kept|Other");
+    EXPECT_EQ (namesInFile (libraryPath), "EDM|Hip Hop|Rock|Other|Kept");
     EXPECT_FALSE (next->hasRecovery());
+}
+
+TEST_F (StsFileStoreSharedTest, ATakenRecoveryAppliesEachKeptListsChangesToWhatTheFileHoldsThen)
+{
+    // A list that cannot be saved (the file is read-only) and is kept.
+    const auto keptAfter = [this] (const std::function<void (StsFileStoreProbe&)>& edit)
+    {
+        ASSERT_TRUE (libraryPath.setReadOnly (true));
+        auto list = opened();
+        edit (*list);
+        list->modified = true;
+        ASSERT_TRUE (list->saveLibrary().failed());
+        ASSERT_TRUE (list->keepForRecovery().wasOk());
+        ASSERT_TRUE (libraryPath.setReadOnly (false));
+    };
+    const auto otherAdds = [this]
+    {
+        auto other = opened();
+        ASSERT_TRUE (other->addEntry ("Other", stsFileStorePayload (8)));
+        ASSERT_TRUE (other->saveLibrary().wasOk());
+    };
+    const auto renameEdm = [] (StsFileStoreProbe& list)
+    { LibraryEntry::rename (list.entries[0], "Techno"); };
+    const auto deleteRock = [] (StsFileStoreProbe& list)
+    { list.entries.erase (list.entries.begin() + 2); };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before;
+        juce::String taken;
+    };
+    const Case cases[] {
+        { "renamed and deleted, another added since", [&]
+          {
+              keptAfter ([&] (auto& list)
+                         { renameEdm (list); deleteRock (list); });
+              otherAdds();
+          },
+          "Techno|Hip Hop|Other" },
+        { "two lists kept, each against the file it read", [&]
+          {
+              keptAfter (renameEdm);
+              otherAdds();
+              keptAfter (deleteRock);
+          },
+          "Techno|Hip Hop|Other" },
+        { "renamed and deleted, the library file gone since", [&]
+          {
+              keptAfter ([&] (auto& list)
+                         { renameEdm (list); deleteRock (list); });
+              libraryPath.deleteFile();
+          },
+          "Techno|Hip Hop" },
+        { "kept by an older version, without its base", [&]
+          {
+              const auto image = ArrangementLibrary::write ({ LibraryEntry::create ("Techno", stsFileStorePayload (0)),
+                                                              LibraryEntry::create ("Hip Hop", stsFileStorePayload (1)) });
+              ASSERT_TRUE (opened()->recoveryFile().replaceWithData (image.getData(), image.getSize()));
+              otherAdds();
+          },
+          "Techno|Hip Hop|EDM|Rock|Other" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        libraryPath.setReadOnly (false);
+        writeLibrary (three);
+        opened()->recoveryFile().deleteFile();
+        c.before();
+
+        auto next = opened();
+        ASSERT_TRUE (next->takeRecovery().taken);
+        EXPECT_EQ (namesOf (next->entries), c.taken);
+        ASSERT_TRUE (next->saveLibrary().wasOk());
+        EXPECT_EQ (namesInFile (libraryPath), c.taken);
+        EXPECT_EQ (namesIn (libraryPath.getParentDirectory()), juce::StringArray ("Lib.tamroarrlib"));
+    }
 }
 
 TEST_F (StsFileStoreTest, ASaveThroughTheDialogThatFailsIsToldAndACancelledOneIsNot)

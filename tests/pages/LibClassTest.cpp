@@ -6,6 +6,7 @@
 #include "pages/StsFile.h"
 #include "plugin/VanticAudioProcessor.h"
 #include "tests/support/ArrangementBytes.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/ScriptedFileDialog.h"
@@ -59,6 +60,7 @@ struct LibClassHeldDialog final : FileDialog
     void chooseFile (const Request&, FileAnswer answer) override { answers.push_back (std::move (answer)); }
     void confirmOverwrite (const juce::File&, ConfirmAnswer answer) override { answer (false); }
     void tellNotWritten (const juce::File&, const juce::String&) override {}
+    void tellNotRead (const juce::File&, const juce::String&) override {}
     std::vector<FileAnswer> answers;
 };
 
@@ -690,6 +692,31 @@ TEST_F (LibClassFixture, TwoInstancesOnOneLibraryFileKeepEachOthersWork)
     }
 }
 
+TEST_F (LibClassFixture, TheSameRenameInTwoInstancesLeavesOneEntry)
+{
+    ProcessorHarness other;
+    other.create();
+
+    for (const bool aClosesFirst : { true, false })
+    {
+        SCOPED_TRACE (aClosesFirst ? "A first" : "B first");
+        writeLibrary (defaults);
+        auto a = build();
+        auto b = buildOn (*other.processor);
+
+        for (auto* view : { a.get(), b.get() })
+        {
+            select (*view, 1);
+            press (*view, LibClass::renameIndex);
+            answer (*view, LibClass::renameId, PromptAnswer::ok, "Trap");
+        }
+
+        (aClosesFirst ? a : b).reset();
+        (aClosesFirst ? b : a).reset();
+        EXPECT_EQ (libClassNamesInFile (libraryPath), juce::StringArray ({ "EDM", "Trap", "Rock" }));
+    }
+}
+
 TEST_F (LibClassFixture, AListThatCannotBeSavedAsTheViewClosesIsOfferedByTheNextView)
 {
     struct Case
@@ -700,7 +727,7 @@ TEST_F (LibClassFixture, AListThatCannotBeSavedAsTheViewClosesIsOfferedByTheNext
         bool recoveryAfter;
     };
     const Case cases[] = {
-        { "YES", PromptAnswer::ok, { "EDM", "Hip Hop", "Rock", "Mine" }, true },
+        { "YES", PromptAnswer::ok, { "EDM", "Hip Hop", "Rock", "Mine" }, false }, // taken away from the offered name
         { "NO", PromptAnswer::no, defaults, false },
         { "CANCEL", PromptAnswer::cancel, defaults, true },
     };
@@ -740,12 +767,14 @@ TEST_F (LibClassFixture, AListThatCannotBeSavedAsTheViewClosesIsOfferedByTheNext
         EXPECT_EQ (namesOf (*next), c.namesAfter);
         EXPECT_EQ (next->getList().modified, c.answerId == PromptAnswer::ok);
         EXPECT_EQ (recovery.existsAsFile(), c.recoveryAfter);
+        EXPECT_EQ (namesIn (libraryPath.getParentDirectory()).size(), c.answerId == PromptAnswer::no ? 1 : 2) << "what was taken stays on the disk until it is saved";
 
         // Taken and saved at last, the recovery is gone.
         ASSERT_TRUE (libraryPath.setReadOnly (false));
         next.reset();
         EXPECT_EQ (libClassNamesInFile (libraryPath), c.namesAfter);
         EXPECT_EQ (recovery.existsAsFile(), c.answerId == PromptAnswer::cancel);
+        EXPECT_EQ (namesIn (libraryPath.getParentDirectory()).size(), c.answerId == PromptAnswer::cancel ? 2 : 1);
     }
 }
 
@@ -797,4 +826,169 @@ TEST_F (LibClassFixture, ASaveThatFailsIsToldAndWhatWouldFollowItDoesNot)
         EXPECT_TRUE (view->getList().modified);
         EXPECT_EQ (visibleButtons (*view), libClassFresh);
     }
+}
+
+namespace
+{
+/** Views of two instances on one library file, with the steps the tests of
+    the recovery share. */
+class LibClassRecoveryFixture : public LibClassFixture
+{
+protected:
+    LibClassRecoveryFixture() { other.create(); }
+
+    const juce::File recovery = libraryPath.getSiblingFile ("Lib (unsaved).tamroarrlib");
+
+    /** A view that cannot save its list (the file is read-only) and goes
+        with its window: the list is kept for the next view. */
+    void keptAfter (const std::function<void (LibClass&)>& edit)
+    {
+        ASSERT_TRUE (libraryPath.setReadOnly (true));
+        {
+            auto view = build();
+            edit (*view);
+        }
+        ASSERT_TRUE (libraryPath.setReadOnly (false));
+        ASSERT_TRUE (recovery.existsAsFile());
+    }
+
+    static void addCurrent (LibClass& view, const juce::String& name)
+    {
+        press (view, LibClass::addCurrentIndex);
+        answer (view, LibClass::addCurrentId, PromptAnswer::ok, name);
+    }
+
+    static void renameEntry (LibClass& view, int entry, const juce::String& name)
+    {
+        select (view, entry);
+        press (view, LibClass::renameIndex);
+        answer (view, LibClass::renameId, PromptAnswer::ok, name);
+    }
+
+    static bool offersRecovery (LibClass& view)
+    {
+        return view.getPrompt() != nullptr && view.getPrompt()->isVisible()
+               && view.getPrompt()->getTitleText() == "Load the library not saved last time?";
+    }
+
+    juce::StringArray filesBesideTheLibrary() const { return namesIn (libraryPath.getParentDirectory()); }
+
+    ProcessorHarness other;
+};
+} // namespace
+
+TEST_F (LibClassRecoveryFixture, ATakenRecoveryKeepsTheLostViewsRenamesAndDeletionsAndWhatAnotherInstanceAdded)
+{
+    writeLibrary (defaults);
+    keptAfter ([] (LibClass& view)
+               {
+                   renameEntry (view, 0, "Techno");
+                   select (view, 2);
+                   press (view, LibClass::deleteIndex);
+                   answer (view, LibClass::deleteId, PromptAnswer::ok); });
+
+    {
+        auto another = buildOn (*other.processor);
+        answer (*another, LibClass::recoveryId, PromptAnswer::cancel);
+        addCurrent (*another, "Other");
+    }
+    ASSERT_EQ (libClassNamesInFile (libraryPath), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Other" }));
+
+    auto next = build();
+    ASSERT_TRUE (offersRecovery (*next));
+    answer (*next, LibClass::recoveryId, PromptAnswer::ok);
+    EXPECT_EQ (namesOf (*next), juce::StringArray ({ "Techno", "Hip Hop", "Other" }));
+    EXPECT_TRUE (dialog.alerts.empty());
+
+    next.reset();
+    EXPECT_EQ (libClassNamesInFile (libraryPath), juce::StringArray ({ "Techno", "Hip Hop", "Other" }));
+    EXPECT_EQ (filesBesideTheLibrary(), juce::StringArray ("Lib.tamroarrlib"));
+}
+
+TEST_F (LibClassRecoveryFixture, OfTwoViewsOfferedOneRecoveryOneTakesItAndEachEntryIsWrittenOnce)
+{
+    const juce::StringArray withKept { "EDM", "Hip Hop", "Rock", "Kept" };
+
+    for (const bool takerClosesFirst : { true, false })
+    {
+        SCOPED_TRACE (takerClosesFirst ? "the view that took it closes first" : "the other view closes first");
+        writeLibrary (defaults);
+        dialog = {};
+        keptAfter ([] (LibClass& view)
+                   { addCurrent (view, "Kept"); });
+
+        auto a = build();
+        auto b = buildOn (*other.processor);
+        ASSERT_TRUE (offersRecovery (*a));
+        ASSERT_TRUE (offersRecovery (*b));
+
+        answer (*a, LibClass::recoveryId, PromptAnswer::ok);
+        EXPECT_EQ (namesOf (*a), withKept);
+        EXPECT_TRUE (dialog.alerts.empty());
+
+        answer (*b, LibClass::recoveryId, PromptAnswer::ok);
+        EXPECT_EQ (namesOf (*b), defaults) << "nothing left to take";
+
+        (takerClosesFirst ? a : b).reset();
+        (takerClosesFirst ? b : a).reset();
+        EXPECT_EQ (libClassNamesInFile (libraryPath), withKept);
+        EXPECT_EQ (filesBesideTheLibrary(), juce::StringArray ("Lib.tamroarrlib"));
+
+        ASSERT_EQ (dialog.alerts.size(), 1u) << "the view that was overtaken says so";
+        EXPECT_TRUE (dialog.alerts[0].notRead);
+        EXPECT_EQ (dialog.alerts[0].file, recovery);
+    }
+
+    // While one view holds what it took, the other cannot save its own
+    // change and keeps it: the taker's save leaves that offered.
+    writeLibrary (defaults);
+    keptAfter ([] (LibClass& view)
+               { addCurrent (view, "Kept"); });
+    auto a = build();
+    auto b = buildOn (*other.processor);
+    answer (*a, LibClass::recoveryId, PromptAnswer::ok);
+    answer (*b, LibClass::recoveryId, PromptAnswer::cancel);
+    addCurrent (*b, "Later");
+    ASSERT_TRUE (libraryPath.setReadOnly (true));
+    b.reset();
+    ASSERT_TRUE (libraryPath.setReadOnly (false));
+    a.reset();
+    EXPECT_EQ (libClassNamesInFile (libraryPath), withKept);
+
+    auto next = build();
+    ASSERT_TRUE (offersRecovery (*next));
+    answer (*next, LibClass::recoveryId, PromptAnswer::ok);
+    next.reset();
+    EXPECT_EQ (libClassNamesInFile (libraryPath), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Kept", "Later" }));
+    EXPECT_EQ (filesBesideTheLibrary(), juce::StringArray ("Lib.tamroarrlib"));
+}
+
+TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeReadIsToldOnceAndNotOfferedAgain)
+{
+    writeLibrary (defaults);
+    juce::MemoryBlock damaged (40);
+    damaged.fillWith (0xff); // a count that no library has
+    ASSERT_TRUE (recovery.replaceWithData (damaged.getData(), damaged.getSize()));
+
+    {
+        auto view = build();
+        ASSERT_TRUE (offersRecovery (*view));
+        answer (*view, LibClass::recoveryId, PromptAnswer::ok);
+        EXPECT_EQ (namesOf (*view), defaults);
+    }
+    EXPECT_FALSE (offersRecovery (*build())) << "not offered again";
+
+    ASSERT_EQ (dialog.alerts.size(), 1u) << "told once";
+    const auto told = dialog.alerts[0];
+    EXPECT_TRUE (told.notRead);
+    EXPECT_TRUE (told.reason.isNotEmpty());
+    EXPECT_EQ (told.file.getParentDirectory(), libraryPath.getParentDirectory());
+    EXPECT_NE (told.file, recovery) << "told where it lies now, under a name that is not offered";
+
+    juce::MemoryBlock setAside;
+    ASSERT_TRUE (told.file.loadFileAsData (setAside));
+    EXPECT_EQ (setAside, damaged) << "kept as it was";
+    juce::StringArray beside { told.file.getFileName(), juce::String ("Lib.tamroarrlib") };
+    beside.sort (false);
+    EXPECT_EQ (filesBesideTheLibrary(), beside);
 }

@@ -36,6 +36,7 @@ struct PluginBankHeldDialog final : FileDialog
     void chooseFile (const Request&, FileAnswer a) override { answer = std::move (a); }
     void confirmOverwrite (const juce::File&, ConfirmAnswer a) override { a (true); }
     void tellNotWritten (const juce::File&, const juce::String&) override {}
+    void tellNotRead (const juce::File&, const juce::String&) override {}
     FileAnswer answer;
 };
 

@@ -42,7 +42,15 @@ struct ScriptedFileDialog final : FileDialog
 
     void tellNotWritten (const juce::File& file, const juce::String& reason) override
     {
-        alerts.push_back ({ file, reason });
+        alerts.push_back ({ file, reason, false });
+
+        if (onAlert)
+            onAlert();
+    }
+
+    void tellNotRead (const juce::File& file, const juce::String& reason) override
+    {
+        alerts.push_back ({ file, reason, true });
 
         if (onAlert)
             onAlert();
@@ -52,6 +60,7 @@ struct ScriptedFileDialog final : FileDialog
     {
         juce::File file;
         juce::String reason;
+        bool notRead = false; // else not written
     };
 
     std::deque<juce::File> files; // juce::File() answers "cancelled"
