@@ -104,6 +104,17 @@ std::vector<Assignment> AssignmentPlanner::randomAssignments (const ProgramPlan&
     auto value = [this]()
     { return rng.range (0, 127); };
 
+    // Drawn field by field (see Rng). An inserted one is drawn before its
+    // place, the order the factory banks have always been made in.
+    auto skipped = [this, &value]()
+    {
+        Assignment a;
+        a.source = rng.range (5, 7);
+        a.id = rng.range (0, 15);
+        a.value = value();
+        return a;
+    };
+
     for (const auto& d : p.definitions)
         if (d.id <= 127 && rng.range (0, 9) < 8 && ! organId (d.id))
             candidates.push_back ({ 1, d.id, value(), 0 });
@@ -136,11 +147,13 @@ std::vector<Assignment> AssignmentPlanner::randomAssignments (const ProgramPlan&
     // skip. They also fill up a program with few parameters.
     if (rng.range (0, 9) == 0)
         for (int i = rng.range (1, 3); i > 0; --i)
-            candidates.insert (candidates.begin() + rng.range (0, (int) candidates.size()),
-                               { rng.range (5, 7), rng.range (0, 15), value(), 0 });
+        {
+            const auto a = skipped();
+            candidates.insert (candidates.begin() + rng.range (0, (int) candidates.size()), a);
+        }
 
     while ((int) candidates.size() < wanted || (int) (organ.size() + candidates.size()) < minAssignments)
-        candidates.push_back ({ rng.range (5, 7), rng.range (0, 15), value(), 0 });
+        candidates.push_back (skipped());
 
     if ((int) (organ.size() + candidates.size()) > maxAssignments)
         candidates.resize (maxAssignments - organ.size());

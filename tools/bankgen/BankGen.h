@@ -13,7 +13,15 @@ namespace bankgen
 {
 using Bytes = std::vector<std::uint8_t>;
 
-/** A fixed-seed PRNG (splitmix64), so two runs give identical bytes. */
+/** A fixed-seed PRNG (splitmix64), so two runs give identical bytes.
+
+    Never two draws in the arguments of one call or the operands of one
+    operator (a braced list, which runs left to right, and ?: are fine): their
+    order is the compiler's choice (GCC takes a call's arguments from the
+    last), and the banks must come out the same whatever compiler builds the
+    generator. For the same reason the draws are this class's own arithmetic,
+    never a <random> distribution, whose algorithms differ between standard
+    libraries. */
 class Rng
 {
 public:

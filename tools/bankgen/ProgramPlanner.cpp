@@ -274,8 +274,11 @@ private:
         p.level = rng.range (0, 3) == 0 ? rng.range (-12, -1) : rng.range (0, 6);
         p.pan = rng.range (0, 4) == 0 ? rng.range (-32, 32) : 0;
         p.insertSwitches = rng.range (0, 3) == 0 ? 1 : 0;
-        p.aux1Send = rng.range (0, 80) | (rng.range (0, 3) == 0 ? 0x80 : 0);
-        p.aux2Send = rng.range (0, 60) | (rng.range (0, 5) == 0 ? 0x80 : 0);
+        // One draw per statement (see Rng).
+        p.aux1Send = rng.range (0, 80);
+        p.aux1Send |= rng.range (0, 3) == 0 ? 0x80 : 0;
+        p.aux2Send = rng.range (0, 60);
+        p.aux2Send |= rng.range (0, 5) == 0 ? 0x80 : 0;
         p.sampleBase = rng.range (1, 4000);
 
         if (rng.range (0, 9) > 0)
@@ -287,14 +290,19 @@ private:
         if (rng.range (0, 9) > 0)
             p.aux2Chain = pickOf (chains.delays);
 
-        auto defCount = std::clamp (rng.range (6, 18) + rng.range (0, 6), 6, 33);
+        auto defCount = rng.range (6, 18);
+        defCount = std::clamp (defCount + rng.range (0, 6), 6, 33);
 
         // An organ defines at least its drawbars and its switches.
         if (p.organMarker)
             defCount = std::max (defCount, 2 * organRoles + rng.range (0, 5));
 
         p.definitions = randomDefinitions (category, defCount);
-        const auto wanted = p.organMarker ? rng.range (3, 14) : rng.range (3, 24) + rng.range (0, 8);
+        auto wanted = p.organMarker ? rng.range (3, 14) : rng.range (3, 24);
+
+        if (! p.organMarker)
+            wanted += rng.range (0, 8);
+
         p.assignments = assigner.randomAssignments (p, wanted);
 
         p.tail = rng.range (1200, 3400);

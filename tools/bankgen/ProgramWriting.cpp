@@ -66,7 +66,9 @@ Bytes writeProgram (const ProgramPlan& p, Rng& rng)
             if (j % 10 == 0)
                 layer[j] = (std::uint8_t) ((j / 10 + p.category) % 128);
 
-        layer[9 + rng.range (0, 299)] = (std::uint8_t) rng.range (0, 127);
+        // The value is drawn before its place, one draw per statement (see Rng).
+        const auto value = (std::uint8_t) rng.range (0, 127);
+        layer[9 + rng.range (0, 299)] = value;
         std::copy_n ("LayerRFU", 8, layer + 309);
 
         if (k < 31)

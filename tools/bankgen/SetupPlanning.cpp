@@ -102,7 +102,9 @@ void planSizes (std::vector<SetupPlan>& plans, Rng& rng)
             p.size = maxSetupSize;
         else
         {
-            p.size = (rng.range (9500, 30500) + rng.range (9500, 30500)) / 2;
+            // One draw per statement (see Rng).
+            p.size = rng.range (9500, 30500);
+            p.size = (p.size + rng.range (9500, 30500)) / 2;
             (p.number < seamSetup ? before : after).push_back (i);
         }
     }

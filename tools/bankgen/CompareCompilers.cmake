@@ -1,0 +1,41 @@
+# Runs the bank generator built by this build's compiler and the one built by
+# the other compiler into two fresh folders, and fails unless both wrote the
+# same files (banks, source, manifests) with the same bytes.
+if(NOT OTHER_GENERATOR)
+    message(FATAL_ERROR "no second compiler (clang++ beside GCC, g++ beside Clang) was found to build the "
+                        "bank generator with; install clang (scripts/packages.txt) and configure again")
+endif()
+
+foreach(run "${GENERATOR};${FIRST}" "${OTHER_GENERATOR};${SECOND}")
+    list(GET run 0 program)
+    list(GET run 1 dir)
+    file(REMOVE_RECURSE ${dir})
+    execute_process(COMMAND ${program} ${dir} RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${program} failed (${result}) writing ${dir}")
+    endif()
+endforeach()
+
+file(GLOB_RECURSE first_files RELATIVE ${FIRST} ${FIRST}/*)
+file(GLOB_RECURSE second_files RELATIVE ${SECOND} ${SECOND}/*)
+list(SORT first_files)
+list(SORT second_files)
+if(NOT first_files STREQUAL second_files)
+    message(FATAL_ERROR "the generators wrote different files:\n${first_files}\n${second_files}")
+endif()
+if(NOT first_files)
+    message(FATAL_ERROR "the generator wrote nothing")
+endif()
+
+set(differing)
+foreach(name ${first_files})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${FIRST}/${name} ${SECOND}/${name} RESULT_VARIABLE same)
+    if(NOT same EQUAL 0)
+        list(APPEND differing ${name})
+    endif()
+endforeach()
+if(differing)
+    message(FATAL_ERROR "these differ between the two compilers' generators: ${differing}")
+endif()
+list(LENGTH first_files count)
+message(STATUS "${count} files identical from both compilers' generators")
