@@ -220,49 +220,30 @@ void MainComp::layoutChildren()
     topBar->setBounds (woodWidth, 0, w, headerHeight);
     topBar->getWindowTools().setBounds (barToolsBounds);
 
-    if (mixerShown && mixerPage != nullptr)
-    {
-        const auto area = contentBounds();
-        mixerPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
-        mixerPage->shown = true;
-        mixerPage->setVisible (true);
-    }
+    // The open pages are placed again, and nothing more: showing a page, or
+    // making it current, here would take the page before for the page
+    // itself, and a page its owner hid would come back.
+    const auto content = contentBounds();
+    const auto belowHeader = programPageArea();
 
-    if (controlsShown && controlsPage != nullptr)
-    {
-        const auto area = contentBounds();
-        controlsPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
-        engine.setCurrentPage (controlsPageCommand);
-        controlsPage->setVisible (true);
-    }
+    if (isOpen (mixerPage.get()))
+        mixerPage->setPageBounds (content.getX(), content.getY(), content.getWidth(), content.getHeight());
 
-    if (programShown && programPage != nullptr)
-    {
-        const auto area = programPageArea();
-        programPage->showPage (programPage->getShownChannel(), area.getX(), area.getY(), area.getWidth(), area.getHeight());
-    }
+    if (isOpen (controlsPage.get()))
+        controlsPage->setPageBounds (content.getX(), content.getY(), content.getWidth(), content.getHeight());
 
-    if (setupShown && setupPage != nullptr)
-    {
-        const auto area = contentBounds();
-        setupPage->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
-    }
+    if (isOpen (programPage.get()))
+        programPage->setPageBounds (belowHeader.getX(), belowHeader.getY(), belowHeader.getWidth(), belowHeader.getHeight());
 
-    if (fxChainShown && fxChainPage != nullptr)
-    {
-        const auto area = contentBounds();
-        fxChainPage->showPage (fxChainPage->getChannel(), fxChainPage->getSlotKind(), area.getX(), area.getY(), area.getWidth(),
-                               area.getHeight(), fxChainPage->getChain());
-    }
+    if (isOpen (setupPage.get()))
+        setupPage->setPageBounds (content.getX(), content.getY(), content.getWidth(), content.getHeight());
 
-    for (size_t i = 0; i < selectorPages.size(); ++i)
-    {
-        if (selectorShown[i] && selectorPages[i] != nullptr)
-        {
-            const auto area = programPageArea();
-            selectorPages[i]->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
-        }
-    }
+    if (isOpen (fxChainPage.get()))
+        fxChainPage->setPageBounds (content.getX(), content.getY(), content.getWidth(), content.getHeight());
+
+    for (auto& page : selectorPages)
+        if (isOpen (page.get()))
+            page->setPageBounds (belowHeader.getX(), belowHeader.getY(), belowHeader.getWidth(), belowHeader.getHeight());
 
     if (midiSetupShown && midiSetupWindow != nullptr)
         midiSetupWindow->setBounds (getLocalBounds());

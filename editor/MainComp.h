@@ -116,7 +116,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** Places every open child in the present size. */
+    /** Places every open child in the present size. It only places: which
+        page is open, and the engine's current and previous page, change
+        only when a page opens or closes. */
     void layoutChildren();
 
     /** Any thread. The audio thread (a thread under
@@ -237,14 +239,14 @@ public:
     bool isMidiSetupShown() const noexcept { return midiSetupShown; }
     bool isTransferShown() const noexcept { return transferShown; }
     ObjectSelectorPage* getSelectorPage (SelectorIndex index) noexcept { return selectorPages[(size_t) index].get(); }
-    bool isSelectorShown (SelectorIndex index) const noexcept { return selectorShown[(size_t) index]; }
+    bool isSelectorShown (SelectorIndex index) const noexcept { return isOpen (selectorPages[(size_t) index].get()); }
 
     bool isLayoutReady() const noexcept { return layoutReady; }
     bool isAboutShowing() const noexcept { return aboutShowing; }
-    bool isMixerShown() const noexcept { return mixerShown; }
-    bool isControlsShown() const noexcept { return controlsShown; }
-    bool isProgramShown() const noexcept { return programShown; }
-    bool isSetupShown() const noexcept { return setupShown; }
+    bool isMixerShown() const noexcept { return isOpen (mixerPage.get()); }
+    bool isControlsShown() const noexcept { return isOpen (controlsPage.get()); }
+    bool isProgramShown() const noexcept { return isOpen (programPage.get()); }
+    bool isSetupShown() const noexcept { return isOpen (setupPage.get()); }
     int getChosenMode() const noexcept { return chosenMode; }
     int getPendingModeCheck() const noexcept { return pendingModeCheck; }
 
@@ -257,11 +259,17 @@ public:
     void pollFlaggedUpdate();
 
 private:
+    /** A page is open exactly while it is visible: the openers show it and
+        the closings park it, and nothing else keeps a note of it, so that
+        the layout, the close sweep and the pages' reports all see the same
+        answer. */
+    static bool isOpen (const juce::Component* page) noexcept { return page != nullptr && page->isVisible(); }
+
     void buildChildren();
     void placeWoodSides();
     void setTabsLit (int mode);
     int pulledUpKeyboardTop() const;
-    void park (juce::Component& page, juce::Rectangle<int>& home, bool* shownMark, juce::Point<int> place);
+    void park (juce::Component& page, juce::Rectangle<int>& home, juce::Point<int> place);
     void redrawMixerProgramRows();
     void drawMixerRow (int row, int value);
     void openProgramFromMixer (int channel);
@@ -323,9 +331,7 @@ private:
     int pendingModeCheck = 0;
     TimerDeadline modeCheckDeadline;
     std::unique_ptr<ChMixerComp> mixerPage;
-    bool mixerShown = false;
     std::unique_ptr<StpSelClass> setupPage;
-    bool setupShown = false;
     std::unique_ptr<WoodSide> leftWood, rightWood;
     std::unique_ptr<KeyBrd> keyboard;
     std::unique_ptr<MIDI_Setup> midiSetupWindow;
@@ -334,19 +340,15 @@ private:
     std::unique_ptr<RecTrn> transferPanel;
     bool transferShown = false;
     std::unique_ptr<kontrols> controlsPage;
-    bool controlsShown = false;
     std::unique_ptr<AppBar> topBar;
     std::unique_ptr<AppFoot> footer;
     std::unique_ptr<Lib_Manager_Win> libraryWindow;
     /** Children forgotten inside their own notification, deleted after it. */
     std::vector<std::unique_ptr<juce::Component>> closingChildren;
     std::unique_ptr<PrgSelClass> programPage;
-    bool programShown = false;
     std::array<std::unique_ptr<ObjectSelectorPage>, selectorCount> selectorPages;
     std::unique_ptr<FxcSelClass> fxChainPage;
-    bool fxChainShown = false;
     std::unique_ptr<VinfoPclass> voiceInfoPage;
-    std::array<bool, selectorCount> selectorShown {};
     bool layoutReady = false;
     juce::Image logo;
     int chosenMode = 0;

@@ -86,7 +86,7 @@ void MainComp::handleStatusEvent (juce::uint32 word)
 
     if (status == statusNoteOn)
     {
-        if (! mixerShown)
+        if (! isOpen (mixerPage.get()))
             return;
 
         auto& meter = mixerPage->meter (channel);
@@ -114,7 +114,7 @@ void MainComp::handleStatusEvent (juce::uint32 word)
 
 void MainComp::mirrorWheelOnControls (int channel, bool modulation, int value)
 {
-    if (! controlsShown || controlsPage == nullptr || channel < 0 || channel > 15)
+    if (! isOpen (controlsPage.get()) || channel < 0 || channel > 15)
         return;
 
     if (controlsPage->getShownChannel() == channel)
@@ -142,9 +142,9 @@ void MainComp::handleParameterEvent (juce::uint64 word)
 
     if (group == ParameterGroup::controller)
     {
-        if (controlsShown && controlsPage != nullptr)
+        if (isOpen (controlsPage.get()))
             controlsPage->parameterChanged (row, value);
-        if (programShown && programPage != nullptr)
+        if (isOpen (programPage.get()))
             programPage->parameterChanged (row, value);
         return;
     }
@@ -152,7 +152,7 @@ void MainComp::handleParameterEvent (juce::uint64 word)
     if (group == ParameterGroup::mixer)
     {
         drawMixerRow (row, value);
-        if (programShown && programPage != nullptr)
+        if (isOpen (programPage.get()))
             programPage->parameterChanged (row, value);
         return;
     }
@@ -166,7 +166,7 @@ void MainComp::handleParameterEvent (juce::uint64 word)
 
 void MainComp::drawMixerRow (int row, int value)
 {
-    if (! mixerShown)
+    if (! isOpen (mixerPage.get()))
         return;
 
     const auto& table = engine.parameterTable;
@@ -213,6 +213,6 @@ void MainComp::refreshFromEngine()
 
     redrawMixerProgramRows();
 
-    if (controlsShown && controlsPage != nullptr)
+    if (isOpen (controlsPage.get()))
         controlsPage->refreshAll();
 }

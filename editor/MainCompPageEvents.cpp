@@ -46,7 +46,7 @@ void MainComp::programSelectorEvent (juce::uint64 word)
         loadLocally();
         engine.queueHostParameterChange (ParameterTable::mixerRowOf (c, MixerRow::programBank), v / 128);
         engine.queueHostParameterChange (ParameterTable::mixerRowOf (c, MixerRow::programNumber), v % 128);
-        if (programShown)
+        if (isOpen (programPage.get()))
             programPage->requestReload (c, v);
     }
     else if (code == closeCode)
@@ -63,7 +63,7 @@ void MainComp::programSelectorEvent (juce::uint64 word)
         {
             loadLocally();
             engine.pushParameterEvent (programRow, v);
-            if (programShown)
+            if (isOpen (programPage.get()))
                 programPage->requestReload (c, v);
         }
         else
@@ -105,7 +105,7 @@ void MainComp::applySetupSelection (int number, bool preview)
     if (number > 0)
         model.setupBank->loadSetup (number, *model.multi);
 
-    if (! setupShown || setupPage == nullptr)
+    if (! isOpen (setupPage.get()))
         return;
 
     if (const auto* bank = model.bankForType (mainSetupBankType))
@@ -194,7 +194,7 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (source == mixerPage.get())
     {
-        if (! mixerShown)
+        if (! isOpen (mixerPage.get()))
             return;
 
         for (const auto word : std::exchange (mixerPage->events, {}))
@@ -215,7 +215,7 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (voiceInfoPage != nullptr && source == voiceInfoPage.get())
     {
-        if (voiceInfoPage->shown)
+        if (isOpen (voiceInfoPage.get()))
             handleVoiceInfoWords();
         else
             voiceInfoPage->events.clear();
@@ -227,7 +227,7 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         if (selectorPages[i] != nullptr && source == selectorPages[i].get())
         {
             // Nothing on these pages acts yet: their words are dropped.
-            if (selectorShown[i])
+            if (isOpen (selectorPages[i].get()))
                 selectorPages[i]->events.clear();
             return;
         }
@@ -235,7 +235,7 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (controlsPage != nullptr && source == controlsPage.get())
     {
-        if (controlsShown)
+        if (isOpen (controlsPage.get()))
             controlsPage->events.clear();
         return;
     }
@@ -318,7 +318,7 @@ void MainComp::handleFxChainWords()
             else
                 mixerPage->showParameter (ParameterTable::mixerRowOf (channel, slot), chain);
 
-            if (fxChainPage != nullptr && fxChainPage->shown)
+            if (isOpen (fxChainPage.get()))
                 fxChainPage->showChain (channel, slot, chain);
         }
         else if (code == closeCode)
@@ -327,7 +327,6 @@ void MainComp::handleFxChainWords()
         }
         else if (code == hideCode && fxChainPage != nullptr)
         {
-            fxChainPage->shown = false;
             fxChainPage->setVisible (false);
             fxChainPage->setBounds (FxcSelClass::parkingX, FxcSelClass::parkingY, parkedSize, parkedSize);
         }

@@ -73,25 +73,24 @@ void MainComp::closeOpenPages()
 {
     const auto closeSelector = [this] (SelectorIndex index)
     {
-        const auto& page = selectorPages[(size_t) index];
-        if (selectorShown[(size_t) index] && page != nullptr && page->shown)
+        if (isOpen (selectorPages[(size_t) index].get()))
             showSelector (index, false, 0, 0);
     };
 
-    if (controlsShown)
+    if (isOpen (controlsPage.get()))
         showControls (false);
-    if (mixerShown)
+    if (isOpen (mixerPage.get()))
         showMixer (false);
     closeSelector (algorithmSelector);
-    if (fxChainShown && fxChainPage != nullptr && fxChainPage->shown)
+    if (isOpen (fxChainPage.get()))
         showFxChainSelector (false, 0, 0, 0);
     closeSelector (keymapSelector);
     closeSelector (intonationSelector);
     closeSelector (shiftPatternSelector);
     closeSelector (velocityPatternSelector);
-    if (programShown && programPage != nullptr && programPage->shown)
+    if (isOpen (programPage.get()))
         showProgramSelector (false, 0, 0);
-    if (setupShown && setupPage != nullptr && setupPage->shown)
+    if (isOpen (setupPage.get()))
         showSetupSelector (false, 0);
     closeSelector (songSelector);
 }
@@ -124,16 +123,15 @@ void MainComp::showSelector (SelectorIndex index, bool on, int channel, int numb
         page->addChangeListener (this);
     }
 
-    selectorShown[(size_t) index] = on;
-
     if (on)
     {
         page->open (channel, number);
         const auto area = programPageArea();
         page->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        engine.setCurrentPage (page->getMember().pageId);
         layers.bringToFront (*page);
     }
-    else if (page->shown)
+    else if (isOpen (page.get()))
     {
         // Only a page on screen closes: a second close would take the page
         // it went back to for the one before and reopen itself.
@@ -146,8 +144,6 @@ void MainComp::showSelector (SelectorIndex index, bool on, int channel, int numb
 
 void MainComp::showFxChainSelector (bool on, int slotKind, int channel, int chainId)
 {
-    fxChainShown = on;
-
     if (on)
     {
         if (fxChainPage == nullptr)
@@ -160,11 +156,11 @@ void MainComp::showFxChainSelector (bool on, int slotKind, int channel, int chai
         fxChainPage->makeList (channel, slotKind);
         const auto area = contentBounds();
         fxChainPage->showPage (channel, slotKind, area.getX(), area.getY(), area.getWidth(), area.getHeight(), chainId);
+        engine.setCurrentPage (FxcSelClass::pageId);
         layers.bringToFront (*fxChainPage);
     }
     else if (fxChainPage != nullptr)
     {
-        fxChainPage->shown = false;
         fxChainPage->setVisible (false);
         fxChainPage->setBounds (FxcSelClass::parkingX, FxcSelClass::parkingY, parkedSize, parkedSize);
         // Its own CLOSE may be what asked: it goes once that has returned.
@@ -189,14 +185,12 @@ void MainComp::showVoiceInfo (bool on, int channel)
         // Its CLOSE sits 20 px lower than the other pages' area reaches.
         voiceInfoPage->setBounds (contentBounds().withHeight (juce::jmax (0, getHeight() - headerHeight)));
         voiceInfoPage->setChannel (channel);
-        voiceInfoPage->shown = true;
         voiceInfoPage->setVisible (true);
         layers.bringToFront (*voiceInfoPage);
         voiceInfoPage->repaint();
     }
     else if (voiceInfoPage != nullptr)
     {
-        voiceInfoPage->shown = false;
         voiceInfoPage->setVisible (false);
         voiceInfoPage->setBounds (-4000, -3000, parkedSize, parkedSize);
     }
@@ -232,30 +226,25 @@ void MainComp::showAlgorithmSelector (bool on, int channel, int number)
     showSelector (algorithmSelector, on, channel, number);
 }
 
-void MainComp::park (juce::Component& page, juce::Rectangle<int>& home, bool* shownMark, juce::Point<int> place)
+void MainComp::park (juce::Component& page, juce::Rectangle<int>& home, juce::Point<int> place)
 {
     home = page.getBounds();
-    if (shownMark != nullptr)
-        *shownMark = false;
     page.setVisible (false);
     page.setBounds (place.x, place.y, parkedSize, parkedSize);
 }
 
 void MainComp::showMixer (bool on)
 {
-    mixerShown = on;
-
     if (on)
     {
         const auto area = contentBounds();
         mixerPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
-        mixerPage->shown = true;
         mixerPage->setVisible (true);
         engine.setCurrentPage (mixerPageCommand);
     }
     else
     {
-        park (*mixerPage, mixerPage->home, &mixerPage->shown, mixerParking);
+        park (*mixerPage, mixerPage->home, mixerParking);
     }
 
     redrawMixerProgramRows();
@@ -264,8 +253,6 @@ void MainComp::showMixer (bool on)
 
 void MainComp::showControls (bool on)
 {
-    controlsShown = on;
-
     if (controlsPage == nullptr)
     {
         controlsPage = pageFactory.makeControlsPage (processor);
@@ -284,7 +271,7 @@ void MainComp::showControls (bool on)
     }
     else
     {
-        park (*controlsPage, controlsPage->home, nullptr, controlsParking);
+        park (*controlsPage, controlsPage->home, controlsParking);
     }
 
     layers.restack();
@@ -298,10 +285,8 @@ void MainComp::showProgramSelector (bool on, int channel, int program)
     {
         // Only the strips' header row, with the channel buttons, shows above
         // the program page.
-        mixerShown = true;
         const auto area = contentBounds();
         mixerPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), juce::jmin (mixerHeaderHeight, area.getHeight()));
-        mixerPage->shown = true;
         mixerPage->setVisible (true);
         engine.setCurrentPage (mixerPageCommand);
     }
@@ -312,8 +297,6 @@ void MainComp::showProgramSelector (bool on, int channel, int program)
         layers.add (*programPage, EditorLayers::pageLayer);
         programPage->addListener (this);
     }
-
-    programShown = on;
 
     if (on)
     {
@@ -328,11 +311,12 @@ void MainComp::showProgramSelector (bool on, int channel, int program)
 
         const auto area = programPageArea();
         programPage->showPage (channel, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        engine.setCurrentPage (PrgSelClass::pageId);
         layers.bringToFront (*programPage);
     }
     else
     {
-        park (*programPage, programPage->home, &programPage->shown, programParking);
+        park (*programPage, programPage->home, programParking);
         if (programMode)
             showMixer (true);
     }
@@ -349,12 +333,9 @@ void MainComp::showSetupSelector (bool on, int channel)
         setupPage->addListener (this);
     }
 
-    setupShown = on;
-
     if (on)
     {
-        mixerShown = false;
-        park (*mixerPage, mixerPage->home, &mixerPage->shown, mixerParking);
+        park (*mixerPage, mixerPage->home, mixerParking);
         redrawMixerProgramRows();
 
         auto& grid = setupPage->getGrid();
@@ -370,7 +351,7 @@ void MainComp::showSetupSelector (bool on, int channel)
     }
     else
     {
-        park (*setupPage, setupPage->home, &setupPage->shown, setupParking);
+        park (*setupPage, setupPage->home, setupParking);
     }
 
     layers.restack();
@@ -386,43 +367,33 @@ void MainComp::returnToPage (int pageId)
         case controlsPageCommand:
             if (controlsPage == nullptr)
                 return;
-            controlsShown = true;
             page = controlsPage.get();
             home = controlsPage->home;
             break;
         case mixerPageCommand:
-            mixerShown = true;
-            mixerPage->shown = true;
             page = mixerPage.get();
             home = mixerPage->home;
             break;
         case programPageCommand:
             if (programPage == nullptr)
                 return;
-            programShown = true;
-            programPage->shown = true;
             page = programPage.get();
             home = programPage->home;
             break;
         case setupPageCommand:
             if (setupPage == nullptr)
                 return;
-            setupShown = true;
-            setupPage->shown = true;
             page = setupPage.get();
             home = setupPage->home;
             break;
         default:
-            for (int i = 0; i < selectorCount; ++i)
+            for (auto& selector : selectorPages)
             {
-                auto& selector = selectorPages[(size_t) i];
                 if (selector != nullptr && selector->getMember().pageId == pageId)
                 {
-                    selectorShown[(size_t) i] = true;
                     const auto bounds = selector->savedBounds;
-                    selector->setBounds (bounds);
                     selector->showPage (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
-                    selector->setVisible (selector->shown);
+                    engine.setCurrentPage (pageId);
                     layers.bringToFront (*selector);
                 }
             }

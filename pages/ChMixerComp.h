@@ -106,9 +106,6 @@ public:
     void stsContChanged (StsCont* source, juce::uint64 word) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    /** True while the editor shows the page. */
-    bool shown = false;
-
     /** The page's bounds before the editor parked it. */
     juce::Rectangle<int> home;
 

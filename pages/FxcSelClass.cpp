@@ -210,14 +210,16 @@ void FxcSelClass::showPage (int newChannel, int newSlotKind, int x, int y, int w
     channel = newChannel;
     slotKind = newSlotKind;
     chain = chainId;
-    shown = true;
-    engine.setCurrentPage (pageId);
-
-    pageBox = { (w - boxWidth) / 2, 0, boxWidth, boxHeight };
-    placeChildren();
     showChain (newChannel, newSlotKind, chainId);
 
-    setVisible (shown);
+    setVisible (true);
+    setPageBounds (x, y, w, h);
+}
+
+void FxcSelClass::setPageBounds (int x, int y, int w, int h)
+{
+    pageBox = { (w - boxWidth) / 2, 0, boxWidth, boxHeight };
+    placeChildren();
     setBounds (x, y, w, h);
     resized(); // CLOSE moves with the box even when the size is unchanged
     repaint();
@@ -247,7 +249,7 @@ void FxcSelClass::showChain (int forChannel, int forSlotKind, int chainId)
 //==============================================================================
 void FxcSelClass::paint (juce::Graphics& g)
 {
-    if (! shown)
+    if (! isVisible())
         return;
 
     g.fillAll (juce::Colour (0xff191919));

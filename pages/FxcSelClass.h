@@ -55,10 +55,14 @@ public:
         becomes the list mode. */
     void makeList (int channel, int slotKind);
 
-    /** Stores what it shows, places the children in the page box, shows
-        the chain and shows the page in the rectangle, making its page
-        current; which sibling lies in front is for its owner to say. */
+    /** Stores what it shows, shows the chain and shows the page laid out in
+        the rectangle; which sibling lies in front, and which page is
+        current, is for its owner to say. */
     virtual void showPage (int channel, int slotKind, int x, int y, int w, int h, int chainId);
+
+    /** Places the page in the rectangle and the children in the page box,
+        shown or not; the display and a typed number stay as they are. */
+    void setPageBounds (int x, int y, int w, int h);
 
     /** Stores the chain; shows it (number, name, and the channel and slot
         as the display's undrawn third text) when channel and slot are the
@@ -97,9 +101,6 @@ public:
     //==============================================================================
     /** The slot kind the opener set; category filters read it. */
     int listMode = 0;
-
-    /** True while the editor shows the page; nothing is painted otherwise. */
-    bool shown = false;
 
     /** What the page reported (PanelEventWords), oldest first. */
     std::vector<juce::uint64> events;

@@ -218,10 +218,12 @@ void ObjectSelectorPage::placeInBox (juce::Component& child, juce::Rectangle<int
 
 void ObjectSelectorPage::showPage (int x, int y, int w, int h)
 {
-    shown = true;
-    setVisible (shown);
-    engine.setCurrentPage (member.pageId);
+    setVisible (true);
+    setPageBounds (x, y, w, h);
+}
 
+void ObjectSelectorPage::setPageBounds (int x, int y, int w, int h)
+{
     // The box never reaches below the page, and the grid ends inside it: at
     // its full height the grid would stick out 10 px under the box, and in
     // the editor's own page area the box's bottom edge would be cut off.
@@ -255,7 +257,6 @@ void ObjectSelectorPage::showPage (int x, int y, int w, int h)
 void ObjectSelectorPage::close()
 {
     savedBounds = getBounds();
-    shown = false;
     setVisible (false);
     setBounds (member.parkingX, parkingY, parkedSize, parkedSize);
 }
@@ -285,7 +286,7 @@ void ObjectSelectorPage::renderBackground()
 
 void ObjectSelectorPage::paint (juce::Graphics& g)
 {
-    if (! shown)
+    if (! isVisible())
         return;
 
     if (backgroundStale || background.getWidth() != getWidth() || background.getHeight() != getHeight())

@@ -68,11 +68,13 @@ public:
         The blank filter and ALL are added at the first opening only. */
     virtual void open (int channel, int number);
 
-    /** Lays the page out in the rectangle, shows it and makes its page
-        current; which sibling lies in front is for its owner to say. The
-        widgets keep their places in the page box, which is centred
-        horizontally. */
+    /** Shows the page laid out in the rectangle; which sibling lies in
+        front, and which page is current, is for its owner to say. */
     virtual void showPage (int x, int y, int w, int h);
+
+    /** Lays the page out in the rectangle, shown or not. The widgets keep
+        their places in the page box, which is centred horizontally. */
+    void setPageBounds (int x, int y, int w, int h);
 
     /** The closing: bounds saved, hidden and parked off-screen. */
     virtual void close();
@@ -100,7 +102,6 @@ public:
 
     //==============================================================================
     int listMode = 0;
-    bool shown = false;
     juce::Rectangle<int> savedBounds;
 
     /** The GridListType and argument last asked of the grid. */

@@ -200,18 +200,19 @@ void PrgSelClass::addListener (PrgSelListener* listener)
 void PrgSelClass::showPage (int channel, int x, int y, int w, int h)
 {
     shownChannel = channel;
-    shown = true;
-    setVisible (shown);
+    setVisible (true);
+    setPageBounds (x, y, w, h);
+}
 
-    processor.engine.setCurrentPage (pageId);
-
+void PrgSelClass::setPageBounds (int x, int y, int w, int h)
+{
     pageWidth = w;
     pageHeight = h;
     setBounds (x, y, w, h);
 
     if (listOpen)
     {
-        programList.showPage (channel, pageWidth, pageHeight);
+        programList.showPage (shownChannel, pageWidth, pageHeight);
         display.toFront (false);
     }
 }
@@ -609,7 +610,7 @@ void PrgSelClass::resized()
 
 void PrgSelClass::paint (juce::Graphics& g)
 {
-    if (! shown || listOpen)
+    if (! isVisible() || listOpen)
         return;
 
     // The page is opaque, so nothing behind it is drawn: until its first

@@ -45,7 +45,8 @@ public:
     /** `ProgramReloadDelay`. */
     static constexpr int reloadDelayMs = 50;
 
-    /** The `PageId` the page makes current when it is shown. */
+    /** The page's `PageId`, which the editor makes current when it opens
+        the page. */
     static constexpr int pageId = 122;
 
     /** The size of the control pool. */
@@ -64,6 +65,10 @@ public:
         again over the whole page. Which sibling lies in front is for the
         page's owner to say. */
     virtual void showPage (int channel, int x, int y, int w, int h);
+
+    /** Places the page, and the list when it is open, in the rectangle,
+        shown or not. */
+    void setPageBounds (int x, int y, int w, int h);
 
     /** A row changed: the channel's program row reloads the page 50 ms
         later; controls bound to the row show the value. Rows of other
@@ -120,9 +125,6 @@ public:
     void stsbutClicked (StsBut* source, int buttonId) override;
 
     //==============================================================================
-    /** True while the editor shows the page. */
-    bool shown = false;
-
     /** The page's bounds before the editor parked it. */
     juce::Rectangle<int> home;
 

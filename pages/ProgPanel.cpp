@@ -10,7 +10,6 @@
 namespace
 {
 constexpr int programBankType = 138;
-constexpr int pageId = 122;
 
 constexpr int buttonBoxHeight = 20;
 constexpr juce::uint32 white = 0xffffffff;
@@ -106,8 +105,7 @@ void addFromTable (juce::Component& owner, juce::OwnedArray<StsBut>& list, const
 } // namespace
 
 ProgPanel::ProgPanel (MidiCntrState& owner)
-    : engine (owner)
-    , grid (owner.model.bankForType (programBankType))
+    : grid (owner.model.bankForType (programBankType))
     , closeButton ("CLOSE", 0, false, buttonBoxHeight, closeFont)
 {
     addChildComponent (grid);
@@ -158,8 +156,6 @@ void ProgPanel::showPage (int, int width, int height)
     shown = true;
     toFront (false);
     setAlwaysOnTop (true);
-
-    engine.setCurrentPage (pageId);
 
     grid.setTopLeftPosition (gridPosition);
     for (auto* list : { &filterButtons, &keypadButtons, &categoryButtons })

@@ -40,8 +40,8 @@ public:
     ~ProgPanel() override;
 
     /** Shows the list over the page's whole area (width x height), in front
-        of its siblings, with every button back at its home position; the
-        program page becomes the current page. */
+        of its siblings, with every button back at its home position. The
+        program page stays the current page: the list is a part of it. */
     void showPage (int channel, int width, int height);
 
     /** Does what a pressed button of the list stands for. Ids repeat across
@@ -82,7 +82,6 @@ private:
     void lightOnly (StsBut& button);
     void showList (int listType, int argument);
 
-    MidiCntrState& engine;
     StsGrid grid;
     StsBut closeButton;
     juce::OwnedArray<StsBut> keypadButtons;

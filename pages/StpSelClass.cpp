@@ -129,16 +129,20 @@ void StpSelClass::placeChildren()
 
 void StpSelClass::showPage (int x, int y, int w, int h)
 {
-    shown = true;
+    setVisible (true);
+    setPageBounds (x, y, w, h);
+}
+
+void StpSelClass::setPageBounds (int x, int y, int w, int h)
+{
     placeChildren();
-    setVisible (shown);
     setBounds (x, y, w, h);
     repaint();
 }
 
 void StpSelClass::paint (juce::Graphics& g)
 {
-    if (! shown)
+    if (! isVisible())
         return;
 
     g.fillAll (juce::Colour (0xff131313));

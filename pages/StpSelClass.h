@@ -47,9 +47,13 @@ public:
     /** Adds a listener unless it is there already. */
     void addListener (StpSelListener* listener);
 
-    /** Places the children at their fixed places and shows the page at
-        (x, y, w, h); which sibling lies in front is for its owner to say. */
+    /** Shows the page at (x, y, w, h); which sibling lies in front is for
+        its owner to say. */
     virtual void showPage (int x, int y, int w, int h);
+
+    /** Places the page at (x, y, w, h) and its children at their fixed
+        places, shown or not. */
+    void setPageBounds (int x, int y, int w, int h);
 
     StsGrid& getGrid() noexcept { return grid; }
     LCD_Comp& getDisplay() noexcept { return display; }
@@ -75,9 +79,6 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     //==============================================================================
-    /** True while the editor shows the page; nothing is painted otherwise. */
-    bool shown = false;
-
     /** The page's bounds before the editor parked it. */
     juce::Rectangle<int> home;
 

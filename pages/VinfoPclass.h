@@ -57,8 +57,6 @@ public:
     void stsbutClicked (StsBut* button, int buttonId) override;
 
     //==============================================================================
-    bool shown = false;
-
     /** What the page reported (PanelEventWords), oldest first. */
     std::vector<juce::uint64> events;
 

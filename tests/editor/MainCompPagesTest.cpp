@@ -158,7 +158,7 @@ TEST_F (MainCompPages, PagesAreParkedOffScreenWithTheirHomeRemembered)
     comp->runTopBarCommand (MainComp::controlsCommand);
     EXPECT_EQ (mixer->getBounds(), juce::Rectangle<int> (-4000, 50, 50, 50));
     EXPECT_EQ (mixer->home, mixerHome);
-    EXPECT_FALSE (mixer->shown);
+    EXPECT_FALSE (mixer->isVisible());
 
     comp->runTopBarCommand (MainComp::mixerCommand);
     EXPECT_EQ (controls->getBounds(), juce::Rectangle<int> (-2000, -2000, 50, 50));
@@ -685,6 +685,94 @@ TEST_F (MainCompPages, EachSelectorOpensByItsTypeAndClosingGoesBackToThePageBefo
     // A type without a page opens nothing and leaves the page area empty.
     comp->showPage (0, true, 999, 0, 1);
     EXPECT_FALSE (comp->isMixerShown());
+}
+
+TEST_F (MainCompPages, ResizingKeepsThePageBeforeSoThatClosingGoesBackToIt)
+{
+    setMode (2);
+
+    const auto openProgramList = [this]
+    {
+        comp->showPage (MainComp::programPageCommand, true, MainComp::programObject, 0, 1);
+        program->getDisplay().clickCode = LcdClickCode::upperLeft;
+        program->changeListenerCallback (&program->getDisplay());
+        ASSERT_TRUE (program->isListOpen());
+    };
+
+    const struct
+    {
+        const char* name;
+        int commandBefore, idBefore;
+        std::function<void()> open;
+        int pageId;
+        int closingType; // 0: the page has no way back
+    } cases[] = {
+        { "keymap selector over MIXER", MainComp::mixerCommand, 113, [this]
+          { comp->showPage (0, true, 133, 2, 1); },
+          118, 133 },
+        { "song selector over CONTROLS", MainComp::controlsCommand, 111, [this]
+          { comp->showPage (0, true, 112, 2, 1); },
+          124, 112 },
+        { "algorithm selector over MIXER", MainComp::mixerCommand, 113, [this]
+          { comp->showPage (0, true, 787, 2, 1); },
+          116, 787 },
+        { "effect chains over CONTROLS", MainComp::controlsCommand, 111, [this]
+          { comp->showPage (0, true, MixerRow::insertChain, 2, 1); },
+          117, MixerRow::insertChain },
+        { "effect chains over MIXER", MainComp::mixerCommand, 113, [this]
+          { comp->showPage (0, true, MixerRow::aux2Chain, 2, 1); },
+          117, MixerRow::aux2Chain },
+        { "CONTROLS over MIXER", MainComp::mixerCommand, 113, [this]
+          { comp->runTopBarCommand (MainComp::controlsCommand); },
+          111, 0 },
+        { "program page over CONTROLS", MainComp::controlsCommand, 111, [this]
+          { comp->showPage (MainComp::programPageCommand, true, MainComp::programObject, 0, 1); },
+          122, 0 },
+        { "program list over MIXER", MainComp::mixerCommand, 113, openProgramList, 122, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        comp.reset();
+        build();
+        comp->runTopBarCommand (c.commandBefore);
+        c.open();
+        ASSERT_EQ (engine().currentPageId, c.pageId);
+        ASSERT_EQ (engine().previousPageId, c.idBefore);
+
+        comp->setSize (1233, 1092);
+        comp->setSize (1028, 730);
+        EXPECT_EQ (engine().currentPageId, c.pageId);
+        EXPECT_EQ (engine().previousPageId, c.idBefore);
+
+        if (c.closingType != 0)
+        {
+            comp->showPage (0, false, c.closingType, 2, 1);
+            EXPECT_EQ (engine().currentPageId, c.idBefore);
+            EXPECT_EQ (comp->isControlsShown(), c.idBefore == 111);
+            EXPECT_EQ (comp->isMixerShown(), c.idBefore == 113);
+            EXPECT_EQ (comp->getFxChainPage(), nullptr);
+            for (int i = 0; i < MainComp::selectorCount; ++i)
+                EXPECT_FALSE (comp->isSelectorShown ((MainComp::SelectorIndex) i)) << i;
+        }
+        pumpMessages (5);
+    }
+}
+
+TEST_F (MainCompPages, AHiddenEffectChainPageStaysHiddenThroughALayout)
+{
+    build();
+    comp->showPage (0, true, MixerRow::aux1Chain, 1, 1);
+    auto* page = comp->getFxChainPage();
+    ASSERT_NE (page, nullptr);
+    page->events.push_back (PanelEventWord::make (15, 0, MixerRow::aux1Chain * 16 + 1, 0));
+    comp->changeListenerCallback (page);
+    ASSERT_FALSE (page->isVisible());
+
+    comp->setSize (1233, 1092);
+    EXPECT_FALSE (page->isVisible());
+    EXPECT_EQ (page->getPosition(), juce::Point<int> (FxcSelClass::parkingX, FxcSelClass::parkingY));
 }
 
 //==============================================================================

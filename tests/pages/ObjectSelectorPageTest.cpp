@@ -416,7 +416,7 @@ TEST_F (ObjectSelectorPageTest, PaintsTheBoxAndShadesOnlyVisibleButtons)
 
     // Closed, the page paints nothing over what lies below.
     comp->showPage (0, false, 164, 3, 1);
-    EXPECT_FALSE (page.shown);
+    EXPECT_FALSE (page.isVisible());
 }
 
 //==============================================================================

@@ -126,12 +126,9 @@ TEST_F (PrgSelPage, IsBuiltWithItsListParkedItsDisplayAndHintPlacedAndHoverFromC
     EXPECT_FALSE (page->isListOpen());
 }
 
-TEST_F (PrgSelPage, ShowingMakesThePageCurrentAndNamesTheChannelAndFamily)
+TEST_F (PrgSelPage, ShowingNamesTheChannelAndFamily)
 {
-    engine().setCurrentPage (113);
     show (2, prgSelOrgan);
-    EXPECT_EQ (engine().currentPageId, 122);
-    EXPECT_EQ (engine().previousPageId, 113);
     EXPECT_EQ (page->getBounds(), juce::Rectangle<int> (16, 126, prgSelPageWidth, prgSelPageHeight));
 
     const struct
@@ -548,7 +545,6 @@ TEST_F (PrgSelPage, ADisplayPressTogglesTheListAndCloseClosesIt)
     // Hidden with its list open, the page reopens with it open.
     press (LcdClickCode::upperLeft);
     page->setVisible (false);
-    page->shown = false;
     list.setVisible (false);
     page->showPage (0, 16, 126, 900, 500);
     EXPECT_TRUE (list.isVisible());
@@ -769,7 +765,7 @@ TEST_F (PrgSelPage, PaintsNothingWhileHiddenOrWithTheListOpen)
     EXPECT_EQ (paintAt (990, 100), 0u);
 
     page->stsbutClicked (&page->getProgPanel().getCloseButton(), 0);
-    page->shown = false;
+    page->setVisible (false);
     EXPECT_EQ (paintAt (990, 100), 0u);
 }
 

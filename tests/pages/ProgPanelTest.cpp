@@ -188,7 +188,7 @@ TEST_F (ProgPanelTest, EveryButtonStandsWhereTheTableSays)
     EXPECT_TRUE (close.isVisible());
 }
 
-TEST_F (ProgPanelTest, ShowPageCoversThePageInFrontAndMakesItCurrent)
+TEST_F (ProgPanelTest, ShowPageCoversThePageInFrontAndLeavesTheCurrentPage)
 {
     juce::Component page;
     juce::Component sibling;
@@ -206,8 +206,7 @@ TEST_F (ProgPanelTest, ShowPageCoversThePageInFrontAndMakesItCurrent)
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, 996, 584));
     EXPECT_EQ (page.getIndexOfChildComponent (&panel), 1);
     EXPECT_TRUE (panel.isAlwaysOnTop());
-    EXPECT_EQ (engine.currentPageId, 122);
-    EXPECT_EQ (engine.previousPageId, 113);
+    EXPECT_EQ (engine.currentPageId, 113) << "the list is a part of the program page, which the editor made current";
 
     const auto& grid = panel.getGrid();
     EXPECT_EQ (grid.getBounds(), juce::Rectangle<int> (30, 26, 274, 510));

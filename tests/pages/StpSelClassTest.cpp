@@ -284,7 +284,6 @@ TEST_F (StpSelClassTest, ListenersHearEveryWordLastAddedFirstAndAreAddedOnce)
 TEST_F (StpSelClassTest, ShowPagePlacesEveryChildAtItsFixedPlace)
 {
     page.showPage (16, 64, 996, 646);
-    EXPECT_TRUE (page.shown);
     EXPECT_TRUE (page.isVisible());
     EXPECT_TRUE (page.isOpaque());
     EXPECT_EQ (page.getBounds(), juce::Rectangle<int> (16, 64, 996, 646));

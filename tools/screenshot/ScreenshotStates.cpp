@@ -191,7 +191,7 @@ bool controlsChannel5Shown (VanticAudioProcessorEditor& editor)
 bool programShown (VanticAudioProcessorEditor& editor, int program)
 {
     auto* page = mainOf (editor).getProgramPage();
-    return page != nullptr && page->shown && page->getShownProgram() == program;
+    return page != nullptr && page->isVisible() && page->getShownProgram() == program;
 }
 
 constexpr int organProgram = 1;
