@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/KeyPlayClass.h"
 #include "editor/WinMovCan.h"
 #include "editor/winToolListener.h"
+#include "widgets/KeyPlayClass.h"
 #include "widgets/LibBut.h"
 #include "widgets/LibButListener.h"
 

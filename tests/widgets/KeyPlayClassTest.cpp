@@ -1,4 +1,4 @@
-#include "editor/KeyPlayClass.h"
+#include "widgets/KeyPlayClass.h"
 #include "support/EngineNotes.h"
 #include "support/RepaintRecorder.h"
 
