@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/AppSetBarBut.h"
-#include "editor/WinMovCan.h"
 #include "widgets/StsBut.h"
+#include "widgets/WinMovCan.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/KeyPlayClass.h"
+#include "widgets/KeyPlayClass.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

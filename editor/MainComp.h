@@ -8,7 +8,6 @@
 #include "editor/MIDI_Setup.h"
 #include "editor/MIDI_SetupListener.h"
 #include "editor/RecTrn.h"
-#include "editor/winToolListener.h"
 #include "engine/stateListener.h"
 #include "pages/ChMixerComp.h"
 #include "pages/FxcSelClass.h"
@@ -22,6 +21,7 @@
 #include "widgets/TimerDeadline.h"
 #include "widgets/WoodSide.h"
 #include "widgets/stsbutListener.h"
+#include "widgets/winToolListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

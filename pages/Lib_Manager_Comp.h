@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/KeyPlayClass.h"
-#include "editor/WinMovCan.h"
-#include "editor/winToolListener.h"
+#include "widgets/KeyPlayClass.h"
 #include "widgets/LibBut.h"
 #include "widgets/LibButListener.h"
+#include "widgets/WinMovCan.h"
+#include "widgets/winToolListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

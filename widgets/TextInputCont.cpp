@@ -42,9 +42,14 @@ TextInputCont::TextInputCont()
     addAndMakeVisible (title);
 
     setSize (inputInitialWidth, inputInitialHeight);
+
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
-TextInputCont::~TextInputCont() = default;
+TextInputCont::~TextInputCont()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
 
 void TextInputCont::setup (const juce::String& titleText, const juce::String& text, const juce::String& cancelText,
                            const juce::String& okText, const juce::String& noText, int requestId)
@@ -82,6 +87,23 @@ void TextInputCont::setup (const juce::String& titleText, const juce::String& te
         textField.grabKeyboardFocus();
         textField.selectAll();
     }
+}
+
+void TextInputCont::globalFocusChanged (juce::Component* focused)
+{
+    // A window that becomes active again gives the focus to itself, or to the
+    // child that had it when the window lost it (the note player, a list),
+    // even when the click that raised this prompt had already given it to the
+    // field: the name would go nowhere, or play notes. A focus inside any
+    // prompt stays, so that two prompts never pass it to and fro.
+    if (focused == nullptr || ! textField.isVisible() || ! isShowing())
+        return;
+
+    if (focused->getTopLevelComponent() != getTopLevelComponent() || dynamic_cast<TextInputCont*> (focused) != nullptr
+        || focused->findParentComponentOfClass<TextInputCont>() != nullptr)
+        return;
+
+    textField.grabKeyboardFocus();
 }
 
 void TextInputCont::addListener (textmsgListener* listener)

@@ -21,10 +21,15 @@ inline constexpr int cancel = 1202;
     A click on a button tells the listeners the request id and the button's
     id; nothing else happens. The prompt never hides itself and never hands
     the text over: the listener hides it and reads textField. Return in the
-    text field answers nothing. */
+    text field answers nothing.
+
+    While the prompt is showing with its text field, the field keeps the
+    keyboard focus of its window: whatever else in that window takes the
+    focus hands it on to the field. Another window may take it. */
 class TextInputCont : public juce::Component,
                       public LibButListener,
-                      public juce::ChangeBroadcaster
+                      public juce::ChangeBroadcaster,
+                      private juce::FocusChangeListener
 {
 public:
     /** 600 x 400, with the title, the text field and OK visible. */
@@ -63,6 +68,8 @@ public:
     juce::String getTitleText() const { return title.getText(); }
 
 private:
+    void globalFocusChanged (juce::Component* focused) override;
+
     ListenerArray<textmsgListener> listeners;
     int request = 0;
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -31,6 +32,25 @@ juce::Component* libWinOpenChooserBox()
         if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
             return box;
     return nullptr;
+}
+
+/** A press and release of the left button at the middle of `target` (or at
+    `at` inside it), as the window's peer hands them on from the windowing
+    system. */
+void libWinClick (juce::Component& window, juce::Component& target, std::optional<juce::Point<int>> at = {})
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto where = window.getLocalPoint (&target, at.value_or (target.getLocalBounds().getCentre())).toFloat();
+    const auto now = juce::Time::currentTimeMillis();
+
+    const auto send = [peer, where] (int buttons, juce::int64 time)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, juce::ModifierKeys (buttons),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+    };
+    send (juce::ModifierKeys::leftButtonModifier, now);
+    send (0, now + 10);
 }
 
 class LibWinFixture : public ::testing::Test
@@ -191,6 +211,91 @@ TEST_F (LibWinFixture, TypedKeysReplaceTheOfferedNameWithoutAClickIntoTheField)
 
         EXPECT_EQ (prompt->textField.getText(), "Pad");
         EXPECT_TRUE (prompt->isVisible()) << "keys answer nothing";
+    }
+}
+
+// The window loses the focus to another application's window and gets it
+// back through the click that raises the prompt: its peer gives the focus to
+// the window, or to the child that had it when the window lost it, after the
+// click had already given it to the field.
+TEST_F (LibWinFixture, ThePromptKeepsTheKeysWhenItsWindowComesBackFromAnotherWindow)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (Lib_Manager_Win&)> beforeLeaving;
+        std::function<LibBut&(Lib_Manager_Comp&)> asker;
+        std::function<TextInputCont*(Lib_Manager_Comp&)> prompt;
+        const char* offered;
+    };
+    const auto libraryView = [] (Lib_Manager_Win& w)
+    {
+        libWinClick (w, w.getContent().getButton (Lib_Manager_Comp::libraryIndex));
+    };
+    const auto addCurrent = [] (Lib_Manager_Comp& content) -> LibBut&
+    { return content.getLibraryView()->getButton (LibClass::addCurrentIndex); };
+    const auto libraryPrompt = [] (Lib_Manager_Comp& content)
+    { return content.getLibraryView()->getPrompt(); };
+
+    const Case cases[] = {
+        { "ADD CURRENT, the window itself focused", [&] (Lib_Manager_Win& w)
+          {
+              libraryView (w);
+              w.grabKeyboardFocus();
+              EXPECT_TRUE (w.hasKeyboardFocus (false));
+          },
+          addCurrent, libraryPrompt, "Untitled" },
+        { "ADD CURRENT, the note player focused", [&] (Lib_Manager_Win& w)
+          {
+              libraryView (w);
+              libWinClick (w, w.getContent().getNotePlayer());
+              EXPECT_TRUE (w.getContent().getNotePlayer().hasKeyboardFocus (false));
+          },
+          addCurrent, libraryPrompt, "Untitled" },
+        { "RENAME in the preset bank, its list focused", [] (Lib_Manager_Win& w)
+          {
+              auto& list = w.getContent().getPresetBankView()->getList();
+              libWinClick (w, list, juce::Point<int> (60, 15));
+              pumpMessagesUntil ([&list]
+                                 { return list.events.empty(); },
+                                 2000);
+              EXPECT_TRUE (list.hasKeyboardFocus (false)); },
+          [] (Lib_Manager_Comp& content) -> LibBut&
+          { return content.getPresetBankView()->getButton (3); },
+          [] (Lib_Manager_Comp& content)
+          { return content.getPresetBankView()->getPrompt(); },
+          "EDM" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        window.reset();
+        auto& w = open (&scripted);
+        auto& content = w.getContent();
+        auto* peer = w.getPeer();
+
+        c.beforeLeaving (w);
+        peer->handleFocusLoss(); // another window takes the focus
+        ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+
+        libWinClick (w, c.asker (content));
+        auto* prompt = c.prompt (content);
+        ASSERT_NE (prompt, nullptr);
+        ASSERT_TRUE (prompt->isVisible());
+        EXPECT_EQ (prompt->textField.getText(), c.offered);
+
+        peer->handleFocusGain(); // and the window gets it back
+        pumpMessagesUntil ([prompt]
+                           { return prompt->textField.hasKeyboardFocus (false); },
+                           2000);
+
+        for (const auto key : juce::String ("Disco"))
+            peer->handleKeyPress (juce::KeyPress ((int) key, 0, key));
+
+        EXPECT_EQ (prompt->textField.getText(), "Disco");
+        EXPECT_TRUE (prompt->isVisible()) << "keys answer nothing";
+        EXPECT_EQ (content.getNotePlayer().getMessage(), "") << "the letters played nothing";
     }
 }
 

@@ -1,8 +1,13 @@
 #include "widgets/TextInputCont.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/TestSkinImages.h"
 #include "tests/support/WidgetEvents.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -228,4 +233,62 @@ TEST (TextInputCont, PaintsItsBackgroundUnderItsChildren)
     EXPECT_EQ (WidgetEvents::argbAt (image, 133, 125), body);
     EXPECT_EQ (WidgetEvents::argbAt (image, 253, 125), body);
     EXPECT_EQ (WidgetEvents::argbAt (image, 373, 125), body);
+}
+
+TEST (TextInputCont, WhileItAsksForTextItsFieldTakesTheFocusBackFromItsOwnWindowOnly)
+{
+    const auto* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == 0)
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    const struct
+    {
+        const char* what;
+        bool withField, shown, otherWindowTakesIt, fieldTakesItBack;
+    } cases[] = {
+        { "another control of its window takes it", true, true, false, true },
+        { "a control of another window takes it", true, true, true, false },
+        { "a question, without a field", false, true, false, false },
+        { "a hidden prompt", true, false, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::Component window, otherWindow;
+        TextInputCont prompt;
+        juce::TextEditor sibling, elsewhere;
+        window.setBounds (100, 100, 600, 460);
+        window.addAndMakeVisible (prompt);
+        window.addAndMakeVisible (sibling);
+        sibling.setBounds (0, 420, 100, 24);
+        otherWindow.setBounds (750, 100, 200, 24);
+        otherWindow.addAndMakeVisible (elsewhere);
+        elsewhere.setBounds (0, 0, 200, 24);
+        for (auto* w : { &window, &otherWindow })
+        {
+            w->addToDesktop (0);
+            w->setVisible (true);
+        }
+
+        prompt.textField.setVisible (c.withField);
+        prompt.setup ("Arrangement name:", "Untitled", "CANCEL", "OK", c.withField ? "" : "NO", 1);
+        prompt.setVisible (c.shown);
+
+        auto& taker = c.otherWindowTakesIt ? elsewhere : sibling;
+        taker.grabKeyboardFocus();
+        ASSERT_TRUE (taker.hasKeyboardFocus (false));
+
+        // The focus listeners hear of the change from the message loop, before
+        // a message posted after it.
+        const auto delivered = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([delivered]
+                                         { *delivered = true; });
+        ASSERT_TRUE (pumpMessagesUntil ([delivered]
+                                        { return delivered->load(); },
+                                        5000));
+
+        EXPECT_EQ (prompt.textField.hasKeyboardFocus (false), c.fieldTakesItBack);
+        EXPECT_EQ (taker.hasKeyboardFocus (false), ! c.fieldTakesItBack);
+    }
 }

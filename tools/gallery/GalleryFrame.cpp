@@ -3,10 +3,10 @@
 #include "editor/AboutPanel.h"
 #include "editor/AppBar.h"
 #include "editor/AppFoot.h"
-#include "editor/WinMovCan.h"
 #include "engine/MidiCntrState.h"
 #include "standins/VirtualMidiBackend.h"
 #include "widgets/FeelAndLook.h"
+#include "widgets/WinMovCan.h"
 
 namespace Gallery
 {

@@ -1,9 +1,10 @@
-#include "editor/KeyPlayClass.h"
+#include "widgets/KeyPlayClass.h"
 #include "support/EngineNotes.h"
 #include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace
@@ -158,6 +159,57 @@ TEST_F (KeyPlayClassTest, LowerCaseLettersActAsTheirCapitals)
     {
         EXPECT_TRUE (player->keyPressed (juce::KeyPress (s.key))) << (char) s.key;
         EXPECT_EQ (player->getMessage(), s.message);
+    }
+}
+
+// Shift and Caps Lock only change a letter's case; Ctrl, Alt and Command
+// make it a shortcut. X hands Ctrl+S on as 's' with Ctrl down.
+TEST_F (KeyPlayClassTest, LettersWithCtrlAltOrCommandAreShortcutsAndPlayNothing)
+{
+    const int ctrl = juce::ModifierKeys::ctrlModifier;
+    const int alt = juce::ModifierKeys::altModifier;
+    const int command = juce::ModifierKeys::commandModifier;
+    const int shift = juce::ModifierKeys::shiftModifier;
+
+    const struct
+    {
+        juce::KeyPress key;
+        bool consumed;
+        const char* message;
+        int notesOn;
+    } cases[] = {
+        { juce::KeyPress ('s', ctrl, 0x13), false, "", 0 },
+        { juce::KeyPress ('S', ctrl | shift, 0x13), false, "", 0 },
+        { juce::KeyPress ('z', alt, 'z'), false, "", 0 },
+        { juce::KeyPress ('M', command, 0), false, "", 0 },
+        { juce::KeyPress ('x', ctrl | alt, 0), false, "", 0 },
+        { juce::KeyPress ('i', ctrl, 0x09), false, "", 0 },
+        { juce::KeyPress ('U', alt | shift, 'U'), false, "", 0 },
+        { juce::KeyPress ('o', command, 0), false, "", 0 },
+        { juce::KeyPress ('p', alt, 'p'), false, "", 0 },
+        { juce::KeyPress ('s', 0, 's'), true, "Play Chn: 1 Key: C#3 Vel: 100", 1 },
+        { juce::KeyPress ('S', shift, 'S'), true, "Play Chn: 1 Key: C#3 Vel: 100", 1 },
+        { juce::KeyPress ('Z', 0, 'Z'), true, "Play Chn: 1 Key: C3 Vel: 100", 1 }, // Caps Lock
+        { juce::KeyPress ('I', shift, 'I'), true, "Note Velocity: 105", 0 },
+        { juce::KeyPress ('p', 0, 'p'), true, "Octave 2", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        player = std::make_unique<KeyPlayClassWithLetters> (notes.engine);
+        EXPECT_EQ (player->keyPressed (c.key), c.consumed) << c.key.getTextDescription();
+        EXPECT_EQ (player->getMessage(), c.message) << c.key.getTextDescription();
+        const auto sent = notes.take();
+        EXPECT_EQ (std::count_if (sent.begin(), sent.end(), [] (const KeyPlayNote& n)
+                                  { return n.on; }),
+                   c.notesOn)
+            << c.key.getTextDescription();
+
+        if (! c.consumed)
+        {
+            EXPECT_EQ (player->getVelocity(), 100);
+            EXPECT_EQ (player->getOctaveBase(), 36);
+        }
     }
 }
 

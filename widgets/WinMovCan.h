@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/winToolListener.h"
 #include "widgets/ListenerArray.h"
+#include "widgets/winToolListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "editor/KeyPlayClass.h"
+#include "widgets/KeyPlayClass.h"
 
 #include "engine/MidiCntrState.h"
 #include "widgets/FontResolver.h"
@@ -62,6 +62,12 @@ bool KeyPlayClass::keyPressed (const juce::KeyPress& key)
     int code = key.getKeyCode();
     if (code >= 'a' && code <= 'z')
         code = (int) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code);
+
+    // A letter held with Ctrl, Alt or Command is a shortcut of the host or
+    // the editor (Ctrl+S arrives as 's' with Ctrl down), never a note.
+    const auto modifiers = key.getModifiers();
+    if (code >= 'A' && code <= 'Z' && (modifiers.isCtrlDown() || modifiers.isAltDown() || modifiers.isCommandDown()))
+        return false;
 
     if (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey
         || code == juce::KeyPress::downKey || code == juce::KeyPress::F5Key || code == juce::KeyPress::F6Key)

@@ -1,4 +1,4 @@
-#include "editor/WinMovCan.h"
+#include "widgets/WinMovCan.h"
 
 #include "support/TestSkinImages.h"
 #include "support/WidgetEvents.h"
