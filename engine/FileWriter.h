@@ -39,11 +39,29 @@ struct FileWriter
         the target as it was. */
     class Begun;
 
+    /** Where a begun write may put its file when it finishes. */
+    enum class Placement
+    {
+        /** Over whatever file is there then. */
+        replacing,
+
+        /** Only where no file is there then: a write made because its target
+            was missing never replaces a file that appeared meanwhile. */
+        whereNone,
+
+        /** Only where no file, or still an empty one, is there then. */
+        whereNoneOrEmpty
+    };
+
     /** The first half of write() and writeProgramData(): the checks and the
         writing of the bytes. A write that fails here or needs no file is
-        finished already; finish() then gives its result. */
-    static Begun begin (const juce::File& target, const void* data, size_t numBytes);
-    static Begun beginProgramData (const juce::File& target, const void* data, size_t numBytes);
+        finished already; finish() then gives its result. A write that the
+        placement keeps from its target drops its file and reports success:
+        the target holds a file that another writer put there. */
+    static Begun begin (const juce::File& target, const void* data, size_t numBytes,
+                        Placement placement = Placement::replacing);
+    static Begun beginProgramData (const juce::File& target, const void* data, size_t numBytes,
+                                   Placement placement = Placement::replacing);
 
     /** write(), for callers that need no reason. */
     static bool writeWhole (const juce::File& target, const void* data, size_t numBytes);
@@ -61,7 +79,7 @@ struct FileWriter
     static bool isReadOnly (const juce::File& file);
 
 private:
-    static Begun begin (const juce::File& target, const void* data, size_t numBytes, bool isProgramData);
+    static Begun begin (const juce::File& target, const void* data, size_t numBytes, bool isProgramData, Placement placement);
 };
 
 class FileWriter::Begun
@@ -74,18 +92,19 @@ public:
     Begun& operator= (Begun&&) noexcept;
     ~Begun();
 
-    /** Waits until the bytes are on the disk, then replaces the target by
-        them. What write() would have returned; a second call returns the
-        same again. */
+    /** Waits until the bytes are on the disk, then puts them in the
+        target's place as the placement allows. What write() would have
+        returned; a second call returns the same again. */
     juce::Result finish();
 
 private:
     friend struct FileWriter;
 
     explicit Begun (juce::Result finishedWith);
-    Begun (std::unique_ptr<juce::TemporaryFile> written, size_t numBytes);
+    Begun (std::unique_ptr<juce::TemporaryFile> written, size_t numBytes, Placement placement);
 
     juce::Result result = juce::Result::ok();
     std::unique_ptr<juce::TemporaryFile> temporary;
     size_t size = 0;
+    Placement placement = Placement::replacing;
 };

@@ -209,6 +209,9 @@ MidiCntrState::~MidiCntrState()
                                   beginBankFile (model.setupBank->bank, bankCountsAtLoad[1], setupBankFile()),
                                   beginBankFile (model.fxChainBank->bank, bankCountsAtLoad[2], fxChainBankFile()) };
 
+    if (beforeBankFilesArePlaced)
+        beforeBankFilesArePlaced();
+
     for (auto& bank : banks)
         bank.finish();
 
@@ -491,23 +494,31 @@ FileWriter::Begun MidiCntrState::beginBankFile (const RecordBank& bank, juce::ui
     // write its start-up copy over what another has received since; an
     // empty file counts as missing, as it does at start-up.
     const bool changedHere = bank.getModificationCount() != countAtLoad;
+    auto placement = FileWriter::Placement::replacing;
 
-    if (! changedHere && file.existsAsFile() && file.getSize() > 0)
-        return FileWriter::Begun::nothingToDo();
+    if (! changedHere)
+    {
+        if (file.existsAsFile() && file.getSize() > 0)
+            return FileWriter::Begun::nothingToDo();
 
-    // A missing file is written by the last instance holding the same bytes
-    // unchanged: a host re-creating an instance would otherwise sync the
-    // whole bank to the disk while the new one starts.
-    if (! changedHere && model.leaveMissingBankFileToAnother (bank.getObjectType()))
-        return FileWriter::Begun::nothingToDo();
+        // A missing file is written by the last instance holding the same
+        // bytes unchanged: a host re-creating an instance would otherwise
+        // sync the whole bank to the disk while the new one starts.
+        if (model.leaveMissingBankFileToAnother (bank.getObjectType()))
+            return FileWriter::Begun::nothingToDo();
+
+        // Written only because it was missing: a file that another instance
+        // or process puts there meanwhile stays.
+        placement = file.exists() ? FileWriter::Placement::whereNoneOrEmpty : FileWriter::Placement::whereNone;
+    }
 
     // Whole or not at all: a failed write leaves the previous file. The
     // bytes of the moment, without a copy of the bank; a factory bank's
     // straight from the plug-in's binary, without reading its megabytes.
     const auto bytes = bank.getSharedData();
 
-    return bytes->isConstant() ? FileWriter::beginProgramData (file, bytes->getData(), bytes->getSize())
-                               : FileWriter::begin (file, bytes->getData(), bytes->getSize());
+    return bytes->isConstant() ? FileWriter::beginProgramData (file, bytes->getData(), bytes->getSize(), placement)
+                               : FileWriter::begin (file, bytes->getData(), bytes->getSize(), placement);
 }
 
 void MidiCntrState::prefaultQueues() noexcept

@@ -33,6 +33,10 @@ class ZJQClass;
       - an unchanged bank whose file is missing or empty when the shut-down
         looks, unless another instance of this process that goes later holds
         the same bytes for the same file: the last of them writes it, once.
+        Such a write never replaces a file that appeared after the look: it
+        takes the place only where there is still no file (a rename that
+        does not replace), or where an empty file is still empty just
+        before.
     Every write goes to a temporary file beside the target, is synced, and
     then takes the target's place by a rename, so the file is the old one or
     the whole new one. A factory bank's bytes go into the temporary file
@@ -56,7 +60,9 @@ class ZJQClass;
 
     Between two processes nothing is locked: each reads at its start and
     writes at its shut-down as above, and a reader sees the old file or the
-    whole new one. */
+    whole new one. A bank one of them changed replaces what the other wrote;
+    a bank written because its file was missing never replaces one the other
+    placed, so of two that find a file missing the first to place it wins. */
 struct BankFiles
 {
     using Image = std::shared_ptr<const RecordBank::Image>;

@@ -285,6 +285,108 @@ TEST_F (EngineFiles, TwoInstancesGoingAtOnceStillWriteTheMissingFiles)
     }
 }
 
+// A shut-down writes an unchanged bank only because its file was missing or
+// empty when it looked; the write must not replace a file that another
+// instance or process put there before the write takes its place.
+TEST_F (EngineFiles, AFileWrittenBecauseItWasMissingNeverReplacesOneThatAppearedMeanwhile)
+{
+    startAndStopOnce();
+    const auto programs = bankFile (toInt (ObjectType::Program));
+    const auto factoryPrograms = factoryBank (toInt (ObjectType::Program));
+
+    enum class AtTheLook
+    {
+        missing,
+        empty
+    };
+
+    enum class Meanwhile
+    {
+        nothing,
+        anotherInstanceSavesItsChange,
+        anEmptyFileAppears,
+        theFileGoes
+    };
+
+    enum class Left
+    {
+        theFactoryBank,
+        theOthersBank,
+        anEmptyFile
+    };
+
+    struct Case
+    {
+        const char* what;
+        AtTheLook atTheLook;
+        Meanwhile meanwhile;
+        Left left;
+    };
+
+    const Case cases[] = {
+        { "missing, nothing else", AtTheLook::missing, Meanwhile::nothing, Left::theFactoryBank },
+        { "missing, another saves", AtTheLook::missing, Meanwhile::anotherInstanceSavesItsChange, Left::theOthersBank },
+        { "missing, an empty one appears", AtTheLook::missing, Meanwhile::anEmptyFileAppears, Left::anEmptyFile },
+        { "empty, still empty", AtTheLook::empty, Meanwhile::nothing, Left::theFactoryBank },
+        { "empty, another saves", AtTheLook::empty, Meanwhile::anotherInstanceSavesItsChange, Left::theOthersBank },
+        { "empty, then gone", AtTheLook::empty, Meanwhile::theFileGoes, Left::theFactoryBank },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (programs.deleteFile());
+
+        if (c.atTheLook == AtTheLook::empty)
+        {
+            ASSERT_TRUE (FileWriter::writeWhole (programs, nullptr, 0));
+        }
+
+        // The other starts as this one does, and receives a program.
+        std::unique_ptr<MidiCntrState> other;
+        juce::MemoryBlock othersBank;
+
+        if (c.meanwhile == Meanwhile::anotherInstanceSavesItsChange)
+        {
+            other = start();
+            auto& bank = other->model.programBank->bank;
+            ASSERT_TRUE (bank.replaceRecord (2, juce::MemoryBlock ("received program bytes .........", 32), nullptr, 0));
+            othersBank = bank.getData();
+        }
+
+        auto engine = start();
+        engine->beforeBankFilesArePlaced = [&]
+        {
+            if (c.meanwhile == Meanwhile::anotherInstanceSavesItsChange)
+                other.reset();
+            else if (c.meanwhile == Meanwhile::anEmptyFileAppears)
+                FileWriter::writeWhole (programs, nullptr, 0);
+            else if (c.meanwhile == Meanwhile::theFileGoes)
+                programs.deleteFile();
+        };
+        engine.reset();
+
+        ASSERT_EQ (other, nullptr);
+        ASSERT_TRUE (programs.existsAsFile());
+
+        if (c.left == Left::theFactoryBank)
+        {
+            EXPECT_TRUE (contentOf (programs) == factoryPrograms);
+        }
+        else if (c.left == Left::theOthersBank)
+        {
+            EXPECT_TRUE (contentOf (programs) == othersBank);
+        }
+        else
+        {
+            EXPECT_EQ (programs.getSize(), 0);
+        }
+
+        // The bytes not placed are gone with their temporary file.
+        EXPECT_EQ (namesIn (folder).size(), 5);
+    }
+}
+
 TEST (RecordBankChanges, CountOnlyWhatChangesTheBytes)
 {
     FactoryModel factory (false);
