@@ -201,16 +201,17 @@ juce::Result FileWriter::writeProgramData (const juce::File& target, const void*
 
 FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data, size_t numBytes, Placement placement)
 {
-    return begin (target, data, numBytes, false, placement);
+    return begin (target, data, numBytes, false, placement, {});
 }
 
-FileWriter::Begun FileWriter::beginProgramData (const juce::File& target, const void* data, size_t numBytes, Placement placement)
+FileWriter::Begun FileWriter::beginProgramData (const juce::File& target, const void* data, size_t numBytes, Placement placement,
+                                                const Check& check)
 {
-    return begin (target, data, numBytes, true, placement);
+    return begin (target, data, numBytes, true, placement, check);
 }
 
 FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data, size_t numBytes, bool isProgramData,
-                                     Placement placement)
+                                     Placement placement, const Check& check)
 {
     if (target == juce::File())
         return Begun (juce::Result::fail ("No file was given."));
@@ -246,6 +247,9 @@ FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data,
         if (numBytes > 0 && ! out.write (data, numBytes))
             return Begun (failedBecause (out.getStatus(), incompleteWrite));
     }
+
+    if (check != nullptr && ! check (temporary->getFile()))
+        return Begun (juce::Result::fail ("The bytes written are not the ones meant: the plug-in's file has changed."));
 
     startWritingToDisk (temporary->getFile());
     return Begun (std::move (temporary), numBytes, placement);

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 
 /** Writes the engine's files whole and safely.
@@ -60,8 +61,18 @@ struct FileWriter
         the target holds a file that another writer put there. */
     static Begun begin (const juce::File& target, const void* data, size_t numBytes,
                         Placement placement = Placement::replacing);
+
+    /** Whether a written file holds what was meant, asked before it goes to
+        the disk and takes its place. */
+    using Check = std::function<bool (const juce::File& written)>;
+
+    /** begin(), for constant data of the program. The bytes copied from the
+        binary's file are those the file holds now, which need not be those
+        the program was loaded with: a binary copied over in place keeps its
+        file. A check, when given, is asked of the written file; a file that
+        fails it is dropped, and the target stays as it was. */
     static Begun beginProgramData (const juce::File& target, const void* data, size_t numBytes,
-                                   Placement placement = Placement::replacing);
+                                   Placement placement = Placement::replacing, const Check& check = {});
 
     /** write(), for callers that need no reason. */
     static bool writeWhole (const juce::File& target, const void* data, size_t numBytes);
@@ -79,7 +90,8 @@ struct FileWriter
     static bool isReadOnly (const juce::File& file);
 
 private:
-    static Begun begin (const juce::File& target, const void* data, size_t numBytes, bool isProgramData, Placement placement);
+    static Begun begin (const juce::File& target, const void* data, size_t numBytes, bool isProgramData, Placement placement,
+                        const Check& check);
 };
 
 class FileWriter::Begun

@@ -5,6 +5,7 @@
 #include "engine/InstrumentProtocol.h"
 #include "engine/JuceMidiBackend.h"
 
+#include "model/BankFiles.h"
 #include "model/ByteHelpers.h"
 #include "model/ByteReader.h"
 #include "model/ModelLock.h"
@@ -513,12 +514,18 @@ FileWriter::Begun MidiCntrState::beginBankFile (const RecordBank& bank, juce::ui
     }
 
     // Whole or not at all: a failed write leaves the previous file. The
-    // bytes of the moment, without a copy of the bank; a factory bank's
-    // straight from the plug-in's binary, without reading its megabytes.
+    // bytes of the moment, without a copy of the bank.
     const auto bytes = bank.getSharedData();
 
-    return bytes->isConstant() ? FileWriter::beginProgramData (file, bytes->getData(), bytes->getSize(), placement)
-                               : FileWriter::begin (file, bytes->getData(), bytes->getSize(), placement);
+    if (! bytes->isConstant() || bytes->getSize() == 0)
+        return FileWriter::begin (file, bytes->getData(), bytes->getSize(), placement);
+
+    // A factory bank's straight from the plug-in's binary, without reading
+    // its megabytes; what arrives must be the factory bank this instance
+    // started with, or the file is left missing for a later start.
+    return FileWriter::beginProgramData (file, bytes->getData(), bytes->getSize(), placement,
+                                         [type = bank.getObjectType()] (const juce::File& written)
+                                         { return BankFiles::holdsFactoryBank (written, type); });
 }
 
 void MidiCntrState::prefaultQueues() noexcept

@@ -225,19 +225,69 @@ ConstantBytes factoryBytesInPlace (int objectType) noexcept
     }
 }
 
-/** The pieces the factory bank of a type is built in, one after the other. */
-std::vector<const tamro::factory::ConstantBank*> factoryPieces (int objectType)
+/** The sizes and digests of the factory banks' pieces, copied once, at the
+    process's first start, out of the binary's pages into memory of the
+    process's own. A binary copied over the installed one in place keeps its
+    file, so the program's constant data, the digests beside the bytes
+    included, turns into the new file's under a running process: then only
+    this copy still tells what the factory banks were when it started. Plain
+    values, which nothing destroys: models may outlive the statics of this
+    library. */
+class KeptFactoryFacts
 {
-    switch (objectType)
+public:
+    struct Piece
     {
-        case toInt (ObjectType::Program):
-            return { &tamro::factory::programBank };
-        case toInt (ObjectType::Setup):
-            return { &tamro::factory::setupPieceA, &tamro::factory::setupPieceB };
-        default:
-            return { &tamro::factory::fxChainBank };
+        std::size_t size = 0;
+        std::uint64_t digest = 0;
+    };
+
+    /** At most two pieces, one after the other. */
+    struct Bank
+    {
+        Piece pieces[2];
+        std::size_t numPieces = 0;
+    };
+
+    static const KeptFactoryFacts& instance()
+    {
+        static const KeptFactoryFacts kept;
+        return kept;
     }
-}
+
+    const Bank& of (int objectType) const noexcept
+    {
+        switch (objectType)
+        {
+            case toInt (ObjectType::Program):
+                return programs;
+            case toInt (ObjectType::Setup):
+                return setups;
+            default:
+                return chains;
+        }
+    }
+
+private:
+    KeptFactoryFacts()
+        : programs (keep ({ &tamro::factory::programBank }))
+        , setups (keep ({ &tamro::factory::setupPieceA, &tamro::factory::setupPieceB }))
+        , chains (keep ({ &tamro::factory::fxChainBank }))
+    {
+    }
+
+    static Bank keep (std::initializer_list<const tamro::factory::ConstantBank*> pieces)
+    {
+        Bank bank;
+
+        for (const auto* piece : pieces)
+            bank.pieces[bank.numPieces++] = { piece->size, piece->digest };
+
+        return bank;
+    }
+
+    const Bank programs, setups, chains;
+};
 
 /** The index the build made of the factory bank of a type. */
 const tamro::factory::BankIndex& factoryIndex (int objectType) noexcept
@@ -279,7 +329,7 @@ BankImage factoryImage (int objectType, int numRecords)
 /** Whether the file's bytes from offset on begin with those of the piece,
     as far as its digest tells. Read through a small buffer: finding out
     costs no memory of the piece's size, and reads none of its own pages. */
-bool fileHoldsPieceAt (const juce::File& file, juce::int64 offset, const tamro::factory::ConstantBank& piece)
+bool fileHoldsPieceAt (const juce::File& file, juce::int64 offset, const KeptFactoryFacts::Piece& piece)
 {
     juce::FileInputStream in (file);
 
@@ -306,55 +356,16 @@ bool fileHoldsPieceAt (const juce::File& file, juce::int64 offset, const tamro::
     return digest.get() == piece.digest;
 }
 
-/** Whether the file holds the factory bank of the type: one the plug-in
-    wrote, unchanged since. Told by its size and the digest of each piece,
-    the pieces read side by side. */
-bool fileHoldsFactoryBank (const juce::File& file, int objectType)
-{
-    const auto pieces = factoryPieces (objectType);
-    std::vector<juce::int64> offsets;
-    juce::int64 size = 0;
-
-    for (const auto* piece : pieces)
-    {
-        offsets.push_back (size);
-        size += (juce::int64) piece->size;
-    }
-
-    if (size == 0 || file.getSize() != size)
-        return false;
-
-    std::vector<std::future<bool>> others;
-
-    for (size_t i = 1; i < pieces.size(); ++i)
-    {
-        try
-        {
-            others.push_back (std::async (std::launch::async, fileHoldsPieceAt, file, offsets[i], std::cref (*pieces[i])));
-        }
-        catch (const std::system_error&)
-        {
-            others.push_back (std::async (std::launch::deferred, fileHoldsPieceAt, file, offsets[i], std::cref (*pieces[i])));
-        }
-    }
-
-    auto same = fileHoldsPieceAt (file, offsets[0], *pieces[0]);
-
-    for (auto& other : others)
-        same = other.get() && same;
-
-    return same;
-}
-
 /** What the mark of a bank file that holds the factory bank of a type names:
     the type and the digests of the bank's pieces, which change with the
     bank's bytes. */
 std::string factoryBankName (int objectType)
 {
+    const auto& bank = KeptFactoryFacts::instance().of (objectType);
     auto name = std::to_string (objectType);
 
-    for (const auto* piece : factoryPieces (objectType))
-        name += ":" + juce::String::toHexString ((juce::int64) piece->digest).toStdString();
+    for (std::size_t i = 0; i < bank.numPieces; ++i)
+        name += ":" + juce::String::toHexString ((juce::int64) bank.pieces[i].digest).toStdString();
 
     return name;
 }
@@ -393,6 +404,48 @@ int BankFiles::recordCountOf (int objectType) noexcept
         default:
             return 0;
     }
+}
+
+void BankFiles::keepFactoryFacts()
+{
+    KeptFactoryFacts::instance();
+}
+
+bool BankFiles::holdsFactoryBank (const juce::File& file, int objectType)
+{
+    const auto& bank = KeptFactoryFacts::instance().of (objectType);
+    juce::int64 offsets[2] {}, size = 0;
+
+    for (std::size_t i = 0; i < bank.numPieces; ++i)
+    {
+        offsets[i] = size;
+        size += (juce::int64) bank.pieces[i].size;
+    }
+
+    if (recordCountOf (objectType) == 0 || size == 0 || file.getSize() != size)
+        return false;
+
+    // The pieces are read side by side.
+    std::vector<std::future<bool>> others;
+
+    for (std::size_t i = 1; i < bank.numPieces; ++i)
+    {
+        try
+        {
+            others.push_back (std::async (std::launch::async, fileHoldsPieceAt, file, offsets[i], std::cref (bank.pieces[i])));
+        }
+        catch (const std::system_error&)
+        {
+            others.push_back (std::async (std::launch::deferred, fileHoldsPieceAt, file, offsets[i], std::cref (bank.pieces[i])));
+        }
+    }
+
+    auto same = fileHoldsPieceAt (file, offsets[0], bank.pieces[0]);
+
+    for (auto& other : others)
+        same = other.get() && same;
+
+    return same;
 }
 
 bool BankFiles::needsReading (const juce::File& file, int objectType)
@@ -477,7 +530,7 @@ BankFiles::Image BankFiles::read (const juce::File& file, int objectType)
                                 {
                                     readHere = factory();
                                 }
-                                else if (fileHoldsFactoryBank (file, objectType))
+                                else if (holdsFactoryBank (file, objectType))
                                 {
                                     readHere = factory();
                                     BankFileMark::set (file, markName, stamp);

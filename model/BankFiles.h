@@ -40,7 +40,11 @@ class ZJQClass;
     Every write goes to a temporary file beside the target, is synced, and
     then takes the target's place by a rename, so the file is the old one or
     the whole new one. A factory bank's bytes go into the temporary file
-    straight from the plug-in's binary file, copied by the system.
+    straight from the plug-in's binary file, copied by the system; the copy
+    must then hold the factory bank by the sizes and digests kept since
+    start-up (keepFactoryFacts), or nothing is placed and the file stays
+    missing for a later start: a binary copied over in place while it runs
+    keeps its file, and its new bytes are no factory bank of this instance.
 
     The mark. A file found, by reading it whole, to hold a factory bank gets
     the extended attribute "user.vantic.tamro.bank" (BankFileMark): the
@@ -82,6 +86,16 @@ struct BankFiles
     /** Whether read() takes time for the file: there is one, and this
         process has not read this version of it yet, nor is it marked. */
     static bool needsReading (const juce::File& file, int objectType);
+
+    /** Keeps the sizes and digests of the factory banks, as the program
+        has them now, for holdsFactoryBank() and the mark. The model's root
+        calls it as it is made, at start-up; later calls change nothing. */
+    static void keepFactoryFacts();
+
+    /** Whether the file holds the factory bank of a type (one with a bank
+        file): its size and the digest of each piece are those kept at
+        start-up. */
+    static bool holdsFactoryBank (const juce::File& file, int objectType);
 
     /** The models of the process whose owners write their bank files when
         they go; see ZJQClass::leaveMissingBankFileToAnother. */

@@ -11,6 +11,8 @@
 ZJQClass::ZJQClass()
     : bankFolder (UserDataFolder::tamro())
 {
+    BankFiles::keepFactoryFacts();
+
     const auto* lock = &modelLock;
 
     for (auto* store : { &keymaps.bank, &arpPatterns.bank, &intonationTables.bank, &shiftPatterns.bank,

@@ -11,6 +11,10 @@
 
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 // The engine's files over whole lives of the engine: what a first start and
 // its shut-down leave behind, and which bank files a later shut-down writes.
 namespace
@@ -385,6 +389,54 @@ TEST_F (EngineFiles, AFileWrittenBecauseItWasMissingNeverReplacesOneThatAppeared
         // The bytes not placed are gone with their temporary file.
         EXPECT_EQ (namesIn (folder).size(), 5);
     }
+}
+
+// A first shut-down copies the factory banks into their files straight from
+// the plug-in's binary. A binary copied over the installed one in place keeps
+// its file, so the copy takes the new file's bytes, and the program's memory
+// holds no good copy either: the banks and their digests lie in the pages of
+// that file. Here a file mapped read-only stands for the binary.
+TEST_F (EngineFiles, AFactoryBankCopiedFromABinaryChangedInPlaceIsNotPlaced)
+{
+    const auto type = toInt (ObjectType::FxChain);
+    const auto chains = factoryBank (type);
+    const auto binary = parent.getFolder().getChildFile ("binary.so");
+    ASSERT_TRUE (binary.replaceWithData (chains.getData(), chains.getSize()));
+
+    const auto descriptor = ::open (binary.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE (descriptor, 0);
+    auto* const mapped = ::mmap (nullptr, chains.getSize(), PROT_READ, MAP_SHARED, descriptor, 0);
+    ASSERT_NE (mapped, MAP_FAILED);
+
+    for (const bool changedInPlace : { false, true })
+    {
+        SCOPED_TRACE (changedInPlace ? "changed in place" : "as loaded");
+        bankFile (type).deleteFile();
+
+        auto engine = start();
+        engine->model.fxChainBank->bank.build (RecordBank::makeConstantImage (type, mapped, chains.getSize(), ZJQClass::fxChainRecordCount));
+        ASSERT_TRUE (engine->model.fxChainBank->bank.getSharedData()->isConstant());
+
+        // One byte of a new version of the binary, written into its file.
+        const auto middle = chains.getSize() / 2;
+        const char newByte = (char) (chains[middle] ^ (changedInPlace ? 0x01 : 0x00));
+        ASSERT_EQ (::pwrite (descriptor, &newByte, 1, (off_t) middle), 1);
+
+        engine.reset();
+
+        EXPECT_EQ (bankFile (type).exists(), ! changedInPlace);
+
+        if (! changedInPlace)
+        {
+            EXPECT_TRUE (contentOf (bankFile (type)) == chains);
+        }
+
+        // Nothing left of the copy that was not placed.
+        EXPECT_EQ (namesIn (folder).size(), changedInPlace ? 4 : 5);
+    }
+
+    ::munmap (mapped, chains.getSize());
+    ::close (descriptor);
 }
 
 TEST (RecordBankChanges, CountOnlyWhatChangesTheBytes)
