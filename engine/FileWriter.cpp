@@ -3,6 +3,8 @@
 #include "engine/ProgramFileRegion.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #if ! JUCE_WINDOWS
@@ -38,6 +40,67 @@ void startWritingToDisk (const juce::File& file)
 #else
     juce::ignoreUnused (file);
 #endif
+}
+
+/** Whether anything (a file, a folder, a link) has the name. */
+bool nameIsTaken (const char* path)
+{
+#if JUCE_WINDOWS
+    return juce::File (juce::CharPointer_UTF8 (path)).exists();
+#else
+    struct stat info;
+    return ::lstat (path, &info) == 0;
+#endif
+}
+
+/** Renames the file to the new name unless something has that name already;
+    false, with errno EEXIST, when it has. */
+bool renameUnlessTaken (const char* from, const char* to)
+{
+#if JUCE_LINUX && defined(RENAME_NOREPLACE)
+    if (::renameat2 (AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return true;
+
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+
+    // The system cannot rename without replacing (a file system without it,
+    // or not Linux): a plain rename(2) right after a look, which leaves only
+    // the moment between the two open. Not JUCE's replaceFileIn or
+    // moveFileTo, which would delete a file that appeared and then rename.
+    if (nameIsTaken (to))
+    {
+        errno = EEXIST;
+        return false;
+    }
+
+    return std::rename (from, to) == 0;
+}
+
+/** Puts the written file in the target's place where no file is there, or
+    (when allowed) still an empty one: what another writer put there since
+    the caller looked stays, and the written file is left to be dropped. */
+juce::Result placeUnlessTaken (const juce::File& written, const juce::File& target, bool emptyMayBeReplaced)
+{
+    const auto from = written.getFullPathName();
+    const auto to = target.getFullPathName();
+
+    if (emptyMayBeReplaced && target.existsAsFile())
+    {
+        // No call of the system replaces a file only while it is empty: it
+        // is replaced as a look just before finds it.
+        if (target.getSize() != 0)
+            return juce::Result::ok();
+
+        return std::rename (from.toRawUTF8(), to.toRawUTF8()) == 0 ? juce::Result::ok()
+                                                                   : juce::Result::fail ("The file could not be replaced.");
+    }
+
+    if (renameUnlessTaken (from.toRawUTF8(), to.toRawUTF8()) || errno == EEXIST)
+        return juce::Result::ok();
+
+    return juce::Result::fail ("The file could not be put in place.");
 }
 
 /** Fills the new file with the program's constant bytes straight from the
@@ -136,17 +199,19 @@ juce::Result FileWriter::writeProgramData (const juce::File& target, const void*
     return beginProgramData (target, data, numBytes).finish();
 }
 
-FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data, size_t numBytes)
+FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data, size_t numBytes, Placement placement)
 {
-    return begin (target, data, numBytes, false);
+    return begin (target, data, numBytes, false, placement, {});
 }
 
-FileWriter::Begun FileWriter::beginProgramData (const juce::File& target, const void* data, size_t numBytes)
+FileWriter::Begun FileWriter::beginProgramData (const juce::File& target, const void* data, size_t numBytes, Placement placement,
+                                                const Check& check)
 {
-    return begin (target, data, numBytes, true);
+    return begin (target, data, numBytes, true, placement, check);
 }
 
-FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data, size_t numBytes, bool isProgramData)
+FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data, size_t numBytes, bool isProgramData,
+                                     Placement placement, const Check& check)
 {
     if (target == juce::File())
         return Begun (juce::Result::fail ("No file was given."));
@@ -183,8 +248,11 @@ FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data,
             return Begun (failedBecause (out.getStatus(), incompleteWrite));
     }
 
+    if (check != nullptr && ! check (temporary->getFile()))
+        return Begun (juce::Result::fail ("The bytes written are not the ones meant: the plug-in's file has changed."));
+
     startWritingToDisk (temporary->getFile());
-    return Begun (std::move (temporary), numBytes);
+    return Begun (std::move (temporary), numBytes, placement);
 }
 
 //==============================================================================
@@ -193,9 +261,10 @@ FileWriter::Begun::Begun (juce::Result finishedWith)
 {
 }
 
-FileWriter::Begun::Begun (std::unique_ptr<juce::TemporaryFile> written, size_t numBytes)
+FileWriter::Begun::Begun (std::unique_ptr<juce::TemporaryFile> written, size_t numBytes, Placement placeAs)
     : temporary (std::move (written))
     , size (numBytes)
+    , placement (placeAs)
 {
 }
 
@@ -229,8 +298,18 @@ juce::Result FileWriter::Begun::finish()
     if (result.wasOk() && file.getSize() != (juce::int64) size)
         result = juce::Result::fail (incompleteWrite);
 
-    if (result.wasOk() && ! temporary->overwriteTargetFileWithTemporary())
-        result = juce::Result::fail ("The file could not be replaced.");
+    if (result.wasOk())
+    {
+        if (placement == Placement::replacing)
+        {
+            if (! temporary->overwriteTargetFileWithTemporary())
+                result = juce::Result::fail ("The file could not be replaced.");
+        }
+        else
+        {
+            result = placeUnlessTaken (file, temporary->getTargetFile(), placement == Placement::whereNoneOrEmpty);
+        }
+    }
 
     temporary.reset();
     return result;

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 
 /** Writes the engine's files whole and safely.
@@ -39,11 +40,39 @@ struct FileWriter
         the target as it was. */
     class Begun;
 
+    /** Where a begun write may put its file when it finishes. */
+    enum class Placement
+    {
+        /** Over whatever file is there then. */
+        replacing,
+
+        /** Only where no file is there then: a write made because its target
+            was missing never replaces a file that appeared meanwhile. */
+        whereNone,
+
+        /** Only where no file, or still an empty one, is there then. */
+        whereNoneOrEmpty
+    };
+
     /** The first half of write() and writeProgramData(): the checks and the
         writing of the bytes. A write that fails here or needs no file is
-        finished already; finish() then gives its result. */
-    static Begun begin (const juce::File& target, const void* data, size_t numBytes);
-    static Begun beginProgramData (const juce::File& target, const void* data, size_t numBytes);
+        finished already; finish() then gives its result. A write that the
+        placement keeps from its target drops its file and reports success:
+        the target holds a file that another writer put there. */
+    static Begun begin (const juce::File& target, const void* data, size_t numBytes,
+                        Placement placement = Placement::replacing);
+
+    /** Whether a written file holds what was meant, asked before it goes to
+        the disk and takes its place. */
+    using Check = std::function<bool (const juce::File& written)>;
+
+    /** begin(), for constant data of the program. The bytes copied from the
+        binary's file are those the file holds now, which need not be those
+        the program was loaded with: a binary copied over in place keeps its
+        file. A check, when given, is asked of the written file; a file that
+        fails it is dropped, and the target stays as it was. */
+    static Begun beginProgramData (const juce::File& target, const void* data, size_t numBytes,
+                                   Placement placement = Placement::replacing, const Check& check = {});
 
     /** write(), for callers that need no reason. */
     static bool writeWhole (const juce::File& target, const void* data, size_t numBytes);
@@ -61,7 +90,8 @@ struct FileWriter
     static bool isReadOnly (const juce::File& file);
 
 private:
-    static Begun begin (const juce::File& target, const void* data, size_t numBytes, bool isProgramData);
+    static Begun begin (const juce::File& target, const void* data, size_t numBytes, bool isProgramData, Placement placement,
+                        const Check& check);
 };
 
 class FileWriter::Begun
@@ -74,18 +104,19 @@ public:
     Begun& operator= (Begun&&) noexcept;
     ~Begun();
 
-    /** Waits until the bytes are on the disk, then replaces the target by
-        them. What write() would have returned; a second call returns the
-        same again. */
+    /** Waits until the bytes are on the disk, then puts them in the
+        target's place as the placement allows. What write() would have
+        returned; a second call returns the same again. */
     juce::Result finish();
 
 private:
     friend struct FileWriter;
 
     explicit Begun (juce::Result finishedWith);
-    Begun (std::unique_ptr<juce::TemporaryFile> written, size_t numBytes);
+    Begun (std::unique_ptr<juce::TemporaryFile> written, size_t numBytes, Placement placement);
 
     juce::Result result = juce::Result::ok();
     std::unique_ptr<juce::TemporaryFile> temporary;
     size_t size = 0;
+    Placement placement = Placement::replacing;
 };

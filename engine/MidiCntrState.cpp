@@ -5,6 +5,7 @@
 #include "engine/InstrumentProtocol.h"
 #include "engine/JuceMidiBackend.h"
 
+#include "model/BankFiles.h"
 #include "model/ByteHelpers.h"
 #include "model/ByteReader.h"
 #include "model/ModelLock.h"
@@ -208,6 +209,9 @@ MidiCntrState::~MidiCntrState()
     FileWriter::Begun banks[] = { beginBankFile (model.programBank->bank, bankCountsAtLoad[0], programBankFile()),
                                   beginBankFile (model.setupBank->bank, bankCountsAtLoad[1], setupBankFile()),
                                   beginBankFile (model.fxChainBank->bank, bankCountsAtLoad[2], fxChainBankFile()) };
+
+    if (beforeBankFilesArePlaced)
+        beforeBankFilesArePlaced();
 
     for (auto& bank : banks)
         bank.finish();
@@ -491,23 +495,37 @@ FileWriter::Begun MidiCntrState::beginBankFile (const RecordBank& bank, juce::ui
     // write its start-up copy over what another has received since; an
     // empty file counts as missing, as it does at start-up.
     const bool changedHere = bank.getModificationCount() != countAtLoad;
+    auto placement = FileWriter::Placement::replacing;
 
-    if (! changedHere && file.existsAsFile() && file.getSize() > 0)
-        return FileWriter::Begun::nothingToDo();
+    if (! changedHere)
+    {
+        if (file.existsAsFile() && file.getSize() > 0)
+            return FileWriter::Begun::nothingToDo();
 
-    // A missing file is written by the last instance holding the same bytes
-    // unchanged: a host re-creating an instance would otherwise sync the
-    // whole bank to the disk while the new one starts.
-    if (! changedHere && model.leaveMissingBankFileToAnother (bank.getObjectType()))
-        return FileWriter::Begun::nothingToDo();
+        // A missing file is written by the last instance holding the same
+        // bytes unchanged: a host re-creating an instance would otherwise
+        // sync the whole bank to the disk while the new one starts.
+        if (model.leaveMissingBankFileToAnother (bank.getObjectType()))
+            return FileWriter::Begun::nothingToDo();
+
+        // Written only because it was missing: a file that another instance
+        // or process puts there meanwhile stays.
+        placement = file.exists() ? FileWriter::Placement::whereNoneOrEmpty : FileWriter::Placement::whereNone;
+    }
 
     // Whole or not at all: a failed write leaves the previous file. The
-    // bytes of the moment, without a copy of the bank; a factory bank's
-    // straight from the plug-in's binary, without reading its megabytes.
+    // bytes of the moment, without a copy of the bank.
     const auto bytes = bank.getSharedData();
 
-    return bytes->isConstant() ? FileWriter::beginProgramData (file, bytes->getData(), bytes->getSize())
-                               : FileWriter::begin (file, bytes->getData(), bytes->getSize());
+    if (! bytes->isConstant() || bytes->getSize() == 0)
+        return FileWriter::begin (file, bytes->getData(), bytes->getSize(), placement);
+
+    // A factory bank's straight from the plug-in's binary, without reading
+    // its megabytes; what arrives must be the factory bank this instance
+    // started with, or the file is left missing for a later start.
+    return FileWriter::beginProgramData (file, bytes->getData(), bytes->getSize(), placement,
+                                         [type = bank.getObjectType()] (const juce::File& written)
+                                         { return BankFiles::holdsFactoryBank (written, type); });
 }
 
 void MidiCntrState::prefaultQueues() noexcept

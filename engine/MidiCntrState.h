@@ -109,6 +109,12 @@ public:
     juce::File setupBankFile() const;
     juce::File fxChainBankFile() const;
 
+    /** Runs at shut-down after the look at the bank files, while the bytes
+        of those to be written lie beside them and before they take their
+        places: a seam for tests, which put another process's file in place
+        there. */
+    std::function<void()> beforeBankFilesArePlaced;
+
     //==============================================================================
     /** MIDI input thread: gives an instrument message (F0 07 46 03 ... F7) to
         the transfer receiver when transfer mode is on or the message is a

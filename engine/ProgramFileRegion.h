@@ -13,7 +13,10 @@
     this process's memory comes from (Linux), for bytes that lie whole in one
     read-only mapping of a file, and only while the path of that file still
     names the very file that was loaded (the same device and inode): a
-    plug-in replaced on disk while a host runs it is not read from. */
+    plug-in replaced on disk while a host runs it is not read from. One
+    copied over in place keeps its inode and is read from, new bytes and
+    all: the caller checks what arrives against what the program knew at
+    its start (see BankFiles). */
 class ProgramFileRegion
 {
 public:

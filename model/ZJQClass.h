@@ -29,7 +29,8 @@
 
     Built empty; the engine's start-up fills the three banks with loadBank
     (138, 155, 156, from the bank files or the factory banks), loads setup 1
-    into the multi and program 1 onto every channel.
+    into the multi and program 1 onto every channel. What a bank file is, and
+    who reads and writes it when: BankFiles.
 
     Threads and the model lock. The MIDI input thread writes master blocks and
     multi data and loads programs; the message thread replaces records and
@@ -109,10 +110,6 @@ public:
     juce::String formatValue (int formatCode, int value) const;
 
 private:
-    /** Whether loading the bank of a type reads its file: there is one, and
-        this process has not read this version of it yet. */
-    bool bankFileNeedsReading (int objectType) const;
-
     // Declared first: it outlives every object that holds a pointer to it.
     juce::CriticalSection modelLock;
     juce::File bankFolder;

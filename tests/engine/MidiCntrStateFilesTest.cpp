@@ -11,6 +11,10 @@
 
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 // The engine's files over whole lives of the engine: what a first start and
 // its shut-down leave behind, and which bank files a later shut-down writes.
 namespace
@@ -283,6 +287,156 @@ TEST_F (EngineFiles, TwoInstancesGoingAtOnceStillWriteTheMissingFiles)
         for (const auto& bank : bankFiles)
             EXPECT_GT (folder.getChildFile (bank.name).getSize(), 0) << "round " << round << ", " << bank.name;
     }
+}
+
+// A shut-down writes an unchanged bank only because its file was missing or
+// empty when it looked; the write must not replace a file that another
+// instance or process put there before the write takes its place.
+TEST_F (EngineFiles, AFileWrittenBecauseItWasMissingNeverReplacesOneThatAppearedMeanwhile)
+{
+    startAndStopOnce();
+    const auto programs = bankFile (toInt (ObjectType::Program));
+    const auto factoryPrograms = factoryBank (toInt (ObjectType::Program));
+
+    enum class AtTheLook
+    {
+        missing,
+        empty
+    };
+
+    enum class Meanwhile
+    {
+        nothing,
+        anotherInstanceSavesItsChange,
+        anEmptyFileAppears,
+        theFileGoes
+    };
+
+    enum class Left
+    {
+        theFactoryBank,
+        theOthersBank,
+        anEmptyFile
+    };
+
+    struct Case
+    {
+        const char* what;
+        AtTheLook atTheLook;
+        Meanwhile meanwhile;
+        Left left;
+    };
+
+    const Case cases[] = {
+        { "missing, nothing else", AtTheLook::missing, Meanwhile::nothing, Left::theFactoryBank },
+        { "missing, another saves", AtTheLook::missing, Meanwhile::anotherInstanceSavesItsChange, Left::theOthersBank },
+        { "missing, an empty one appears", AtTheLook::missing, Meanwhile::anEmptyFileAppears, Left::anEmptyFile },
+        { "empty, still empty", AtTheLook::empty, Meanwhile::nothing, Left::theFactoryBank },
+        { "empty, another saves", AtTheLook::empty, Meanwhile::anotherInstanceSavesItsChange, Left::theOthersBank },
+        { "empty, then gone", AtTheLook::empty, Meanwhile::theFileGoes, Left::theFactoryBank },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (programs.deleteFile());
+
+        if (c.atTheLook == AtTheLook::empty)
+        {
+            ASSERT_TRUE (FileWriter::writeWhole (programs, nullptr, 0));
+        }
+
+        // The other starts as this one does, and receives a program.
+        std::unique_ptr<MidiCntrState> other;
+        juce::MemoryBlock othersBank;
+
+        if (c.meanwhile == Meanwhile::anotherInstanceSavesItsChange)
+        {
+            other = start();
+            auto& bank = other->model.programBank->bank;
+            ASSERT_TRUE (bank.replaceRecord (2, juce::MemoryBlock ("received program bytes .........", 32), nullptr, 0));
+            othersBank = bank.getData();
+        }
+
+        auto engine = start();
+        engine->beforeBankFilesArePlaced = [&]
+        {
+            if (c.meanwhile == Meanwhile::anotherInstanceSavesItsChange)
+                other.reset();
+            else if (c.meanwhile == Meanwhile::anEmptyFileAppears)
+                FileWriter::writeWhole (programs, nullptr, 0);
+            else if (c.meanwhile == Meanwhile::theFileGoes)
+                programs.deleteFile();
+        };
+        engine.reset();
+
+        ASSERT_EQ (other, nullptr);
+        ASSERT_TRUE (programs.existsAsFile());
+
+        if (c.left == Left::theFactoryBank)
+        {
+            EXPECT_TRUE (contentOf (programs) == factoryPrograms);
+        }
+        else if (c.left == Left::theOthersBank)
+        {
+            EXPECT_TRUE (contentOf (programs) == othersBank);
+        }
+        else
+        {
+            EXPECT_EQ (programs.getSize(), 0);
+        }
+
+        // The bytes not placed are gone with their temporary file.
+        EXPECT_EQ (namesIn (folder).size(), 5);
+    }
+}
+
+// A first shut-down copies the factory banks into their files straight from
+// the plug-in's binary. A binary copied over the installed one in place keeps
+// its file, so the copy takes the new file's bytes, and the program's memory
+// holds no good copy either: the banks and their digests lie in the pages of
+// that file. Here a file mapped read-only stands for the binary.
+TEST_F (EngineFiles, AFactoryBankCopiedFromABinaryChangedInPlaceIsNotPlaced)
+{
+    const auto type = toInt (ObjectType::FxChain);
+    const auto chains = factoryBank (type);
+    const auto binary = parent.getFolder().getChildFile ("binary.so");
+    ASSERT_TRUE (binary.replaceWithData (chains.getData(), chains.getSize()));
+
+    const auto descriptor = ::open (binary.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE (descriptor, 0);
+    auto* const mapped = ::mmap (nullptr, chains.getSize(), PROT_READ, MAP_SHARED, descriptor, 0);
+    ASSERT_NE (mapped, MAP_FAILED);
+
+    for (const bool changedInPlace : { false, true })
+    {
+        SCOPED_TRACE (changedInPlace ? "changed in place" : "as loaded");
+        bankFile (type).deleteFile();
+
+        auto engine = start();
+        engine->model.fxChainBank->bank.build (RecordBank::makeConstantImage (type, mapped, chains.getSize(), ZJQClass::fxChainRecordCount));
+        ASSERT_TRUE (engine->model.fxChainBank->bank.getSharedData()->isConstant());
+
+        // One byte of a new version of the binary, written into its file.
+        const auto middle = chains.getSize() / 2;
+        const char newByte = (char) (chains[middle] ^ (changedInPlace ? 0x01 : 0x00));
+        ASSERT_EQ (::pwrite (descriptor, &newByte, 1, (off_t) middle), 1);
+
+        engine.reset();
+
+        EXPECT_EQ (bankFile (type).exists(), ! changedInPlace);
+
+        if (! changedInPlace)
+        {
+            EXPECT_TRUE (contentOf (bankFile (type)) == chains);
+        }
+
+        // Nothing left of the copy that was not placed.
+        EXPECT_EQ (namesIn (folder).size(), changedInPlace ? 4 : 5);
+    }
+
+    ::munmap (mapped, chains.getSize());
+    ::close (descriptor);
 }
 
 TEST (RecordBankChanges, CountOnlyWhatChangesTheBytes)

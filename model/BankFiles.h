@@ -1,0 +1,105 @@
+#pragma once
+
+#include "model/RecordBank.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <string>
+
+class ZJQClass;
+
+/** The bank files, and the rules that decide what they are and who writes
+    them.
+
+    What. "O_ProgramData.dat", "O_SetupData.dat" and "O_FX_Chain_Data.dat"
+    in the engine's folder each hold one bank exactly as its RecordBank holds
+    it, from the bank open marker to the bank close marker, nothing before or
+    after. Every instance of the plug-in, in every process of the user, reads
+    and writes the same three files.
+
+    Read: once per instance, at its engine's start (ZJQClass::loadBanks). A
+    regular file that is not empty is taken as it is, bank or not; a missing
+    or empty one, a folder in its place, or one that cannot be read gives the
+    factory bank. A file that holds a factory bank byte for byte (its size
+    and the digest of each piece agree) reads as the program's own constant
+    bytes, in place. A process reads one version of a file once: its other
+    instances share what the first one read.
+
+    Written: only at an engine's shut-down (MidiCntrState's destructor), and
+    only
+      - a bank the instance changed (it received an object), over whatever
+        file is there: the last change saved wins;
+      - an unchanged bank whose file is missing or empty when the shut-down
+        looks, unless another instance of this process that goes later holds
+        the same bytes for the same file: the last of them writes it, once.
+        Such a write never replaces a file that appeared after the look: it
+        takes the place only where there is still no file (a rename that
+        does not replace), or where an empty file is still empty just
+        before.
+    Every write goes to a temporary file beside the target, is synced, and
+    then takes the target's place by a rename, so the file is the old one or
+    the whole new one. A factory bank's bytes go into the temporary file
+    straight from the plug-in's binary file, copied by the system; the copy
+    must then hold the factory bank by the sizes and digests kept since
+    start-up (keepFactoryFacts), or nothing is placed and the file stays
+    missing for a later start: a binary copied over in place while it runs
+    keeps its file, and its new bytes are no factory bank of this instance.
+
+    The mark. A file found, by reading it whole, to hold a factory bank gets
+    the extended attribute "user.vantic.tamro.bank" (BankFileMark): the
+    bank's type and piece digests with the file's size and modification time
+    to the nanosecond, set only once the file is at least 2 s old. A later
+    start that finds the mark with that size and time takes the factory bank
+    without reading the file. Any write changes the time, and a file put in
+    its place carries no mark.
+
+    "The same file" means three things here, each for its own purpose:
+      - the same version within one process (what its instances share): the
+        same path, device, inode, size, and modification and change times;
+        a rewrite, which renames a new file into place, is a new inode;
+      - the same version across starts and processes (the mark): the same
+        inode, with the size and modification time it was marked with;
+      - the same file to write (who writes a missing file): the same path.
+
+    Between two processes nothing is locked: each reads at its start and
+    writes at its shut-down as above, and a reader sees the old file or the
+    whole new one. A bank one of them changed replaces what the other wrote;
+    a bank written because its file was missing never replaces one the other
+    placed, so of two that find a file missing the first to place it wins. */
+struct BankFiles
+{
+    using Image = std::shared_ptr<const RecordBank::Image>;
+
+    /** "O_ProgramData.dat", "O_SetupData.dat", "O_FX_Chain_Data.dat" for 138,
+        155, 156; nullptr for any other type. */
+    static const char* fileName (int objectType) noexcept;
+
+    /** The record count a type's bank is indexed with; 0 for a type without
+        a bank file. */
+    static int recordCountOf (int objectType) noexcept;
+
+    /** What start-up reads for a type (one with a bank file): the file's
+        bank, or the factory bank. */
+    static Image read (const juce::File& file, int objectType);
+
+    /** Whether read() takes time for the file: there is one, and this
+        process has not read this version of it yet, nor is it marked. */
+    static bool needsReading (const juce::File& file, int objectType);
+
+    /** Keeps the sizes and digests of the factory banks, as the program
+        has them now, for holdsFactoryBank() and the mark. The model's root
+        calls it as it is made, at start-up; later calls change nothing. */
+    static void keepFactoryFacts();
+
+    /** Whether the file holds the factory bank of a type (one with a bank
+        file): its size and the digest of each piece are those kept at
+        start-up. */
+    static bool holdsFactoryBank (const juce::File& file, int objectType);
+
+    /** The models of the process whose owners write their bank files when
+        they go; see ZJQClass::leaveMissingBankFileToAnother. */
+    static void addWriter (const ZJQClass& model);
+    static void removeWriter (const ZJQClass& model);
+    static bool leaveMissingFileToAnother (const ZJQClass& model, int objectType);
+};
