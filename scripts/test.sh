@@ -69,8 +69,9 @@ build_tsan()
 export -f build_tsan
 build_behind "ThreadSanitizer build (the tests that run several threads)" build_tsan "${GENERATORS[@]}"
 # LeakSanitizer looks for leaks at the end of every test process, and of the
-# plain build's host programs that load the checked plug-ins; what lies in
-# code we do not control is listed, with its reason, in scripts/lsan.supp.
+# plain build's host test program that loads the checked plug-ins (jalv, a
+# host we do not control, runs without it); what lies in code we do not
+# control is listed, with its reason, in scripts/lsan.supp.
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
 wait_for_build_behind

@@ -441,10 +441,10 @@ TEST_F (EngineFiles, AFactoryBankCopiedFromABinaryChangedInPlaceIsNotPlaced)
 
 TEST (RecordBankChanges, CountOnlyWhatChangesTheBytes)
 {
-    FactoryModel factory (false);
     if (! FactoryModel::factoryBanksBuiltIn())
         GTEST_SKIP() << "no factory banks in this build";
 
+    FactoryModel factory (false);
     auto& bank = factory.model().programBank->bank;
     const auto loaded = bank.getModificationCount();
 

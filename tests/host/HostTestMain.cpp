@@ -1,5 +1,6 @@
 #include "support/HostXErrors.h"
 #include "support/LeftoverChildren.h"
+#include "support/SkippedExitCode.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,5 +24,5 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     const auto result = RUN_ALL_TESTS();
     endLeftoverChildren();
-    return result;
+    return exitCodeOfTestRun (result);
 }

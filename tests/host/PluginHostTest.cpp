@@ -284,11 +284,16 @@ TEST_P (PluginHost, ChannelOnesDrawbarAndSwitchRowsAreNamedAtStart)
     }
 }
 
-TEST_P (PluginHost, ShowsEachRowsValueAsItsText)
+// An LV2 host makes its own value texts: these tests exist for the VST3 alone.
+namespace
 {
-    if (! isVst3())
-        GTEST_SKIP() << "an LV2 host makes its own value texts";
+class PluginHostVst3 : public PluginHost
+{
+};
+} // namespace
 
+TEST_P (PluginHostVst3, ShowsEachRowsValueAsItsText)
+{
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
     auto rows = rowsOf (*plugin, true);
@@ -537,3 +542,4 @@ TEST_P (PluginHost, TheEditorOpensAndClosesTenTimesAndTheInstanceStillPlays)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::Values ("VST3", "LV2"));
+INSTANTIATE_TEST_SUITE_P (Formats, PluginHostVst3, ::testing::Values ("VST3"));

@@ -542,13 +542,19 @@ TEST_P (VariantHost, ARenameAndABankLoadInThePresetBankViewReachTheHost)
     plugin->removeListener (&host);
 }
 
+// The tests of what only a VST3 host sees: they exist for the VST3 alone, so
+// that no instance is loaded for a test that has nothing to check on it.
+namespace
+{
+class VariantHostVst3 : public VariantHost
+{
+};
+} // namespace
+
 // The plug-in tells a VST3 host of new names in the program list that JUCE's
 // wrapper numbers after the plug-in's parameters and its own Bypass.
-TEST_P (VariantHost, TheVst3ProgramListFollowsTheParametersAndBypass)
+TEST_P (VariantHostVst3, TheVst3ProgramListFollowsTheParametersAndBypass)
 {
-    if (! isVst3())
-        GTEST_SKIP() << "VST3 only";
-
     struct ComponentOf final : juce::ExtensionsVisitor
     {
         void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
@@ -569,6 +575,7 @@ TEST_P (VariantHost, TheVst3ProgramListFollowsTheParametersAndBypass)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, VariantHost, ::testing::Values ("VST3", "LV2"));
+INSTANTIATE_TEST_SUITE_P (Formats, VariantHostVst3, ::testing::Values ("VST3"));
 
 // This program, copied under a name like Logic's, for the delay test alone.
 TEST (VariantHostUnderLogic, TheSendDelayComesFromLogicsLatencyTable)

@@ -113,8 +113,15 @@ pids+=($!)
 timeout -k 2 15 jack_wait -s "$server" -w -t 10 > /dev/null 2>&1 || fail "the JACK server did not start"
 
 # jalv's console reads commands from its input: a pipe held open until the end.
+# jalv is a host we do not control: it leaves allocations of the system's
+# lilv and serd at its exit, and it creates and restores our processor from
+# inside that lilv, so a suppression of its leaks would hide ours. It runs
+# without leak detection (AddressSanitizer's other checks stay on); the host
+# test program, which loads the same plug-in through JUCE's LV2 hosting
+# classes, checks our code for leaks.
 mkfifo "$work/jalv.in"
-LD_PRELOAD="${JALV_PRELOAD:-}" jalv -x -n tamro "$uri" < "$work/jalv.in" > "$work/jalv.log" 2>&1 &
+LD_PRELOAD="${JALV_PRELOAD:-}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    jalv -x -n tamro "$uri" < "$work/jalv.in" > "$work/jalv.log" 2>&1 &
 pids+=($!)
 exec 3> "$work/jalv.in"
 waitForPort "tamro:out" $! || fail "jalv did not load the plug-in"

@@ -1,4 +1,5 @@
 #include "model/BankFileMark.h"
+#include "tests/support/FileSystemMarks.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -94,13 +95,14 @@ TEST (BankFileMark, HoldsForTheBankAndTheVersionOfTheFileItWasSetOn)
           "bank A", true },
     };
 
+    if (! temporaryFilesKeepMarks())
+        GTEST_SKIP() << "this file system keeps no extended attributes or no fine file times";
+
     for (const auto& c : cases)
     {
         TemporaryFolder folder;
         const auto file = writeSettledFile (folder.getFolder().getChildFile ("bank.dat"));
-
-        if (! BankFileMark::set (file, "bank A", BankFileMark::stampOf (file)))
-            GTEST_SKIP() << "this file system keeps no extended attributes or no fine file times";
+        ASSERT_TRUE (BankFileMark::set (file, "bank A", BankFileMark::stampOf (file))) << c.what;
 
         c.change (file);
         EXPECT_EQ (BankFileMark::isSet (file, c.askedFor), c.holds) << c.what;
@@ -112,12 +114,13 @@ TEST (BankFileMark, HoldsForTheBankAndTheVersionOfTheFileItWasSetOn)
 // file's time unchanged.
 TEST (BankFileMark, MarksOnlyTheVersionThatWasReadOnceItHasSettled)
 {
+    if (! temporaryFilesKeepMarks())
+        GTEST_SKIP() << "this file system keeps no extended attributes or no fine file times";
+
     TemporaryFolder folder;
     const auto file = writeSettledFile (folder.getFolder().getChildFile ("bank.dat"));
     const auto stampWhenRead = BankFileMark::stampOf (file);
-
-    if (! BankFileMark::set (file, "probe", stampWhenRead))
-        GTEST_SKIP() << "this file system keeps no extended attributes or no fine file times";
+    ASSERT_TRUE (BankFileMark::set (file, "probe", stampWhenRead));
 
     // Changed since it was read: nothing is marked.
     file.appendText ("!");

@@ -1,6 +1,5 @@
 #include "model/ZJQClass.h"
 #include "FactoryBankData.h"
-#include "model/BankFileMark.h"
 #include "model/BankMarkers.h"
 #include "model/ByteDigest.h"
 #include "model/Factory_Banks_Tamro.h"
@@ -9,6 +8,7 @@
 #include "model/UserDataFolder.h"
 #include "tests/support/BankBuilder.h"
 #include "tests/support/FactoryModel.h"
+#include "tests/support/FileSystemMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +296,9 @@ TEST (ZJQClass, ABankFileFoundToHoldTheFactoryBankIsNotReadAgain)
     if (! FactoryModel::factoryBanksBuiltIn())
         GTEST_SKIP() << "no factory banks built in";
 
+    if (! temporaryFilesKeepMarks())
+        GTEST_SKIP() << "this file system keeps no extended attributes or no fine file times";
+
     const auto settle = [] (const juce::File& file)
     {
         const timespec aMinuteAgo { std::time (nullptr) - 60, 123456789 };
@@ -329,13 +332,6 @@ TEST (ZJQClass, ABankFileFoundToHoldTheFactoryBankIsNotReadAgain)
         for (auto type : bankTypes)
         {
             TemporaryFolder folder;
-            const auto probe = folder.getFolder().getChildFile ("probe");
-            probe.replaceWithText ("probe");
-            settle (probe);
-
-            if (! BankFileMark::set (probe, "probe", BankFileMark::stampOf (probe)))
-                GTEST_SKIP() << "this file system keeps no extended attributes or no fine file times";
-
             const auto* factoryData = type == ObjectType::Program ? Factory_Banks_Tamro::getProgramBankData()
                                       : type == ObjectType::Setup ? Factory_Multi_A_Tamro::getPieceData()
                                                                   : Factory_Banks_Tamro::getFxChainBankData();

@@ -137,15 +137,13 @@ long faultsOfPushesFillingEveryQueue (PreparedProcessor& subject)
 
 TEST (AudioThreadPageFaults, PushesIntoEveryQueueAfterPrepareTakeNone)
 {
+    if (sanitizedBuild)
+        GTEST_SKIP() << "the sanitizers' shadow memory faults on its own";
+
     // The same pushes on another processor first, so that this program's
     // code and the thread's first steps have their pages already.
     PreparedProcessor warmUp, subject;
     faultsOfPushesFillingEveryQueue (warmUp);
 
-    const auto faults = faultsOfPushesFillingEveryQueue (subject);
-
-    if (sanitizedBuild)
-        GTEST_SKIP() << "the sanitizers' shadow memory faults on its own";
-
-    EXPECT_EQ (faults, 0);
+    EXPECT_EQ (faultsOfPushesFillingEveryQueue (subject), 0);
 }

@@ -1,6 +1,7 @@
 #include "editor/VanticAudioProcessorEditor.h"
 #include "support/HostXErrors.h"
 #include "support/LeftoverChildren.h"
+#include "support/SkippedExitCode.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,5 +17,5 @@ int main (int argc, char** argv)
     VanticAudioProcessorEditor::install();
     const auto result = RUN_ALL_TESTS();
     endLeftoverChildren();
-    return result;
+    return exitCodeOfTestRun (result);
 }
