@@ -18,6 +18,7 @@ namespace
 // A short write (a full disk, a size limit) is not always reported with an
 // error of its own.
 const char* const incompleteWrite = "Not every byte could be written: the disk may be full.";
+const char* const placeTakenMeanwhile = "Another file took its place meanwhile.";
 
 juce::Result failedBecause (const juce::Result& status, const char* fallback)
 {
@@ -57,7 +58,10 @@ bool nameIsTaken (const char* path)
     false, with errno EEXIST, when it has. */
 bool renameUnlessTaken (const char* from, const char* to)
 {
-#if JUCE_LINUX && defined(RENAME_NOREPLACE)
+#if JUCE_LINUX
+#if ! defined(RENAME_NOREPLACE)
+#error "renameat2 (RENAME_NOREPLACE) is needed: without it a write made because a file was missing could replace one that appeared"
+#endif
     if (::renameat2 (AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
         return true;
 
@@ -78,10 +82,27 @@ bool renameUnlessTaken (const char* from, const char* to)
     return std::rename (from, to) == 0;
 }
 
+/** Whether a file is in the target's place that the placement may not
+    replace. */
+bool placeIsTaken (const juce::File& target, FileWriter::Placement placement)
+{
+    if (placement == FileWriter::Placement::replacing || ! nameIsTaken (target.getFullPathName().toRawUTF8()))
+        return false;
+
+    return placement == FileWriter::Placement::whereNone || ! (target.existsAsFile() && target.getSize() == 0);
+}
+
+enum class Placed
+{
+    yes,
+    taken,
+    failed
+};
+
 /** Puts the written file in the target's place where no file is there, or
     (when allowed) still an empty one: what another writer put there since
     the caller looked stays, and the written file is left to be dropped. */
-juce::Result placeUnlessTaken (const juce::File& written, const juce::File& target, bool emptyMayBeReplaced)
+Placed placeUnlessTaken (const juce::File& written, const juce::File& target, bool emptyMayBeReplaced)
 {
     const auto from = written.getFullPathName();
     const auto to = target.getFullPathName();
@@ -91,16 +112,15 @@ juce::Result placeUnlessTaken (const juce::File& written, const juce::File& targ
         // No call of the system replaces a file only while it is empty: it
         // is replaced as a look just before finds it.
         if (target.getSize() != 0)
-            return juce::Result::ok();
+            return Placed::taken;
 
-        return std::rename (from.toRawUTF8(), to.toRawUTF8()) == 0 ? juce::Result::ok()
-                                                                   : juce::Result::fail ("The file could not be replaced.");
+        return std::rename (from.toRawUTF8(), to.toRawUTF8()) == 0 ? Placed::yes : Placed::failed;
     }
 
-    if (renameUnlessTaken (from.toRawUTF8(), to.toRawUTF8()) || errno == EEXIST)
-        return juce::Result::ok();
+    if (renameUnlessTaken (from.toRawUTF8(), to.toRawUTF8()))
+        return Placed::yes;
 
-    return juce::Result::fail ("The file could not be put in place.");
+    return errno == EEXIST ? Placed::taken : Placed::failed;
 }
 
 /** Fills the new file with the program's constant bytes straight from the
@@ -225,6 +245,11 @@ FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data,
     if (const auto folder = target.getParentDirectory().createDirectory(); folder.failed())
         return Begun (folder);
 
+    // Taken before a byte is written: a file already there is another
+    // writer's, even one that holds the same bytes.
+    if (placeIsTaken (target, placement))
+        return Begun::keptFromATakenPlace();
+
     // Every instance saves its settings and arrangements when it goes, most
     // often unchanged: a file that already holds the bytes is left alone
     // rather than written and synced to the disk again.
@@ -259,6 +284,13 @@ FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data,
 FileWriter::Begun::Begun (juce::Result finishedWith)
     : result (std::move (finishedWith))
 {
+}
+
+FileWriter::Begun FileWriter::Begun::keptFromATakenPlace()
+{
+    Begun kept (juce::Result::fail (placeTakenMeanwhile));
+    kept.placeTaken = true;
+    return kept;
 }
 
 FileWriter::Begun::Begun (std::unique_ptr<juce::TemporaryFile> written, size_t numBytes, Placement placeAs)
@@ -307,7 +339,14 @@ juce::Result FileWriter::Begun::finish()
         }
         else
         {
-            result = placeUnlessTaken (file, temporary->getTargetFile(), placement == Placement::whereNoneOrEmpty);
+            const auto placed = placeUnlessTaken (file, temporary->getTargetFile(), placement == Placement::whereNoneOrEmpty);
+
+            placeTaken = placed == Placed::taken;
+
+            if (placeTaken)
+                result = juce::Result::fail (placeTakenMeanwhile);
+            else if (placed == Placed::failed)
+                result = juce::Result::fail ("The file could not be put in place.");
         }
     }
 

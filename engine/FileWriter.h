@@ -27,9 +27,9 @@ struct FileWriter
     /** write(), for constant data of the program (read-only data of the
         binary the system loaded: the factory banks). Where the system can,
         the bytes are copied from the binary's file by the system itself
-        (see ProgramFileRegion), so that this process reads none of them;
-        elsewhere, and for any other bytes, they are written as write() does.
-        What ends up in the target is the same. */
+        (see ProgramFileRegion), without passing through this process's
+        memory; elsewhere, and for any other bytes, they are written as
+        write() does. What ends up in the target is the same. */
     static juce::Result writeProgramData (const juce::File& target, const void* data, size_t numBytes);
 
     /** A write begun: the new bytes lie in a temporary file beside the target
@@ -57,8 +57,9 @@ struct FileWriter
     /** The first half of write() and writeProgramData(): the checks and the
         writing of the bytes. A write that fails here or needs no file is
         finished already; finish() then gives its result. A write that the
-        placement keeps from its target drops its file and reports success:
-        the target holds a file that another writer put there. */
+        placement keeps from its target (already here, or when it finishes)
+        drops its file and fails, and Begun::foundPlaceTaken() tells that
+        case apart: the target holds a file that another writer put there. */
     static Begun begin (const juce::File& target, const void* data, size_t numBytes,
                         Placement placement = Placement::replacing);
 
@@ -70,7 +71,8 @@ struct FileWriter
         binary's file are those the file holds now, which need not be those
         the program was loaded with: a binary copied over in place keeps its
         file. A check, when given, is asked of the written file; a file that
-        fails it is dropped, and the target stays as it was. */
+        fails it is dropped, and the target stays as it was. (A check reads
+        the copy, so this process does read those bytes then.) */
     static Begun beginProgramData (const juce::File& target, const void* data, size_t numBytes,
                                    Placement placement = Placement::replacing, const Check& check = {});
 
@@ -109,14 +111,21 @@ public:
         returned; a second call returns the same again. */
     juce::Result finish();
 
+    /** Whether the write failed only because the placement kept it from a
+        file that was in the target's place: nothing of it was placed, and
+        that file stays as another writer left it. */
+    bool foundPlaceTaken() const noexcept { return placeTaken; }
+
 private:
     friend struct FileWriter;
 
     explicit Begun (juce::Result finishedWith);
+    static Begun keptFromATakenPlace();
     Begun (std::unique_ptr<juce::TemporaryFile> written, size_t numBytes, Placement placement);
 
     juce::Result result = juce::Result::ok();
     std::unique_ptr<juce::TemporaryFile> temporary;
     size_t size = 0;
     Placement placement = Placement::replacing;
+    bool placeTaken = false;
 };

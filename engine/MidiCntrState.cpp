@@ -173,6 +173,23 @@ struct SourceList
     ChannelControllerLists::Counts& counts;
     ChannelControllerLists::Controllers& controllers;
 };
+
+/** Where the writer may put a bank file that the rules have it write. */
+FileWriter::Placement placementOf (BankFiles::Write write) noexcept
+{
+    switch (write)
+    {
+        case BankFiles::Write::whereNone:
+            return FileWriter::Placement::whereNone;
+        case BankFiles::Write::whereNoneOrEmpty:
+            return FileWriter::Placement::whereNoneOrEmpty;
+        case BankFiles::Write::none:
+        case BankFiles::Write::replacing:
+            break;
+    }
+
+    return FileWriter::Placement::replacing;
+}
 } // namespace
 
 //==============================================================================
@@ -213,6 +230,8 @@ MidiCntrState::~MidiCntrState()
     if (beforeBankFilesArePlaced)
         beforeBankFilesArePlaced();
 
+    // A write kept from a file that another instance or process placed
+    // meanwhile is as fine as one placed: that file stays, as the rules want.
     for (auto& bank : banks)
         bank.finish();
 
@@ -491,27 +510,12 @@ void MidiCntrState::reopenSavedPort (bool isInput)
 
 FileWriter::Begun MidiCntrState::beginBankFile (const RecordBank& bank, juce::uint64 countAtLoad, const juce::File& file) const
 {
-    // Several instances share the file. One that changed nothing must not
-    // write its start-up copy over what another has received since; an
-    // empty file counts as missing, as it does at start-up.
-    const bool changedHere = bank.getModificationCount() != countAtLoad;
-    auto placement = FileWriter::Placement::replacing;
+    const auto write = BankFiles::writeAtShutDown (model, bank.getObjectType(), bank.getModificationCount() != countAtLoad);
 
-    if (! changedHere)
-    {
-        if (file.existsAsFile() && file.getSize() > 0)
-            return FileWriter::Begun::nothingToDo();
+    if (write == BankFiles::Write::none)
+        return FileWriter::Begun::nothingToDo();
 
-        // A missing file is written by the last instance holding the same
-        // bytes unchanged: a host re-creating an instance would otherwise
-        // sync the whole bank to the disk while the new one starts.
-        if (model.leaveMissingBankFileToAnother (bank.getObjectType()))
-            return FileWriter::Begun::nothingToDo();
-
-        // Written only because it was missing: a file that another instance
-        // or process puts there meanwhile stays.
-        placement = file.exists() ? FileWriter::Placement::whereNoneOrEmpty : FileWriter::Placement::whereNone;
-    }
+    const auto placement = placementOf (write);
 
     // Whole or not at all: a failed write leaves the previous file. The
     // bytes of the moment, without a copy of the bank.

@@ -111,8 +111,8 @@ public:
 
     /** Runs at shut-down after the look at the bank files, while the bytes
         of those to be written lie beside them and before they take their
-        places: a seam for tests, which put another process's file in place
-        there. */
+        places: a seam for tests only, which put another process's file in
+        place there. The plug-in leaves it empty. */
     std::function<void()> beforeBankFilesArePlaced;
 
     //==============================================================================
@@ -368,10 +368,8 @@ private:
     /** The SysEx bytes collected so far (MIDI input thread only). */
     SysExAssembler sysexBuffer;
 
-    /** Begins the write of a bank's file when this instance changed the
-        bank, or when there is no usable file yet; otherwise another
-        instance's bank in the shared file stays as it is (and the write
-        returned has nothing to do). */
+    /** Begins the write of a bank's file as BankFiles::writeAtShutDown
+        decides; a write it decides against has nothing to do. */
     FileWriter::Begun beginBankFile (const RecordBank& bank, juce::uint64 countAtLoad, const juce::File& file) const;
 
     const juce::File dataFolder;

@@ -29,9 +29,12 @@ struct LibraryMerge
     /** What a list changed from base makes of what the file holds now
         (nothing: the file is missing or rejected, and holds nothing to
         keep): the list itself when the file holds nothing or still base,
-        else merge (base, list, file). A list whose base is not known joins
-        what the file holds (withMissingFrom), which can bring back what it
-        deleted but loses nothing. */
+        else merge (base, list, file). A list whose base is not known (kept
+        by an older version, or kept without it because list and base
+        together would pass the size cap of a library file) joins what the
+        file holds (withMissingFrom): nothing is lost, but what the list
+        deleted comes back, and an entry it renamed is there twice, under
+        its old name and its new. */
     static Entries onto (const std::optional<Entries>& base, const Entries& list, const std::optional<Entries>& file);
 
     /** first, followed by each entry of second that first does not hold (as

@@ -6,10 +6,8 @@
 #include "library/LibraryMerge.h"
 #include "library/LibraryRecovery.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -43,59 +41,6 @@ std::optional<ArrangementLibrary::Entries> entriesIn (const juce::File& file)
 
     const auto image = readCapped (file);
     return ArrangementLibrary::read (image.getData(), image.getSize());
-}
-
-/** The recovery file's name with a note in place of "unsaved". */
-juce::File recoveryNamed (const juce::File& libraryPath, const juce::String& note)
-{
-    return libraryPath.getSiblingFile (libraryPath.getFileNameWithoutExtension() + " (" + note + ")" + libraryPath.getFileExtension());
-}
-
-/** A recovery file moved away from the name that is offered: no file when
-    there was none to move (another list took it first), a reason when it
-    could not be moved. */
-struct ClaimedRecovery
-{
-    juce::File file;
-    juce::String reason;
-
-    bool failed() const { return reason.isNotEmpty(); }
-};
-
-/** One rename, so that of several lists (in this process or another) that
-    claim the file at once exactly one gets it. The new name is this claim's
-    own; it is not offered, and keeps the library extension, so that a
-    file left there (the process ended before the list was safe) still
-    loads as a library. */
-ClaimedRecovery claimRecovery (const juce::File& offered, const juce::File& libraryPath)
-{
-    const auto claimed = recoveryNamed (libraryPath, "unsaved, taken " + juce::Uuid().toString().substring (0, 12));
-
-    if (std::rename (offered.getFullPathName().toRawUTF8(), claimed.getFullPathName().toRawUTF8()) == 0)
-        return { claimed, {} };
-
-    const auto error = errno;
-
-    if (! offered.exists())
-        return {};
-
-    return { {}, std::strerror (error) };
-}
-
-/** Gives a claimed file back its offered name, unless a newer one lies
-    there: then it stays where it is, not offered but not lost. */
-void putBack (const juce::File& claimed, const juce::File& offered)
-{
-    if (! offered.exists())
-        std::rename (claimed.getFullPathName().toRawUTF8(), offered.getFullPathName().toRawUTF8());
-}
-
-/** A recovery that cannot be read is never deleted: it moves to a name that
-    is not offered, where the user can look at it. Where it lies now. */
-juce::File setAsideUnreadable (const juce::File& claimed, const juce::File& libraryPath)
-{
-    const auto aside = recoveryNamed (libraryPath, "unsaved, unreadable").getNonexistentSibling (true);
-    return claimed.moveFileTo (aside) ? aside : claimed;
 }
 
 /** The kept list of a recovery file, or nothing, with why. */
@@ -132,6 +77,41 @@ bool fitsALibraryFile (const ArrangementLibrary::Entries& entries)
     return (int64_t) entries.size() <= ArrangementLibrary::maxEntries
            && ArrangementLibrary::writtenSize (entries) <= ArrangementLibrary::maxBytes;
 }
+
+/** A recovery file held, and the list it keeps. */
+struct HeldRecovery
+{
+    LibraryRecoveryFiles::Held file;
+    LibraryRecovery kept;
+};
+
+/** The lists of the claimed files. One that cannot be read is set aside
+    under a name that is not offered, and the user told where it lies now. */
+std::vector<HeldRecovery> readClaimed (std::vector<LibraryRecoveryFiles::Held> claimed, const juce::File& libraryPath, FileDialog& dialog)
+{
+    std::vector<HeldRecovery> read;
+
+    for (auto& file : claimed)
+    {
+        juce::String why;
+
+        if (auto kept = readRecovery (file.getFile(), why))
+        {
+            read.push_back ({ std::move (file), std::move (*kept) });
+            continue;
+        }
+
+        const auto aside = LibraryRecoveryFiles::setAsideUnreadable (std::move (file), libraryPath);
+        dialog.tellNotRead (aside, "The library not saved last time cannot be read (" + why + "). It is left under this name and is not offered again.");
+    }
+
+    return read;
+}
+
+/** How often a list is kept under the name that is offered, each time after
+    taking in what another list placed there meanwhile, before it takes a
+    name of its own. */
+constexpr int triesUnderTheOfferedName = 3;
 } // namespace
 
 StsFileStore::StsFileStore (const juce::File& path, FileDialog& d)
@@ -140,13 +120,9 @@ StsFileStore::StsFileStore (const juce::File& path, FileDialog& d)
 {
 }
 
-StsFileStore::~StsFileStore()
-{
-    // A list that goes before what it took is safe gives it back to be
-    // offered again.
-    if (takenRecovery.existsAsFile())
-        putBack (takenRecovery, recoveryFile());
-}
+// A list that goes before what it took is safe lets go of it (with
+// takenRecoveries), and it is offered again.
+StsFileStore::~StsFileStore() = default;
 
 bool StsFileStore::addEntry (const juce::String& name, const juce::MemoryBlock& payload)
 {
@@ -320,118 +296,124 @@ juce::Result StsFileStore::saveLibrary()
         }
     }
 
-    releaseTakenRecovery();
+    removeTakenRecoveries();
 
     return juce::Result::ok();
 }
 
 juce::File StsFileStore::recoveryFile() const
 {
-    return libraryPath.getSiblingFile (libraryPath.getFileNameWithoutExtension() + " (unsaved)" + libraryPath.getFileExtension());
+    return LibraryRecoveryFiles::offeredName (libraryPath);
 }
 
 juce::Result StsFileStore::keepForRecovery()
 {
     if (entries.empty())
     {
-        releaseTakenRecovery();
+        removeTakenRecoveries();
         return juce::Result::ok();
     }
 
     const auto fileNow = entriesIn (libraryPath);
-    auto theirs = fileNow;
-    const auto earlier = claimRecovery (recoveryFile(), libraryPath);
-
-    if (earlier.failed())
-        return juce::Result::fail ("A list kept earlier lies in its place and cannot be moved (" + earlier.reason + ").");
-
-    juce::File earlierTaken;
-
-    if (earlier.file != juce::File())
-    {
-        juce::String why;
-
-        if (const auto kept = readRecovery (earlier.file, why))
-        {
-            theirs = LibraryMerge::onto (kept->base, kept->list, fileNow);
-            earlierTaken = earlier.file;
-        }
-        else
-        {
-            setAsideUnreadable (earlier.file, libraryPath);
-        }
-    }
-
-    // What the file would hold had the earlier list been taken now: this
-    // list's changes go on top, against this list's own base.
-    const auto toKeep = LibraryMerge::onto (libraryFileEntries, entries, theirs);
     const auto base = fileNow.has_value() ? *fileNow : libraryFileEntries;
+    auto theirs = fileNow;
+    std::vector<HeldRecovery> earlier;
     auto result = juce::Result::ok();
 
-    if (! fitsALibraryFile (toKeep))
-        result = juce::Result::fail ("The library would grow past the largest a library file can hold.");
-    else if (! toKeep.empty())
-        result = FileWriter::write (recoveryFile(), LibraryRecovery::write (toKeep, base));
-
-    if (earlierTaken != juce::File())
+    for (int tries = 1;; ++tries)
     {
-        if (result.wasOk())
-            earlierTaken.deleteFile();
-        else
-            putBack (earlierTaken, recoveryFile());
+        // A list kept earlier that no list took is not pushed out: what the
+        // file would hold had it been taken now, with this list's changes
+        // on top, against this list's own base.
+        for (auto& recovery : readClaimed (LibraryRecoveryFiles::claimOffered (libraryPath).files, libraryPath, dialog))
+        {
+            theirs = LibraryMerge::onto (recovery.kept.base, recovery.kept.list, theirs);
+            earlier.push_back (std::move (recovery));
+        }
+
+        const auto toKeep = LibraryMerge::onto (libraryFileEntries, entries, theirs);
+
+        if (! fitsALibraryFile (toKeep))
+        {
+            result = juce::Result::fail ("The library would grow past the largest a library file can hold.");
+            break;
+        }
+
+        if (toKeep.empty())
+            break;
+
+        // Never over a list that another placed meanwhile: that one is taken
+        // in at the next try. The last try takes a name of its own, which no
+        // one holds, so that it is offered too.
+        const auto lastTry = tries > triesUnderTheOfferedName;
+        const auto bytes = LibraryRecovery::write (toKeep, base);
+        auto write = FileWriter::begin (lastTry ? LibraryRecoveryFiles::newTakenName (libraryPath) : recoveryFile(),
+                                        bytes.getData(), bytes.getSize(), FileWriter::Placement::whereNone);
+        beforeRecoveryIsPlaced();
+        result = write.finish();
+
+        if (! write.foundPlaceTaken() || lastTry)
+            break;
     }
 
-    if (result.wasOk())
-        releaseTakenRecovery();
+    // Not kept: the earlier lists are let go of as they were found, offered.
+    if (result.failed())
+        return result;
 
+    for (auto& recovery : earlier)
+        recovery.file.remove();
+
+    removeTakenRecoveries();
     return result;
 }
 
 bool StsFileStore::hasRecovery() const
 {
-    return recoveryFile().existsAsFile();
+    return LibraryRecoveryFiles::anyOffered (libraryPath);
 }
 
-StsFileStore::TakenRecovery StsFileStore::takeRecovery()
+bool StsFileStore::takeRecovery()
 {
-    const auto offered = recoveryFile();
-    const auto claimed = claimRecovery (offered, libraryPath);
+    auto claimed = LibraryRecoveryFiles::claimOffered (libraryPath);
 
-    if (claimed.failed())
-        return { false, offered, "The library not saved last time cannot be taken (" + claimed.reason + ")." };
+    if (claimed.failure.isNotEmpty())
+        dialog.tellNotRead (recoveryFile(), "The library not saved last time cannot be taken (" + claimed.failure + ").");
+    else if (claimed.files.empty())
+        dialog.tellNotRead (recoveryFile(), "The library not saved last time is no longer there: another library window has taken or declined it.");
 
-    if (claimed.file == juce::File())
-        return { false, offered, "The library not saved last time is no longer there: another library window has taken or declined it." };
+    auto taken = readClaimed (std::move (claimed.files), libraryPath, dialog);
 
-    juce::String why;
-    const auto kept = readRecovery (claimed.file, why);
+    if (taken.empty())
+        return false;
 
-    if (! kept)
+    // Each kept list's changes in turn, onto the list as read from the
+    // library file, or as the lists taken before left it. A list that
+    // stands for a missing or rejected file holds nothing of it.
+    auto list = libraryFileHeldThem || ! takenRecoveries.empty() ? std::optional (entries) : std::nullopt;
+
+    for (auto& recovery : taken)
     {
-        const auto aside = setAsideUnreadable (claimed.file, libraryPath);
-        return { false, aside, "The library not saved last time cannot be read (" + why + "). It is left under this name and is not offered again." };
+        list = LibraryMerge::onto (recovery.kept.base, recovery.kept.list, list);
+        takenRecoveries.push_back (std::move (recovery.file));
     }
 
-    // A list that stands for a missing or rejected file holds nothing of it.
-    auto taken = LibraryMerge::onto (kept->base, kept->list, libraryFileHeldThem ? std::optional (entries) : std::nullopt);
-    releaseTakenRecovery();
-    takenRecovery = claimed.file;
     entryArrayClear();
-    entries = std::move (taken);
+    entries = std::move (*list);
     modified = true;
     resetView();
-    return { true, {}, {} };
+    return true;
 }
 
 void StsFileStore::dropRecovery()
 {
-    recoveryFile().deleteFile();
+    for (auto& file : LibraryRecoveryFiles::claimOffered (libraryPath).files)
+        file.remove();
 }
 
-void StsFileStore::releaseTakenRecovery()
+void StsFileStore::removeTakenRecoveries()
 {
-    if (takenRecovery != juce::File())
-        takenRecovery.deleteFile();
+    for (auto& file : takenRecoveries)
+        file.remove();
 
-    takenRecovery = juce::File();
+    takenRecoveries.clear();
 }

@@ -3,12 +3,14 @@
 #include "library/ArrangementLibrary.h"
 #include "library/FileDialog.h"
 #include "library/FileMan.h"
+#include "library/LibraryRecoveryFiles.h"
 
 #include <juce_core/juce_core.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 /** The library list's store: the entries, whether they changed since the
     last read or write, and the default library file. The list view derives
@@ -25,7 +27,9 @@
     memory, and modified set; a write through the save dialog tells the
     user why (FileDialog::tellNotWritten). What cannot be saved when the
     list goes is kept in a recovery file beside the library, which the next
-    list offers (takeRecovery).
+    list offers (takeRecovery; the files: LibraryRecoveryFiles). A recovery
+    file that cannot be read is told (FileDialog::tellNotRead) and set
+    aside.
 
     Message thread only. */
 class StsFileStore
@@ -95,8 +99,8 @@ public:
         When the file changed since this list read it (another instance
         wrote it), this list's changes are applied to what it holds now, and
         the list becomes what was written. A failure says why and changes
-        nothing. A recovery this list took is dropped once its entries are
-        safe (written, or nothing left to write). */
+        nothing. The recoveries this list took are deleted once their
+        entries are safe (written, or nothing left to write). */
     juce::Result saveLibrary();
 
     /** Beside the library file: where a list that could not be saved as
@@ -105,39 +109,34 @@ public:
     juce::File recoveryFile() const;
 
     /** Keeps the list in the recovery file, with the library file's
-        entries as its base. An earlier recovery that no list took is not
-        pushed out: its changes are applied to the library file's entries
-        first and this list's on top of them, so the kept list holds both
-        lists' changes and the file's entries are its base. An earlier one
-        that cannot be read is moved to a name that is not offered. */
+        entries as its base. Earlier recoveries on offer are not pushed out:
+        their changes are applied to the library file's entries first and
+        this list's on top of them, so the kept list holds every list's
+        changes and the file's entries are its base. The file is never
+        written over one that another list places meanwhile: that one is
+        taken in too and the list kept again, and after a few tries it is
+        kept under a name of its own, offered as well. An earlier one that
+        cannot be read is told and moved to a name that is not offered. Once
+        kept, the recoveries this list took are deleted. */
     juce::Result keepForRecovery();
 
-    /** Whether a recovery file is there to offer. */
+    /** Whether a recovery is there to offer. */
     bool hasRecovery() const;
 
-    /** What asking for the recovery came to. */
-    struct TakenRecovery
-    {
-        bool taken = false;
-        /** When not taken and the user should hear why: the file (where it
-            lies now) and the reason. */
-        juce::File file;
-        juce::String reason;
-    };
+    /** Takes every recovery on offer, each claimed in one step so that of
+        several lists asked at once (in any process) each goes to one; then
+        applies their changes in turn to the list as read from the library
+        file (LibraryMerge::onto), which becomes modified. A taken file stays,
+        held by this list under a name that is not offered, until saveLibrary
+        or keepForRecovery has the entries safe; a list that goes before
+        that lets go of it, to be offered again, and so does a process that
+        ends. What stops a recovery from being taken is told to the user: one
+        that cannot be read (left under a name that is not offered), one that
+        cannot be moved, or none left because another list took it first.
+        False when nothing was taken. */
+    bool takeRecovery();
 
-    /** Takes the recovery file away from the name that is offered, in one
-        step, so that of several lists asked at once exactly one takes it;
-        then applies its changes to the list as read from the library file
-        (LibraryMerge::onto), which becomes modified. The taken file stays,
-        under a name that is not offered, until saveLibrary or
-        keepForRecovery has the entries safe; a list that goes before
-        that gives it back to be offered again. Nothing changes when another
-        list took it first, when it cannot be moved, or when it cannot be
-        read; one that cannot be read is left under a name that is not
-        offered. */
-    TakenRecovery takeRecovery();
-
-    /** Deletes the recovery file: the user does not want it. */
+    /** Deletes the recoveries on offer: the user does not want them. */
     void dropRecovery();
 
     ArrangementLibrary::Entries entries;
@@ -148,13 +147,19 @@ protected:
     /** The entry at index was appended; the view adds its row and repaints. */
     virtual void entryAdded (int /*index*/) {}
 
+    /** Runs in keepForRecovery while the kept list's bytes lie beside the
+        recovery file, before they take its place: a seam for tests only,
+        which place another process's recovery there. Empty in the
+        plug-in. */
+    virtual void beforeRecoveryIsPlaced() {}
+
 private:
     void runDialog (int mode, int kind, const juce::String& defaultName, std::function<bool (const juce::File&)> action, Completion completion);
     /** The list as the default library file should now hold it. */
     ArrangementLibrary::Entries entriesForLibraryFile() const;
     void rememberLibraryFile (bool fileHoldsThem);
-    /** Deletes the recovery this list took: its entries are safe now. */
-    void releaseTakenRecovery();
+    /** Deletes the recoveries this list took: their entries are safe now. */
+    void removeTakenRecoveries();
 
     FileDialog& dialog;
     std::unique_ptr<FileMan> fileMan;
@@ -165,8 +170,9 @@ private:
         whether the file itself held them. */
     ArrangementLibrary::Entries libraryFileEntries;
     bool libraryFileHeldThem = false;
-    /** The recovery file this list took, under its taken name. */
-    juce::File takenRecovery;
+    /** The recovery files this list took and holds, their entries in the
+        list. */
+    std::vector<LibraryRecoveryFiles::Held> takenRecoveries;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsFileStore)
 };

@@ -18,6 +18,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -225,17 +226,15 @@ ConstantBytes factoryBytesInPlace (int objectType) noexcept
     }
 }
 
-/** The sizes and digests of the factory banks' pieces, copied once, at the
-    process's first start, out of the binary's pages into memory of the
-    process's own. A binary copied over the installed one in place keeps its
-    file, so the program's constant data, the digests beside the bytes
-    included, turns into the new file's under a running process: then only
-    this copy still tells what the factory banks were when it started. Plain
-    values, which nothing destroys: models may outlive the statics of this
-    library. */
-class KeptFactoryFacts
+/** The sizes and digests of the factory banks' pieces, copied into memory of
+    the process's own as the plug-in's library is loaded. A binary copied over
+    the installed one in place keeps its file, so the program's constant data,
+    the digests beside the bytes included, turns into the new file's under a
+    running process: then only this copy still tells what the factory banks
+    were when the library was loaded. Plain values, which nothing destroys:
+    models may outlive the statics of this library. */
+struct KeptFactoryFacts
 {
-public:
     struct Piece
     {
         std::size_t size = 0;
@@ -249,11 +248,7 @@ public:
         std::size_t numPieces = 0;
     };
 
-    static const KeptFactoryFacts& instance()
-    {
-        static const KeptFactoryFacts kept;
-        return kept;
-    }
+    Bank programs, setups, chains;
 
     const Bank& of (int objectType) const noexcept
     {
@@ -267,27 +262,31 @@ public:
                 return chains;
         }
     }
-
-private:
-    KeptFactoryFacts()
-        : programs (keep ({ &tamro::factory::programBank }))
-        , setups (keep ({ &tamro::factory::setupPieceA, &tamro::factory::setupPieceB }))
-        , chains (keep ({ &tamro::factory::fxChainBank }))
-    {
-    }
-
-    static Bank keep (std::initializer_list<const tamro::factory::ConstantBank*> pieces)
-    {
-        Bank bank;
-
-        for (const auto* piece : pieces)
-            bank.pieces[bank.numPieces++] = { piece->size, piece->digest };
-
-        return bank;
-    }
-
-    const Bank programs, setups, chains;
 };
+
+static_assert (std::is_trivially_destructible_v<KeptFactoryFacts>);
+
+KeptFactoryFacts::Bank keptFactoryBank (std::initializer_list<const tamro::factory::ConstantBank*> pieces)
+{
+    KeptFactoryFacts::Bank bank;
+
+    for (const auto* piece : pieces)
+    {
+        // Read through volatile: an optimiser that worked the copy out at
+        // build time would leave it in the binary's data, file-backed pages
+        // that a binary copied over in place changes too.
+        const volatile auto& constant = *piece;
+        bank.pieces[bank.numPieces++] = { constant.size, constant.digest };
+    }
+
+    return bank;
+}
+
+/** Filled by the library's initialisation, so it lies in zeroed memory
+    (.bss) and is written as the library is loaded. */
+KeptFactoryFacts keptFactoryFacts { keptFactoryBank ({ &tamro::factory::programBank }),
+                                    keptFactoryBank ({ &tamro::factory::setupPieceA, &tamro::factory::setupPieceB }),
+                                    keptFactoryBank ({ &tamro::factory::fxChainBank }) };
 
 /** The index the build made of the factory bank of a type. */
 const tamro::factory::BankIndex& factoryIndex (int objectType) noexcept
@@ -361,7 +360,7 @@ bool fileHoldsPieceAt (const juce::File& file, juce::int64 offset, const KeptFac
     bank's bytes. */
 std::string factoryBankName (int objectType)
 {
-    const auto& bank = KeptFactoryFacts::instance().of (objectType);
+    const auto& bank = keptFactoryFacts.of (objectType);
     auto name = std::to_string (objectType);
 
     for (std::size_t i = 0; i < bank.numPieces; ++i)
@@ -379,6 +378,37 @@ std::string typeKeyOf (int objectType)
 std::string fileImageKey (const juce::File& file, int objectType, const std::string& version)
 {
     return "file:" + file.getFullPathName().toStdString() + ":" + typeKeyOf (objectType) + ":" + version;
+}
+
+/** Whether the missing bank file of a type may be left to another writer
+    model whose bank of the type reads the same bytes, unchanged, for the same
+    file. From this call on, the model no longer counts as writing that file
+    for the others. */
+bool leaveMissingFileToAnother (const ZJQClass& model, int objectType)
+{
+    const auto* bank = model.bankForType (objectType);
+    const auto file = ZJQClass::bankFileFor (model.getBankFolder(), objectType);
+    const auto image = bank != nullptr ? bank->getSharedImage() : nullptr;
+
+    // Other models' locks are taken under this one, never the other way.
+    auto& live = LiveModels::instance();
+    const std::lock_guard<std::mutex> hold (live.lock);
+    const auto self = live.typesLeft.find (&model);
+
+    if (self == live.typesLeft.end())
+        return false;
+
+    self->second.insert (objectType);
+
+    if (image == nullptr || file == juce::File())
+        return false;
+
+    for (const auto& [other, left] : live.typesLeft)
+        if (other != &model && left.count (objectType) == 0 && other->bankForType (objectType)->getSharedImage() == image
+            && ZJQClass::bankFileFor (other->getBankFolder(), objectType) == file)
+            return true;
+
+    return false;
 }
 } // namespace
 
@@ -406,14 +436,9 @@ int BankFiles::recordCountOf (int objectType) noexcept
     }
 }
 
-void BankFiles::keepFactoryFacts()
-{
-    KeptFactoryFacts::instance();
-}
-
 bool BankFiles::holdsFactoryBank (const juce::File& file, int objectType)
 {
-    const auto& bank = KeptFactoryFacts::instance().of (objectType);
+    const auto& bank = keptFactoryFacts.of (objectType);
     juce::int64 offsets[2] {}, size = 0;
 
     for (std::size_t i = 0; i < bank.numPieces; ++i)
@@ -469,31 +494,28 @@ void BankFiles::removeWriter (const ZJQClass& model)
     live.typesLeft.erase (&model);
 }
 
-bool BankFiles::leaveMissingFileToAnother (const ZJQClass& model, int objectType)
+BankFiles::Write BankFiles::writeAtShutDown (const ZJQClass& model, int objectType, bool changedHere)
 {
-    const auto* bank = model.bankForType (objectType);
+    if (changedHere)
+        return Write::replacing;
+
+    // One that changed nothing must not write its start-up copy over what
+    // another has received since; an empty file counts as missing, as it
+    // does at start-up.
     const auto file = ZJQClass::bankFileFor (model.getBankFolder(), objectType);
-    const auto image = bank != nullptr ? bank->getSharedImage() : nullptr;
 
-    // Other models' locks are taken under this one, never the other way.
-    auto& live = LiveModels::instance();
-    const std::lock_guard<std::mutex> hold (live.lock);
-    const auto self = live.typesLeft.find (&model);
+    if (file.existsAsFile() && file.getSize() > 0)
+        return Write::none;
 
-    if (self == live.typesLeft.end())
-        return false;
+    // A missing file is written by the last instance holding the same bytes
+    // unchanged: a host re-creating an instance would otherwise sync the
+    // whole bank to the disk while the new one starts.
+    if (leaveMissingFileToAnother (model, objectType))
+        return Write::none;
 
-    self->second.insert (objectType);
-
-    if (image == nullptr || file == juce::File())
-        return false;
-
-    for (const auto& [other, left] : live.typesLeft)
-        if (other != &model && left.count (objectType) == 0 && other->bankForType (objectType)->getSharedImage() == image
-            && ZJQClass::bankFileFor (other->getBankFolder(), objectType) == file)
-            return true;
-
-    return false;
+    // Written only because it was missing: a file that another instance or
+    // process puts there meanwhile stays.
+    return file.exists() ? Write::whereNoneOrEmpty : Write::whereNone;
 }
 
 BankFiles::Image BankFiles::read (const juce::File& file, int objectType)

@@ -26,8 +26,8 @@ class ZJQClass;
     bytes, in place. A process reads one version of a file once: its other
     instances share what the first one read.
 
-    Written: only at an engine's shut-down (MidiCntrState's destructor), and
-    only
+    Written: only at an engine's shut-down (MidiCntrState's destructor, as
+    writeAtShutDown decides), and only
       - a bank the instance changed (it received an object), over whatever
         file is there: the last change saved wins;
       - an unchanged bank whose file is missing or empty when the shut-down
@@ -41,9 +41,9 @@ class ZJQClass;
     then takes the target's place by a rename, so the file is the old one or
     the whole new one. A factory bank's bytes go into the temporary file
     straight from the plug-in's binary file, copied by the system; the copy
-    must then hold the factory bank by the sizes and digests kept since
-    start-up (keepFactoryFacts), or nothing is placed and the file stays
-    missing for a later start: a binary copied over in place while it runs
+    must then hold the factory bank by the sizes and digests kept as the
+    plug-in's library was loaded (holdsFactoryBank), or nothing is placed
+    and the file stays missing for a later start: a binary copied over in place while it runs
     keeps its file, and its new bytes are no factory bank of this instance.
 
     The mark. A file found, by reading it whole, to hold a factory bank gets
@@ -87,19 +87,36 @@ struct BankFiles
         process has not read this version of it yet, nor is it marked. */
     static bool needsReading (const juce::File& file, int objectType);
 
-    /** Keeps the sizes and digests of the factory banks, as the program
-        has them now, for holdsFactoryBank() and the mark. The model's root
-        calls it as it is made, at start-up; later calls change nothing. */
-    static void keepFactoryFacts();
-
     /** Whether the file holds the factory bank of a type (one with a bank
-        file): its size and the digest of each piece are those kept at
-        start-up. */
+        file): its size and the digest of each piece are those kept as the
+        plug-in's library was loaded. */
     static bool holdsFactoryBank (const juce::File& file, int objectType);
 
     /** The models of the process whose owners write their bank files when
-        they go; see ZJQClass::leaveMissingBankFileToAnother. */
+        they go (the engines' models). */
     static void addWriter (const ZJQClass& model);
     static void removeWriter (const ZJQClass& model);
-    static bool leaveMissingFileToAnother (const ZJQClass& model, int objectType);
+
+    /** How a shut-down writes a bank file, by the rules above. */
+    enum class Write
+    {
+        /** Not at all: the file is left as it is, or to another instance. */
+        none,
+        /** Over whatever file is there. */
+        replacing,
+        /** Only where there is still no file. */
+        whereNone,
+        /** Only where there is no file, or still an empty one. */
+        whereNoneOrEmpty
+    };
+
+    /** How the shut-down of a writer model (see addWriter) writes its bank
+        file of a type, changedHere telling whether the instance changed the
+        bank since it loaded it. A missing file is left to another writer of
+        the process whose bank of the type reads the same bytes, unchanged,
+        for the same file, so that the last of them writes it once (a host
+        that re-creates an instance keeps the new one and drops the old);
+        from this call on the model no longer counts as writing that file
+        for the others. */
+    static Write writeAtShutDown (const ZJQClass& model, int objectType, bool changedHere);
 };

@@ -11,8 +11,6 @@
 ZJQClass::ZJQClass()
     : bankFolder (UserDataFolder::tamro())
 {
-    BankFiles::keepFactoryFacts();
-
     const auto* lock = &modelLock;
 
     for (auto* store : { &keymaps.bank, &arpPatterns.bank, &intonationTables.bank, &shiftPatterns.bank,
@@ -173,11 +171,6 @@ void ZJQClass::loadBanks()
 void ZJQClass::writesBankFilesWhenItGoes()
 {
     BankFiles::addWriter (*this);
-}
-
-bool ZJQClass::leaveMissingBankFileToAnother (int objectType) const
-{
-    return BankFiles::leaveMissingFileToAnother (*this, objectType);
 }
 
 void ZJQClass::loadBank (int objectType)

@@ -75,17 +75,9 @@ public:
     void loadBanks();
 
     /** Marks this model as one whose owner writes its changed and missing
-        bank files when it goes (the engine's does). */
+        bank files when it goes (the engine's does), as
+        BankFiles::writeAtShutDown decides. */
     void writesBankFilesWhenItGoes();
-
-    /** Whether the missing bank file of a type may be left to another model
-        so marked: one whose bank of the type reads the same bytes,
-        unchanged, for the same file. The one that goes last then writes the
-        file once, instead of the first one to go (a host that re-creates an
-        instance keeps the new one and drops the old). Always false for a
-        model not so marked. From this call on, this model no longer counts
-        as writing that file for the others. */
-    bool leaveMissingBankFileToAnother (int objectType) const;
 
     /** The folder of the bank files (default: the user's "Vantic Tamro"
         folder). The engine sets it; tests use a temporary folder. */

@@ -446,10 +446,7 @@ void LibClass::textmsgAnswered (int request, int answer)
             case recoveryId:
             {
                 closePrompt();
-
-                if (const auto taken = list->takeRecovery(); ! taken.taken)
-                    dialog.tellNotRead (taken.file, taken.reason);
-
+                list->takeRecovery();
                 updateButtons();
                 return;
             }

@@ -306,3 +306,60 @@ TEST_F (FileWriterTest, ABegunWriteReplacesItsTargetOnlyWhenFinished)
     EXPECT_EQ (writtenBytes (dropped), utf8BytesOf ("old chains"));
     EXPECT_EQ (namesIn (folder), juce::StringArray ("O_FX_Chain_Data.dat", "O_ProgramData.dat", "O_SetupData.dat"));
 }
+
+// A write made because its target was missing (or empty) must neither
+// replace a file that another writer placed nor pass for one that was
+// placed: its caller may still have to keep its bytes elsewhere.
+TEST_F (FileWriterTest, AWriteThatMayNotReplaceSaysWhenAnotherFileTookItsPlace)
+{
+    using Placement = FileWriter::Placement;
+    const auto target = folder.getChildFile ("Lib (unsaved).tamroarrlib");
+    const auto mine = utf8BytesOf ("mine");
+    const auto theirs = utf8BytesOf ("theirs");
+    const juce::MemoryBlock empty;
+
+    struct Case
+    {
+        const char* what;
+        Placement placement;
+        const juce::MemoryBlock* atBegin; // nullptr: no file
+        const juce::MemoryBlock* meanwhile; // nullptr: left as it is
+        bool placed;
+    };
+    const Case cases[] = {
+        { "none, nothing appears", Placement::whereNone, nullptr, nullptr, true },
+        { "none, a file appears", Placement::whereNone, nullptr, &theirs, false },
+        { "none, an empty file appears", Placement::whereNone, nullptr, &empty, false },
+        { "none, a file already there", Placement::whereNone, &theirs, nullptr, false },
+        { "none, the same bytes already there", Placement::whereNone, &mine, nullptr, false },
+        { "none or empty, still empty", Placement::whereNoneOrEmpty, &empty, nullptr, true },
+        { "none or empty, filled meanwhile", Placement::whereNoneOrEmpty, &empty, &theirs, false },
+        { "none or empty, filled already", Placement::whereNoneOrEmpty, &theirs, nullptr, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        target.deleteFile();
+
+        if (c.atBegin != nullptr)
+        {
+            ASSERT_TRUE (FileWriter::writeWhole (target, *c.atBegin));
+        }
+
+        auto write = FileWriter::begin (target, mine.getData(), mine.getSize(), c.placement);
+
+        if (c.meanwhile != nullptr)
+        {
+            ASSERT_TRUE (FileWriter::writeWhole (target, *c.meanwhile));
+        }
+
+        const auto there = writtenBytes (target);
+        const auto result = write.finish();
+
+        EXPECT_EQ (result.wasOk(), c.placed) << result.getErrorMessage();
+        EXPECT_EQ (write.foundPlaceTaken(), ! c.placed);
+        EXPECT_EQ (writtenBytes (target), c.placed ? mine : there);
+        EXPECT_EQ (namesIn (folder), juce::StringArray (target.getFileName())) << "no temporary file left";
+    }
+}

@@ -43,6 +43,18 @@ juce::MemoryBlock factoryBank (int objectType)
     return bytes;
 }
 
+/** The safe writer's temporary files ("<name>_temp<digits>") in a folder. */
+juce::StringArray temporaryFilesIn (const juce::File& folder)
+{
+    juce::StringArray left;
+
+    for (const auto& name : namesIn (folder))
+        if (name.contains ("_temp"))
+            left.add (name);
+
+    return left;
+}
+
 juce::StringArray savedItems (const juce::File& folder)
 {
     return SettingsFile::splitSettings (folder.getChildFile (SettingsFile::fileName).loadFileAsString());
@@ -144,8 +156,8 @@ TEST_F (EngineFiles, FirstStartWritesDefaultsAndShutDownAddsTheFactoryBanks)
         EXPECT_TRUE (contentOf (folder.getChildFile (bank.name)) == expected);
     }
 
-    // Nothing else: no temporary file of the safe writer is left behind.
-    EXPECT_EQ (namesIn (folder).size(), 5);
+    // No temporary file of the safe writer is left behind.
+    EXPECT_EQ (temporaryFilesIn (folder), juce::StringArray());
 }
 
 TEST_F (EngineFiles, UnchangedBanksAreNotWrittenEvenWhenAnotherInstanceReplacedTheFile)
@@ -265,7 +277,7 @@ TEST_F (EngineFiles, AFailedBankWriteKeepsTheOldFile)
 
     EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::Program))) == oldPrograms);
     EXPECT_EQ (savedItems (folder)[9], "after");
-    EXPECT_EQ (namesIn (folder).size(), 5);
+    EXPECT_EQ (temporaryFilesIn (folder), juce::StringArray());
 }
 
 // Each leaves a missing file to the other while that one still holds the
@@ -387,7 +399,7 @@ TEST_F (EngineFiles, AFileWrittenBecauseItWasMissingNeverReplacesOneThatAppeared
         }
 
         // The bytes not placed are gone with their temporary file.
-        EXPECT_EQ (namesIn (folder).size(), 5);
+        EXPECT_EQ (temporaryFilesIn (folder), juce::StringArray());
     }
 }
 
@@ -432,7 +444,7 @@ TEST_F (EngineFiles, AFactoryBankCopiedFromABinaryChangedInPlaceIsNotPlaced)
         }
 
         // Nothing left of the copy that was not placed.
-        EXPECT_EQ (namesIn (folder).size(), changedInPlace ? 4 : 5);
+        EXPECT_EQ (temporaryFilesIn (folder), juce::StringArray());
     }
 
     ::munmap (mapped, chains.getSize());

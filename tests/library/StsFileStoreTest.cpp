@@ -2,6 +2,7 @@
 #include "library/ArrangementLibrary.h"
 #include "library/DefaultLibrary.h"
 #include "library/LibraryEntry.h"
+#include "library/LibraryRecovery.h"
 #include "support/ArrangementBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/MessagePump.h"
@@ -13,6 +14,9 @@
 #include <filesystem>
 #include <optional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 /** Counts the rebuilds of the rows, as the list view would do them. */
@@ -22,9 +26,16 @@ struct StsFileStoreProbe final : StsFileStore
 
     void resetView() override { ++resets; }
     void entryAdded (int index) override { added.push_back (index); }
+    void beforeRecoveryIsPlaced() override
+    {
+        if (whileKeeping)
+            whileKeeping();
+    }
 
     int resets = 0;
     std::vector<int> added;
+    /** What another process does while this list is being kept. */
+    std::function<void()> whileKeeping;
 };
 
 juce::MemoryBlock stsFileStoreBytes (const juce::File& file)
@@ -388,6 +399,26 @@ protected:
         return list;
     }
 
+    /** Keeps the library file's list with one entry added, as a list
+        that cannot save it (the file is read-only) does. */
+    void keepWithAdded (const juce::String& name, int seed)
+    {
+        ASSERT_TRUE (libraryPath.setReadOnly (true));
+        auto list = opened();
+        ASSERT_TRUE (list->addEntry (name, stsFileStorePayload (seed)));
+        ASSERT_TRUE (list->saveLibrary().failed());
+        ASSERT_TRUE (list->keepForRecovery().wasOk());
+        ASSERT_TRUE (libraryPath.setReadOnly (false));
+    }
+
+    /** The names in the order of their characters, joined by "|". */
+    juce::String sortedNamesOf (const ArrangementLibrary::Entries& entries) const
+    {
+        auto names = juce::StringArray::fromTokens (namesOf (entries), "|", {});
+        names.sort (false);
+        return names.joinIntoString ("|");
+    }
+
     const juce::StringArray three { "EDM", "Hip Hop", "Rock" };
 };
 } // namespace
@@ -501,7 +532,7 @@ TEST_F (StsFileStoreSharedTest, WhatCouldNotBeSavedIsKeptForTheNextListToTake)
     // Taken, it is the list; kept again, it replaces itself.
     {
         auto third = opened();
-        ASSERT_TRUE (third->takeRecovery().taken);
+        ASSERT_TRUE (third->takeRecovery());
         EXPECT_EQ (namesOf (third->entries), "EDM|Hip Hop|Rock|First|Second");
         EXPECT_TRUE (third->modified);
         EXPECT_GE (third->resets, 2);
@@ -513,16 +544,17 @@ TEST_F (StsFileStoreSharedTest, WhatCouldNotBeSavedIsKeptForTheNextListToTake)
     // Taken by a list that goes before it is safe, it is offered again.
     {
         auto taker = opened();
-        ASSERT_TRUE (taker->takeRecovery().taken);
+        ASSERT_TRUE (taker->takeRecovery());
         EXPECT_FALSE (taker->hasRecovery());
+        EXPECT_FALSE (opened()->hasRecovery()) << "held by the list that took it";
     }
-    EXPECT_EQ (namesInFile (opened()->recoveryFile()), "EDM|Hip Hop|Rock|First");
+    EXPECT_TRUE (opened()->hasRecovery());
 
     // Saved at last, it is gone, and nothing taken is left beside it.
     ASSERT_TRUE (libraryPath.setReadOnly (false));
     {
         auto fourth = opened();
-        ASSERT_TRUE (fourth->takeRecovery().taken);
+        ASSERT_TRUE (fourth->takeRecovery());
         ASSERT_TRUE (fourth->saveLibrary().wasOk());
     }
     EXPECT_EQ (namesInFile (libraryPath), "EDM|Hip Hop|Rock|First");
@@ -538,7 +570,7 @@ TEST_F (StsFileStoreSharedTest, WhatCouldNotBeSavedIsKeptForTheNextListToTake)
     ASSERT_TRUE (sixth->hasRecovery());
     sixth->dropRecovery();
     EXPECT_FALSE (sixth->hasRecovery());
-    EXPECT_FALSE (sixth->takeRecovery().taken);
+    EXPECT_FALSE (sixth->takeRecovery());
     EXPECT_EQ (namesOf (sixth->entries), "EDM|Hip Hop|Rock|First");
 }
 
@@ -561,7 +593,7 @@ TEST_F (StsFileStoreSharedTest, ATakenRecoveryKeepsWhatAnotherListWroteSinceItWa
     }
 
     auto next = opened();
-    ASSERT_TRUE (next->takeRecovery().taken);
+    ASSERT_TRUE (next->takeRecovery());
     ASSERT_TRUE (next->saveLibrary().wasOk());
     EXPECT_EQ (namesInFile (libraryPath), "EDM|Hip Hop|Rock|Other|Kept");
     EXPECT_FALSE (next->hasRecovery());
@@ -638,12 +670,118 @@ TEST_F (StsFileStoreSharedTest, ATakenRecoveryAppliesEachKeptListsChangesToWhatT
         c.before();
 
         auto next = opened();
-        ASSERT_TRUE (next->takeRecovery().taken);
+        ASSERT_TRUE (next->takeRecovery());
         EXPECT_EQ (namesOf (next->entries), c.taken);
         ASSERT_TRUE (next->saveLibrary().wasOk());
         EXPECT_EQ (namesInFile (libraryPath), c.taken);
         EXPECT_EQ (namesIn (libraryPath.getParentDirectory()), juce::StringArray ("Lib.tamroarrlib"));
     }
+}
+
+// Two processes keep their lists at once: the one that places its recovery
+// second must take in the first one's, never write over it.
+TEST_F (StsFileStoreSharedTest, KeepingAListNeverWritesOverOneThatAnotherPlacedMeanwhile)
+{
+    struct Case
+    {
+        const char* what;
+        int timesPlaced; // at most
+    };
+    const Case cases[] = {
+        { "once", 1 },
+        { "at every try", 1000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        libraryPath.setReadOnly (false);
+        libraryPath.getParentDirectory().deleteRecursively();
+        writeLibrary (three);
+        ASSERT_TRUE (libraryPath.setReadOnly (true));
+
+        auto list = opened();
+        ASSERT_TRUE (list->addEntry ("Mine", stsFileStorePayload (7)));
+
+        // The other process's list: the library file's with an entry added.
+        juce::StringArray placed;
+        list->whileKeeping = [&]
+        {
+            if (placed.size() == c.timesPlaced)
+                return;
+
+            placed.add ("Other " + juce::String (placed.size() + 1));
+            const auto file = stsFileStoreBytes (libraryPath);
+            const auto base = *ArrangementLibrary::read (file.getData(), file.getSize());
+            auto theirs = base;
+            theirs.push_back (LibraryEntry::create (placed[placed.size() - 1], stsFileStorePayload (20 + placed.size())));
+            const auto image = LibraryRecovery::write (theirs, base);
+            ASSERT_TRUE (list->recoveryFile().replaceWithData (image.getData(), image.getSize()));
+        };
+
+        ASSERT_TRUE (list->keepForRecovery().wasOk());
+        EXPECT_LT (placed.size(), 10) << "a few tries, then a name of its own";
+        list.reset();
+
+        auto next = opened();
+        ASSERT_TRUE (next->takeRecovery());
+        auto expected = three;
+        expected.add ("Mine");
+        expected.addArray (placed);
+        expected.sort (false);
+        EXPECT_EQ (sortedNamesOf (next->entries), expected.joinIntoString ("|"));
+        EXPECT_FALSE (opened()->hasRecovery()) << "all taken";
+        EXPECT_TRUE (dialog.alerts.empty());
+    }
+}
+
+// A process that took a recovery and ended before its entries were safe
+// (it crashed, or was killed) leaves the file under its taken name.
+TEST_F (StsFileStoreSharedTest, ARecoveryTakenByAProcessThatEndedIsOfferedAgain)
+{
+    writeLibrary (three);
+    keepWithAdded ("Kept", 7);
+
+    const auto child = ::fork();
+    ASSERT_GE (child, 0);
+
+    if (child == 0)
+    {
+        // Ends without running a destructor, as a crash does.
+        auto taker = opened();
+        ::_exit (taker->takeRecovery() && ! taker->recoveryFile().exists() ? 0 : 1);
+    }
+
+    int status = 0;
+    ASSERT_EQ (::waitpid (child, &status, 0), child);
+    ASSERT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << "the other process took it";
+
+    auto next = opened();
+    EXPECT_TRUE (next->hasRecovery());
+    ASSERT_TRUE (next->takeRecovery());
+    EXPECT_EQ (namesOf (next->entries), "EDM|Hip Hop|Rock|Kept");
+    ASSERT_TRUE (next->saveLibrary().wasOk());
+    EXPECT_EQ (namesIn (libraryPath.getParentDirectory()), juce::StringArray ("Lib.tamroarrlib"));
+}
+
+// A list that already holds a recovery it took, its entries only in memory,
+// takes one kept since: neither file may go before the entries are safe.
+TEST_F (StsFileStoreSharedTest, ARecoveryTakenWhileTheListHoldsAnotherLeavesBothUntilTheyAreSafe)
+{
+    writeLibrary (three);
+    keepWithAdded ("First", 7);
+
+    auto list = opened();
+    ASSERT_TRUE (list->takeRecovery());
+    keepWithAdded ("Second", 8);
+    ASSERT_TRUE (list->takeRecovery());
+    EXPECT_EQ (namesOf (list->entries), "EDM|Hip Hop|Rock|First|Second");
+
+    // It goes without saving: both are offered again.
+    list.reset();
+    auto next = opened();
+    ASSERT_TRUE (next->takeRecovery());
+    EXPECT_EQ (sortedNamesOf (next->entries), "EDM|First|Hip Hop|Rock|Second");
 }
 
 TEST_F (StsFileStoreTest, ASaveThroughTheDialogThatFailsIsToldAndACancelledOneIsNot)

@@ -965,30 +965,70 @@ TEST_F (LibClassRecoveryFixture, OfTwoViewsOfferedOneRecoveryOneTakesItAndEachEn
 
 TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeReadIsToldOnceAndNotOfferedAgain)
 {
-    writeLibrary (defaults);
     juce::MemoryBlock damaged (40);
     damaged.fillWith (0xff); // a count that no library has
-    ASSERT_TRUE (recovery.replaceWithData (damaged.getData(), damaged.getSize()));
 
+    struct Case
     {
-        auto view = build();
-        ASSERT_TRUE (offersRecovery (*view));
-        answer (*view, LibClass::recoveryId, PromptAnswer::ok);
-        EXPECT_EQ (namesOf (*view), defaults);
+        const char* what;
+        bool foundWhileKeeping;
+    };
+    const Case cases[] = {
+        { "taken with YES", false },
+        { "found by a view that keeps its list as it closes", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dialog = {};
+        libraryPath.getParentDirectory().deleteRecursively();
+        writeLibrary (defaults);
+        ASSERT_TRUE (recovery.replaceWithData (damaged.getData(), damaged.getSize()));
+
+        if (c.foundWhileKeeping)
+        {
+            keptAfter ([] (LibClass& view)
+                       {
+                           ASSERT_TRUE (offersRecovery (view));
+                           answer (view, LibClass::recoveryId, PromptAnswer::cancel);
+                           addCurrent (view, "Mine"); });
+        }
+        else
+        {
+            auto view = build();
+            ASSERT_TRUE (offersRecovery (*view));
+            answer (*view, LibClass::recoveryId, PromptAnswer::ok);
+            EXPECT_EQ (namesOf (*view), defaults);
+        }
+
+        ASSERT_EQ (dialog.alerts.size(), 1u) << "told once";
+        const auto told = dialog.alerts[0];
+        EXPECT_TRUE (told.notRead);
+        EXPECT_TRUE (told.reason.isNotEmpty());
+        EXPECT_EQ (told.file.getParentDirectory(), libraryPath.getParentDirectory());
+        EXPECT_NE (told.file, recovery) << "told where it lies now, under a name that is not offered";
+
+        juce::MemoryBlock setAside;
+        ASSERT_TRUE (told.file.loadFileAsData (setAside));
+        EXPECT_EQ (setAside, damaged) << "kept as it was";
+
+        // What is offered now, if anything, is only the list the closing
+        // view kept.
+        {
+            auto next = build();
+            ASSERT_EQ (offersRecovery (*next), c.foundWhileKeeping);
+
+            if (c.foundWhileKeeping)
+            {
+                answer (*next, LibClass::recoveryId, PromptAnswer::ok);
+                EXPECT_EQ (namesOf (*next), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Mine" }));
+            }
+        }
+        EXPECT_EQ (dialog.alerts.size(), 1u);
+
+        juce::StringArray beside { told.file.getFileName(), juce::String ("Lib.tamroarrlib") };
+        beside.sort (false);
+        EXPECT_EQ (filesBesideTheLibrary(), beside);
     }
-    EXPECT_FALSE (offersRecovery (*build())) << "not offered again";
-
-    ASSERT_EQ (dialog.alerts.size(), 1u) << "told once";
-    const auto told = dialog.alerts[0];
-    EXPECT_TRUE (told.notRead);
-    EXPECT_TRUE (told.reason.isNotEmpty());
-    EXPECT_EQ (told.file.getParentDirectory(), libraryPath.getParentDirectory());
-    EXPECT_NE (told.file, recovery) << "told where it lies now, under a name that is not offered";
-
-    juce::MemoryBlock setAside;
-    ASSERT_TRUE (told.file.loadFileAsData (setAside));
-    EXPECT_EQ (setAside, damaged) << "kept as it was";
-    juce::StringArray beside { told.file.getFileName(), juce::String ("Lib.tamroarrlib") };
-    beside.sort (false);
-    EXPECT_EQ (filesBesideTheLibrary(), beside);
 }
