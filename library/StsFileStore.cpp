@@ -85,9 +85,20 @@ struct HeldRecovery
     LibraryRecovery kept;
 };
 
-/** The lists of the claimed files. One that cannot be read is set aside
-    under a name that is not offered, and the user told where it lies now. */
-std::vector<HeldRecovery> readClaimed (std::vector<LibraryRecoveryFiles::Held> claimed, const juce::File& libraryPath, FileDialog& dialog)
+/** What becomes of a claimed file that cannot be read. */
+enum class Unreadable
+{
+    /** Set aside under a name that is not offered, and the user told where
+        it lies now: a view is there to tell. */
+    setAsideAndTell,
+    /** Let go of, still offered: a list kept as its window closes has no
+        window left to tell from, so the next view's offer tells of it. */
+    leaveOffered
+};
+
+/** The lists of the claimed files; those that cannot be read go as asked. */
+std::vector<HeldRecovery> readClaimed (std::vector<LibraryRecoveryFiles::Held> claimed, Unreadable unreadable,
+                                       const juce::File& libraryPath, FileDialog& dialog)
 {
     std::vector<HeldRecovery> read;
 
@@ -101,8 +112,11 @@ std::vector<HeldRecovery> readClaimed (std::vector<LibraryRecoveryFiles::Held> c
             continue;
         }
 
-        const auto aside = LibraryRecoveryFiles::setAsideUnreadable (std::move (file), libraryPath);
-        dialog.tellNotRead (aside, "The library not saved last time cannot be read (" + why + "). It is left under this name and is not offered again.");
+        if (unreadable == Unreadable::setAsideAndTell)
+        {
+            const auto aside = LibraryRecoveryFiles::setAsideUnreadable (std::move (file), libraryPath);
+            dialog.tellNotRead (aside, "The library not saved last time cannot be read (" + why + "). It is left under this name and is not offered again.");
+        }
     }
 
     return read;
@@ -325,7 +339,7 @@ juce::Result StsFileStore::keepForRecovery()
         // A list kept earlier that no list took is not pushed out: what the
         // file would hold had it been taken now, with this list's changes
         // on top, against this list's own base.
-        for (auto& recovery : readClaimed (LibraryRecoveryFiles::claimOffered (libraryPath).files, libraryPath, dialog))
+        for (auto& recovery : readClaimed (LibraryRecoveryFiles::claimOffered (libraryPath).files, Unreadable::leaveOffered, libraryPath, dialog))
         {
             theirs = LibraryMerge::onto (recovery.kept.base, recovery.kept.list, theirs);
             earlier.push_back (std::move (recovery));
@@ -381,7 +395,7 @@ bool StsFileStore::takeRecovery()
     else if (claimed.files.empty())
         dialog.tellNotRead (recoveryFile(), "The library not saved last time is no longer there: another library window has taken or declined it.");
 
-    auto taken = readClaimed (std::move (claimed.files), libraryPath, dialog);
+    auto taken = readClaimed (std::move (claimed.files), Unreadable::setAsideAndTell, libraryPath, dialog);
 
     if (taken.empty())
         return false;

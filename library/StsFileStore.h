@@ -116,7 +116,8 @@ public:
         written over one that another list places meanwhile: that one is
         taken in too and the list kept again, and after a few tries it is
         kept under a name of its own, offered as well. An earlier one that
-        cannot be read is told and moved to a name that is not offered. Once
+        cannot be read stays offered, for the next view to tell of: this
+        runs as a window closes, with nothing left to tell from. Once
         kept, the recoveries this list took are deleted. */
     juce::Result keepForRecovery();
 

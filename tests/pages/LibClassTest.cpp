@@ -993,6 +993,15 @@ TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeReadIsToldOnceAndNotOffere
                            ASSERT_TRUE (offersRecovery (view));
                            answer (view, LibClass::recoveryId, PromptAnswer::cancel);
                            addCurrent (view, "Mine"); });
+
+            // The closing view had no window left to tell from: the next
+            // view's offer tells of it, and takes what the closing view kept.
+            EXPECT_TRUE (dialog.alerts.empty());
+            auto next = build();
+            ASSERT_TRUE (offersRecovery (*next));
+            answer (*next, LibClass::recoveryId, PromptAnswer::ok);
+            EXPECT_EQ (namesOf (*next), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Mine" }));
+            next.reset();
         }
         else
         {
@@ -1013,18 +1022,8 @@ TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeReadIsToldOnceAndNotOffere
         ASSERT_TRUE (told.file.loadFileAsData (setAside));
         EXPECT_EQ (setAside, damaged) << "kept as it was";
 
-        // What is offered now, if anything, is only the list the closing
-        // view kept.
-        {
-            auto next = build();
-            ASSERT_EQ (offersRecovery (*next), c.foundWhileKeeping);
-
-            if (c.foundWhileKeeping)
-            {
-                answer (*next, LibClass::recoveryId, PromptAnswer::ok);
-                EXPECT_EQ (namesOf (*next), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Mine" }));
-            }
-        }
+        // Nothing is offered again.
+        EXPECT_FALSE (offersRecovery (*build()));
         EXPECT_EQ (dialog.alerts.size(), 1u);
 
         juce::StringArray beside { told.file.getFileName(), juce::String ("Lib.tamroarrlib") };
