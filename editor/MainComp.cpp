@@ -1,8 +1,9 @@
 // The frame: building the children, their lifetime, painting and layout.
 // The rest of MainComp lives beside it, one concern per file: page
-// switching (MainCompPages), the children's reports and the top bar's
-// commands (MainCompPageEvents), the engine's events (MainCompEngineEvents)
-// and the MIDI setup window with the transfer panel (MainCompMidiSetup).
+// switching (MainCompPages), which page is which and where each stands
+// (MainCompPageAreas), the children's reports and the top bar's commands
+// (MainCompPageEvents), the engine's events (MainCompEngineEvents) and the
+// MIDI setup window with the transfer panel (MainCompMidiSetup).
 
 #include "editor/MainComp.h"
 
@@ -223,27 +224,7 @@ void MainComp::layoutChildren()
     // The open pages are placed again, and nothing more: showing a page, or
     // making it current, here would take the page before for the page
     // itself, and a page its owner hid would come back.
-    const auto content = contentBounds();
-    const auto belowHeader = programPageArea();
-
-    if (isOpen (mixerPage.get()))
-        mixerPage->setPageBounds (content.getX(), content.getY(), content.getWidth(), content.getHeight());
-
-    if (isOpen (controlsPage.get()))
-        controlsPage->setPageBounds (content.getX(), content.getY(), content.getWidth(), content.getHeight());
-
-    if (isOpen (programPage.get()))
-        programPage->setPageBounds (belowHeader.getX(), belowHeader.getY(), belowHeader.getWidth(), belowHeader.getHeight());
-
-    if (isOpen (setupPage.get()))
-        setupPage->setPageBounds (content.getX(), content.getY(), content.getWidth(), content.getHeight());
-
-    if (isOpen (fxChainPage.get()))
-        fxChainPage->setPageBounds (content.getX(), content.getY(), content.getWidth(), content.getHeight());
-
-    for (auto& page : selectorPages)
-        if (isOpen (page.get()))
-            page->setPageBounds (belowHeader.getX(), belowHeader.getY(), belowHeader.getWidth(), belowHeader.getHeight());
+    placeOpenPages();
 
     if (midiSetupShown && midiSetupWindow != nullptr)
         midiSetupWindow->setBounds (getLocalBounds());
@@ -266,12 +247,6 @@ void MainComp::layoutChildren()
 juce::Rectangle<int> MainComp::contentBounds() const
 {
     return { woodWidth, headerHeight, juce::jmax (0, getWidth() - 2 * woodWidth), juce::jmax (0, getHeight() - pageBottomGap) };
-}
-
-juce::Rectangle<int> MainComp::programPageArea() const
-{
-    const auto area = contentBounds();
-    return area.withTrimmedTop (juce::jmin (mixerHeaderHeight, area.getHeight()));
 }
 
 int MainComp::pulledUpKeyboardTop() const

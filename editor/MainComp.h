@@ -116,9 +116,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** Places every open child in the present size. It only places: which
-        page is open, and the engine's current and previous page, change
-        only when a page opens or closes. */
+    /** Places every open child in the present size, each page in its
+        pageArea. It only places: which page is open, and the engine's
+        current and previous page, change only when a page opens or
+        closes. */
     void layoutChildren();
 
     /** Any thread. The audio thread (a thread under
@@ -200,9 +201,17 @@ public:
     /** Where the transfer panel stands: the editor below the top bar. */
     juce::Rectangle<int> transferPanelArea() const;
 
-    /** Opens a page again as it was when it was left (111 CONTROLS, 113
-        MIXER, 122 program page, 123 multi page); other ids do nothing. */
+    /** Opens a page again with what it showed when it was left, laid out
+        in its area of the present size (111 CONTROLS, 113 MIXER, 122
+        program page, 123 multi page, the selector pages); other ids do
+        nothing. */
     void returnToPage (int pageId);
+
+    /** Where a page stands in the present size, by its PageId. The
+        openers, the returns and the layout all place pages here, so a page
+        stands where its opener would put it whichever of them placed it
+        last. */
+    juce::Rectangle<int> pageArea (int pageId) const;
 
     void programSelectorEvent (juce::uint64 word) override;
     void setupSelectorEvent (juce::uint64 word) override;
@@ -283,17 +292,36 @@ private:
     void handleVoiceInfoWords();
     void showSelector (SelectorIndex index, bool on, int channel, int number);
     static int selectorIndexOf (int pageObjectType) noexcept;
-    void closeOpenPages();
+    static int selectorIndexOfPage (int pageId) noexcept;
+
+    /** Every page's PageId, in the order the close sweep takes them. */
+    static constexpr int pageCount = 11;
+    static const int pageIds[pageCount];
+
+    /** The page of a PageId, when it has been made. */
+    juce::Component* pageOf (int pageId) const noexcept;
+    /** The PageId of the page that showPage's command and type name; 0 for
+        none. */
+    static int pageIdOf (int command, int objectType) noexcept;
+    /** Lays a page out in its pageArea, shown or not. */
+    void placePage (int pageId);
+    /** Lays every open page out in its pageArea. */
+    void placeOpenPages();
+    /** Hides a page and moves it off-screen, saving where it stood; the
+        effect-chain page goes. Nothing more: no page comes back. */
+    void parkPage (int pageId);
+    /** Parks every open page but the one named, in the sweep's order. */
+    void closeOpenPages (int exceptPageId);
+    /** Makes a page the engine's current one. */
+    void makeCurrent (int pageId);
+    /** Whether a page's own close goes back to the page before it. */
+    static bool goesBackWhenClosed (int pageId) noexcept;
     void openAbout (int closeAfterMs);
     void closeAbout();
     void handleStatusEvent (juce::uint32 word);
     void handleParameterEvent (juce::uint64 word);
     void showWheel (WheelCnt& wheel, int value);
     void sendKeyboardWheel (bool modulation);
-
-    /** Where the program page and the selector pages stand: below the
-        mixer's header row. */
-    juce::Rectangle<int> programPageArea() const;
 
     // The MIXER page's channel buttons, shown above the program page.
     static constexpr int mixerHeaderHeight = 62;

@@ -4,12 +4,6 @@
 #include "editor/MainComp.h"
 
 #include "engine/MidiCntrState.h"
-#include "pages/AlgSelClass.h"
-#include "pages/KmpSelClass.h"
-#include "pages/PatInSelClass.h"
-#include "pages/PatShSelClass.h"
-#include "pages/PatVlSelClass.h"
-#include "pages/SngSelClass.h"
 #include "plugin/VanticAudioProcessor.h"
 
 namespace
@@ -50,65 +44,88 @@ void MainComp::showPage (int command, bool on, int objectType, int channel, int 
         return;
     }
 
-    closeOpenPages();
+    // A page's own close goes back to the page before it; the sweep parks
+    // the others and no more, for a page it brought back would stay up
+    // behind the page being opened.
+    const int pageId = pageIdOf (command, objectType);
+    closeOpenPages (on ? 0 : pageId);
 
     if (command == closeAllPages)
         return;
 
-    if (command == controlsPageCommand)
-        showControls (on);
-    else if (command == mixerPageCommand)
-        showMixer (on);
-    else if (objectType == programObject)
-        showProgramSelector (on, channel, number);
-    else if (objectType == setupObject)
-        showSetupSelector (on, channel);
-    else if (objectType == MixerRow::insertChain || objectType == MixerRow::aux1Chain || objectType == MixerRow::aux2Chain)
-        showFxChainSelector (on, objectType, channel, number);
-    else if (const int index = selectorIndexOf (objectType); index >= 0)
-        showSelector ((SelectorIndex) index, on, channel, number);
-}
-
-void MainComp::closeOpenPages()
-{
-    const auto closeSelector = [this] (SelectorIndex index)
+    switch (pageId)
     {
-        if (isOpen (selectorPages[(size_t) index].get()))
-            showSelector (index, false, 0, 0);
-    };
-
-    if (isOpen (controlsPage.get()))
-        showControls (false);
-    if (isOpen (mixerPage.get()))
-        showMixer (false);
-    closeSelector (algorithmSelector);
-    if (isOpen (fxChainPage.get()))
-        showFxChainSelector (false, 0, 0, 0);
-    closeSelector (keymapSelector);
-    closeSelector (intonationSelector);
-    closeSelector (shiftPatternSelector);
-    closeSelector (velocityPatternSelector);
-    if (isOpen (programPage.get()))
-        showProgramSelector (false, 0, 0);
-    if (isOpen (setupPage.get()))
-        showSetupSelector (false, 0);
-    closeSelector (songSelector);
+        case 0:
+            break;
+        case controlsPageCommand:
+            showControls (on);
+            break;
+        case mixerPageCommand:
+            showMixer (on);
+            break;
+        case programPageCommand:
+            showProgramSelector (on, channel, number);
+            break;
+        case setupPageCommand:
+            showSetupSelector (on, channel);
+            break;
+        case FxcSelClass::pageId:
+            showFxChainSelector (on, objectType, channel, number);
+            break;
+        default:
+            showSelector ((SelectorIndex) selectorIndexOfPage (pageId), on, channel, number);
+            break;
+    }
 }
 
-int MainComp::pageObjectTypeOf (SelectorIndex index) noexcept
+void MainComp::parkPage (int pageId)
 {
-    static constexpr int types[] = { AlgSelClass::description.pageObjectType, KmpSelClass::description.pageObjectType,
-                                     PatInSelClass::description.pageObjectType, PatShSelClass::description.pageObjectType,
-                                     PatVlSelClass::description.pageObjectType, SngSelClass::description.pageObjectType };
-    return types[(size_t) index];
+    switch (pageId)
+    {
+        case controlsPageCommand:
+            showControls (false);
+            break;
+        case mixerPageCommand:
+            showMixer (false);
+            break;
+        case programPageCommand:
+            park (*programPage, programPage->home, programParking);
+            break;
+        case setupPageCommand:
+            showSetupSelector (false, 0);
+            break;
+        case FxcSelClass::pageId:
+            fxChainPage->setVisible (false);
+            fxChainPage->setBounds (FxcSelClass::parkingX, FxcSelClass::parkingY, parkedSize, parkedSize);
+            // Its own CLOSE may be what asked: it goes once that has returned.
+            deleteAfterNotification (std::move (fxChainPage));
+            break;
+        default:
+            if (const int index = selectorIndexOfPage (pageId); index >= 0)
+                selectorPages[(size_t) index]->close();
+            break;
+    }
 }
 
-int MainComp::selectorIndexOf (int pageObjectType) noexcept
+void MainComp::closeOpenPages (int exceptPageId)
 {
-    for (int i = 0; i < selectorCount; ++i)
-        if (pageObjectTypeOf ((SelectorIndex) i) == pageObjectType)
-            return i;
-    return -1;
+    for (const int pageId : pageIds)
+        if (pageId != exceptPageId && isOpen (pageOf (pageId)))
+            parkPage (pageId);
+
+    layers.restack();
+}
+
+void MainComp::makeCurrent (int pageId)
+{
+    // A page that goes back by itself, opened over another such page, takes
+    // over that one's page before: going back to the other would make this
+    // one the other's page before, and closing the two would go from one to
+    // the other for ever.
+    if (goesBackWhenClosed (pageId) && goesBackWhenClosed (engine.currentPageId))
+        engine.currentPageId = pageId;
+    else
+        engine.setCurrentPage (pageId);
 }
 
 void MainComp::showSelector (SelectorIndex index, bool on, int channel, int number)
@@ -123,19 +140,20 @@ void MainComp::showSelector (SelectorIndex index, bool on, int channel, int numb
         page->addChangeListener (this);
     }
 
+    const int pageId = page->getMember().pageId;
     if (on)
     {
         page->open (channel, number);
-        const auto area = programPageArea();
+        const auto area = pageArea (pageId);
         page->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
-        engine.setCurrentPage (page->getMember().pageId);
+        makeCurrent (pageId);
         layers.bringToFront (*page);
     }
     else if (isOpen (page.get()))
     {
         // Only a page on screen closes: a second close would take the page
         // it went back to for the one before and reopen itself.
-        page->close();
+        parkPage (pageId);
         returnToPage (engine.previousPageId);
     }
 
@@ -154,18 +172,19 @@ void MainComp::showFxChainSelector (bool on, int slotKind, int channel, int chai
         }
 
         fxChainPage->makeList (channel, slotKind);
-        const auto area = contentBounds();
+        const auto area = pageArea (FxcSelClass::pageId);
         fxChainPage->showPage (channel, slotKind, area.getX(), area.getY(), area.getWidth(), area.getHeight(), chainId);
-        engine.setCurrentPage (FxcSelClass::pageId);
+        makeCurrent (FxcSelClass::pageId);
         layers.bringToFront (*fxChainPage);
     }
     else if (fxChainPage != nullptr)
     {
-        fxChainPage->setVisible (false);
-        fxChainPage->setBounds (FxcSelClass::parkingX, FxcSelClass::parkingY, parkedSize, parkedSize);
-        // Its own CLOSE may be what asked: it goes once that has returned.
-        deleteAfterNotification (std::move (fxChainPage));
-        returnToPage (engine.previousPageId);
+        // A page already hidden goes too, but it was left before: only one
+        // on screen goes back.
+        const bool wasOpen = isOpen (fxChainPage.get());
+        parkPage (FxcSelClass::pageId);
+        if (wasOpen)
+            returnToPage (engine.previousPageId);
     }
 
     layers.restack();
@@ -237,12 +256,11 @@ void MainComp::showMixer (bool on)
 {
     if (on)
     {
-        const auto area = contentBounds();
-        mixerPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        placePage (mixerPageCommand);
         mixerPage->setVisible (true);
-        engine.setCurrentPage (mixerPageCommand);
+        makeCurrent (mixerPageCommand);
     }
-    else
+    else if (isOpen (mixerPage.get()))
     {
         park (*mixerPage, mixerPage->home, mixerParking);
     }
@@ -262,14 +280,13 @@ void MainComp::showControls (bool on)
 
     if (on)
     {
-        const auto area = contentBounds();
         controlsPage->selectChannel (0);
-        controlsPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
-        engine.setCurrentPage (controlsPageCommand);
+        placePage (controlsPageCommand);
+        makeCurrent (controlsPageCommand);
         controlsPage->setVisible (true);
         controlsPage->refreshAll();
     }
-    else
+    else if (isOpen (controlsPage.get()))
     {
         park (*controlsPage, controlsPage->home, controlsParking);
     }
@@ -280,16 +297,6 @@ void MainComp::showControls (bool on)
 void MainComp::showProgramSelector (bool on, int channel, int program)
 {
     const bool programMode = engine.model.instrumentMode.load() == programModeValue;
-
-    if (on && programMode)
-    {
-        // Only the strips' header row, with the channel buttons, shows above
-        // the program page.
-        const auto area = contentBounds();
-        mixerPage->setPageBounds (area.getX(), area.getY(), area.getWidth(), juce::jmin (mixerHeaderHeight, area.getHeight()));
-        mixerPage->setVisible (true);
-        engine.setCurrentPage (mixerPageCommand);
-    }
 
     if (programPage == nullptr)
     {
@@ -309,14 +316,24 @@ void MainComp::showProgramSelector (bool on, int channel, int program)
         grid.setContent (GridListType::notEmpty, 0);
         grid.selectByKey (program, false);
 
-        const auto area = programPageArea();
+        const auto area = pageArea (programPageCommand);
         programPage->showPage (channel, area.getX(), area.getY(), area.getWidth(), area.getHeight());
-        engine.setCurrentPage (PrgSelClass::pageId);
+
+        if (programMode)
+        {
+            // The strips' header row, with the channel buttons, shows above
+            // the page now open.
+            placePage (mixerPageCommand);
+            mixerPage->setVisible (true);
+            makeCurrent (mixerPageCommand);
+        }
+
+        makeCurrent (programPageCommand);
         layers.bringToFront (*programPage);
     }
-    else
+    else if (isOpen (programPage.get()))
     {
-        park (*programPage, programPage->home, programParking);
+        parkPage (programPageCommand);
         if (programMode)
             showMixer (true);
     }
@@ -335,8 +352,7 @@ void MainComp::showSetupSelector (bool on, int channel)
 
     if (on)
     {
-        park (*mixerPage, mixerPage->home, mixerParking);
-        redrawMixerProgramRows();
+        showMixer (false);
 
         auto& grid = setupPage->getGrid();
         grid.subId = channel;
@@ -345,11 +361,13 @@ void MainComp::showSetupSelector (bool on, int channel)
         setupPage->filterArgument = 0;
         grid.setContent (GridListType::notEmpty, 0);
 
-        const auto area = contentBounds();
+        const auto area = pageArea (setupPageCommand);
         setupPage->showPage (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        // Made current, a selector page closed over it comes back to it.
+        makeCurrent (setupPageCommand);
         layers.bringToFront (*setupPage);
     }
-    else
+    else if (isOpen (setupPage.get()))
     {
         park (*setupPage, setupPage->home, setupParking);
     }
@@ -359,52 +377,28 @@ void MainComp::showSetupSelector (bool on, int channel)
 
 void MainComp::returnToPage (int pageId)
 {
-    juce::Component* page = nullptr;
-    juce::Rectangle<int> home;
+    // The effect-chain page is deleted at each close: it has nothing to come
+    // back to.
+    auto* page = pageOf (pageId);
+    if (page == nullptr || pageId == FxcSelClass::pageId)
+        return;
 
-    switch (pageId)
+    // With what it showed when it was left, in the present size: the editor
+    // may have been resized while another page was open.
+    placePage (pageId);
+    page->setVisible (true);
+
+    // In Program mode the strips' header row comes back above the program
+    // page, as its opener shows it.
+    if (pageId == programPageCommand && engine.model.instrumentMode.load() == programModeValue)
     {
-        case controlsPageCommand:
-            if (controlsPage == nullptr)
-                return;
-            page = controlsPage.get();
-            home = controlsPage->home;
-            break;
-        case mixerPageCommand:
-            page = mixerPage.get();
-            home = mixerPage->home;
-            break;
-        case programPageCommand:
-            if (programPage == nullptr)
-                return;
-            page = programPage.get();
-            home = programPage->home;
-            break;
-        case setupPageCommand:
-            if (setupPage == nullptr)
-                return;
-            page = setupPage.get();
-            home = setupPage->home;
-            break;
-        default:
-            for (auto& selector : selectorPages)
-            {
-                if (selector != nullptr && selector->getMember().pageId == pageId)
-                {
-                    const auto bounds = selector->savedBounds;
-                    selector->showPage (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
-                    engine.setCurrentPage (pageId);
-                    layers.bringToFront (*selector);
-                }
-            }
-            return;
+        placePage (mixerPageCommand);
+        mixerPage->setVisible (true);
     }
 
-    // As it was left: its channel and values stay as they are.
-    page->setBounds (home);
-    page->setVisible (true);
-    engine.setCurrentPage (pageId);
+    makeCurrent (pageId);
     layers.bringToFront (*page);
+    layers.restack();
 }
 
 void MainComp::selectMode (int mode)

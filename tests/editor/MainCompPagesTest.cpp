@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -60,6 +62,40 @@ struct PagesProgramPage : public PrgSelClass
 };
 
 constexpr int pagesModeRow = ParameterTable::firstGlobalRow + GlobalRow::playingMode;
+
+/** A page as the page switcher opens it, by its command and type. */
+struct PagesOpening
+{
+    const char* name;
+    int pageId, command, type;
+    /** Whether its own close goes back to the page before it. */
+    bool goesBack;
+};
+
+const PagesOpening pagesOpenings[] = {
+    { "MIXER", 113, MainComp::mixerPageCommand, 0, false },
+    { "CONTROLS", 111, MainComp::controlsPageCommand, 0, false },
+    { "program page", 122, MainComp::programPageCommand, MainComp::programObject, false },
+    { "multi page", 123, MainComp::setupPageCommand, MainComp::setupObject, false },
+    { "effect chains", 117, 0, MixerRow::aux1Chain, true },
+    { "algorithms", 116, 0, 787, true },
+    { "keymaps", 118, 0, 133, true },
+    { "intonation tables", 119, 0, 103, true },
+    { "shift patterns", 120, 0, 163, true },
+    { "velocity patterns", 121, 0, 164, true },
+    { "songs", 124, 0, 112, true },
+};
+
+const PagesOpening& pagesOpeningOf (int pageId)
+{
+    for (const auto& p : pagesOpenings)
+        if (p.pageId == pageId)
+            return p;
+    throw std::out_of_range ("no such page");
+}
+
+/** Where a page and each of its children stand, one line each. */
+using PagesPlacements = std::vector<std::string>;
 
 class MainCompPages : public ::testing::Test
 {
@@ -106,6 +142,51 @@ protected:
     }
 
     std::vector<juce::uint64> drainParameterEvents() { return engine().takeParameterEvents(); }
+
+    void openPage (int pageId) { comp->showPage (pagesOpeningOf (pageId).command, true, pagesOpeningOf (pageId).type, 2, 1); }
+    void closePage (int pageId) { comp->showPage (pagesOpeningOf (pageId).command, false, pagesOpeningOf (pageId).type, 2, 1); }
+
+    juce::Component* pageWithId (int pageId)
+    {
+        switch (pageId)
+        {
+            case 111:
+                return comp->getControlsPage();
+            case 113:
+                return comp->getMixerPage();
+            case 117:
+                return comp->getFxChainPage();
+            case 122:
+                return comp->getProgramPage();
+            case 123:
+                return comp->getSetupPage();
+            default:
+                for (int i = 0; i < MainComp::selectorCount; ++i)
+                    if (auto* page = comp->getSelectorPage ((MainComp::SelectorIndex) i); page != nullptr && page->getMember().pageId == pageId)
+                        return page;
+                return nullptr;
+        }
+    }
+
+    /** Every page on screen with its children, in no order: a page laid out
+        for another size shows in where its children stand. */
+    PagesPlacements placements()
+    {
+        PagesPlacements shown;
+        for (const auto& p : pagesOpenings)
+        {
+            auto* page = pageWithId (p.pageId);
+            if (page == nullptr || ! page->isVisible())
+                continue;
+            const auto line = [&] (const juce::String& what, juce::Rectangle<int> bounds)
+            { shown.push_back ((juce::String (p.name) + " " + what + ": " + bounds.toString()).toStdString()); };
+            line ("page", page->getBounds());
+            for (auto* child : page->getChildren())
+                line ("child", child->getBounds());
+        }
+        std::sort (shown.begin(), shown.end());
+        return shown;
+    }
 
     VirtualMidiBackend backend;
     ProcessorHarness harness;
@@ -1226,4 +1307,111 @@ TEST_F (MainCompPages, ClosingTheEditorWithEverythingOpenLeavesNothingBehind)
     EXPECT_FALSE (engine().bulkMode.load());
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
+}
+
+//==============================================================================
+TEST_F (MainCompPages, AfterEveryOpeningOnlyTheOpenedPageIsUpAndItIsCurrent)
+{
+    // Each page in turn is opened over a page that goes back by itself when
+    // it closes, itself opened over a page that stays: the sweep before an
+    // opening must not go back to that page, or it would stay up behind.
+    const int pagesBefore[] = { 113, 111, 122, 123 };
+
+    setMode (1);
+    build();
+    for (const int before : pagesBefore)
+    {
+        for (const auto& over : pagesOpenings)
+        {
+            if (! over.goesBack)
+                continue;
+
+            for (const auto& opened : pagesOpenings)
+            {
+                SCOPED_TRACE (juce::String (opened.name) + " over " + over.name + " over " + pagesOpeningOf (before).name);
+                openPage (before);
+                openPage (over.pageId);
+                openPage (opened.pageId);
+
+                // In Program mode the mixer's header row shows above the
+                // program page, as its channel switch.
+                for (const auto& p : pagesOpenings)
+                {
+                    auto* page = pageWithId (p.pageId);
+                    const bool up = page != nullptr && page->isVisible();
+                    EXPECT_EQ (up, p.pageId == opened.pageId || (p.pageId == 113 && opened.pageId == 122)) << p.name;
+                }
+
+                EXPECT_EQ (engine().currentPageId, opened.pageId);
+                int previous = over.pageId;
+                if (opened.goesBack)
+                    previous = before; // going back between the two would never end
+                else if (opened.pageId == 122)
+                    previous = 113; // the header row's id comes first
+                EXPECT_EQ (engine().previousPageId, previous);
+            }
+        }
+    }
+    pumpMessages (20);
+}
+
+TEST_F (MainCompPages, ClosingAPageAfterAResizeGoesBackToThePageBeforeLaidOutForTheNewSize)
+{
+    const struct
+    {
+        int mode, before, over;
+    } cases[] = {
+        { 2, 113, 118 },
+        { 2, 111, 124 },
+        { 2, 122, 116 },
+        { 1, 122, 118 },
+        { 2, 123, 121 },
+        { 2, 113, 117 },
+        { 2, 111, 117 },
+        { 1, 122, 117 },
+        { 2, 123, 117 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (pagesOpeningOf (c.over).name) + " over " + pagesOpeningOf (c.before).name + " in mode "
+                      + juce::String (c.mode));
+        setMode (c.mode);
+        build();
+        openPage (c.before);
+        openPage (c.over);
+        comp->setSize (1233, 1092);
+
+        closePage (c.over);
+        EXPECT_EQ (engine().currentPageId, c.before);
+        const auto returned = placements();
+
+        // Where its opener puts it in this size.
+        openPage (c.before);
+        EXPECT_EQ (returned, placements());
+        pumpMessages (5);
+        comp.reset();
+    }
+}
+
+TEST_F (MainCompPages, AResizePlacesEveryOpenPageWhereItsOpenerWould)
+{
+    for (const int mode : { 1, 2 })
+    {
+        setMode (mode);
+        build();
+        for (const auto& p : pagesOpenings)
+        {
+            SCOPED_TRACE (juce::String (p.name) + " in mode " + juce::String (mode));
+            comp->setSize (1028, 730);
+            openPage (p.pageId);
+            comp->setSize (1233, 1092);
+            const auto laidOut = placements();
+
+            openPage (p.pageId);
+            EXPECT_EQ (laidOut, placements());
+        }
+        pumpMessages (5);
+        comp.reset();
+    }
 }
