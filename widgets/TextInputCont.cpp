@@ -42,13 +42,6 @@ TextInputCont::TextInputCont()
     addAndMakeVisible (title);
 
     setSize (inputInitialWidth, inputInitialHeight);
-
-    juce::Desktop::getInstance().addFocusChangeListener (this);
-}
-
-TextInputCont::~TextInputCont()
-{
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
 }
 
 void TextInputCont::setup (const juce::String& titleText, const juce::String& text, const juce::String& cancelText,
@@ -89,18 +82,46 @@ void TextInputCont::setup (const juce::String& titleText, const juce::String& te
     }
 }
 
-void TextInputCont::globalFocusChanged (juce::Component* focused)
+// While this prompt asks for text, its window's keyboard focus belongs to its
+// field, and the field must hold it before the next key: the windowing system
+// hands on a focus change and the keys typed after it in one go, before any
+// message (a desktop focus listener would hear of it too late). A window's
+// focus moves in two ways:
+// - a component takes it (a click, a grab, the window itself on its return
+//   when none of its children is to have it): the field hears at once that it
+//   lost it, with the taker known, and takes it back from any component of its
+//   own window; another window keeps it;
+// - on the window's return from another window its peer gives the focus
+//   straight back to the child that had it when the window left, and tells
+//   neither the field nor any parent. That return can come after the click
+//   that raised this prompt in the inactive window, so the field, once it has
+//   the focus, has the peer record it as that child: the window leaves and the
+//   field takes the focus again.
+// A focus inside any prompt stays, so that two prompts never pass it to and
+// fro.
+void TextInputCont::focusOfChildComponentChanged (FocusChangeType)
 {
-    // A window that becomes active again gives the focus to itself, or to the
-    // child that had it when the window lost it (the note player, a list),
-    // even when the click that raised this prompt had already given it to the
-    // field: the name would go nowhere, or play notes. A focus inside any
-    // prompt stays, so that two prompts never pass it to and fro.
-    if (focused == nullptr || ! textField.isVisible() || ! isShowing())
+    if (! textField.isVisible() || ! isShowing())
         return;
 
-    if (focused->getTopLevelComponent() != getTopLevelComponent() || dynamic_cast<TextInputCont*> (focused) != nullptr
-        || focused->findParentComponentOfClass<TextInputCont>() != nullptr)
+    if (textField.hasKeyboardFocus (false))
+    {
+        if (auto* peer = getPeer(); peer != nullptr && peer->getLastFocusedSubcomponent() != &textField)
+        {
+            const juce::Component::SafePointer<TextInputCont> alive (this);
+            peer->handleFocusLoss();
+
+            if (alive != nullptr)
+                textField.grabKeyboardFocus();
+        }
+
+        return;
+    }
+
+    auto* focused = getCurrentlyFocusedComponent();
+
+    if (focused == nullptr || focused->getTopLevelComponent() != getTopLevelComponent()
+        || dynamic_cast<TextInputCont*> (focused) != nullptr || focused->findParentComponentOfClass<TextInputCont>() != nullptr)
         return;
 
     textField.grabKeyboardFocus();

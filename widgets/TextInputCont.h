@@ -24,17 +24,17 @@ inline constexpr int cancel = 1202;
     text field answers nothing.
 
     While the prompt is showing with its text field, the field keeps the
-    keyboard focus of its window: whatever else in that window takes the
-    focus hands it on to the field. Another window may take it. */
+    keyboard focus of its window, at once, before any key that follows:
+    whatever else in that window takes the focus hands it on to the field,
+    and the window's return from another window gives it to the field.
+    Another window may take it. */
 class TextInputCont : public juce::Component,
                       public LibButListener,
-                      public juce::ChangeBroadcaster,
-                      private juce::FocusChangeListener
+                      public juce::ChangeBroadcaster
 {
 public:
     /** 600 x 400, with the title, the text field and OK visible. */
     TextInputCont();
-    ~TextInputCont() override;
 
     /** Prepares one question. Each button whose text is empty is hidden and
         keeps its last text; any other takes its text and is shown. The prompt
@@ -54,6 +54,7 @@ public:
     //==============================================================================
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
     void paint (juce::Graphics&) override;
     /** Consumes no key. */
     bool keyPressed (const juce::KeyPress&) override;
@@ -68,8 +69,6 @@ public:
     juce::String getTitleText() const { return title.getText(); }
 
 private:
-    void globalFocusChanged (juce::Component* focused) override;
-
     ListenerArray<textmsgListener> listeners;
     int request = 0;
 

@@ -217,7 +217,9 @@ TEST_F (LibWinFixture, TypedKeysReplaceTheOfferedNameWithoutAClickIntoTheField)
 // The window loses the focus to another application's window and gets it
 // back through the click that raises the prompt: its peer gives the focus to
 // the window, or to the child that had it when the window lost it, after the
-// click had already given it to the field.
+// click had already given it to the field. The windowing system hands on that
+// arrival and the keys typed after it in one go, with no message delivered in
+// between.
 TEST_F (LibWinFixture, ThePromptKeepsTheKeysWhenItsWindowComesBackFromAnotherWindow)
 {
     struct Case
@@ -286,9 +288,7 @@ TEST_F (LibWinFixture, ThePromptKeepsTheKeysWhenItsWindowComesBackFromAnotherWin
         EXPECT_EQ (prompt->textField.getText(), c.offered);
 
         peer->handleFocusGain(); // and the window gets it back
-        pumpMessagesUntil ([prompt]
-                           { return prompt->textField.hasKeyboardFocus (false); },
-                           2000);
+        EXPECT_TRUE (prompt->textField.hasKeyboardFocus (false));
 
         for (const auto key : juce::String ("Disco"))
             peer->handleKeyPress (juce::KeyPress ((int) key, 0, key));

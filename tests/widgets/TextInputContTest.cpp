@@ -277,10 +277,14 @@ TEST (TextInputCont, WhileItAsksForTextItsFieldTakesTheFocusBackFromItsOwnWindow
 
         auto& taker = c.otherWindowTakesIt ? elsewhere : sibling;
         taker.grabKeyboardFocus();
-        ASSERT_TRUE (taker.hasKeyboardFocus (false));
 
-        // The focus listeners hear of the change from the message loop, before
-        // a message posted after it.
+        // At once: keys already queued behind the change go where it left the
+        // focus.
+        EXPECT_EQ (prompt.textField.hasKeyboardFocus (false), c.fieldTakesItBack);
+        EXPECT_EQ (taker.hasKeyboardFocus (false), ! c.fieldTakesItBack);
+
+        // And it stays so once the desktop's focus listeners have heard of the
+        // change, before a message posted after it.
         const auto delivered = std::make_shared<std::atomic<bool>> (false);
         juce::MessageManager::callAsync ([delivered]
                                          { *delivered = true; });
