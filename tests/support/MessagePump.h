@@ -2,7 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace juce
 {
@@ -37,6 +39,29 @@ inline bool pumpMessagesUntil (const std::function<bool()>& condition, int timeo
     }
 
     return true;
+}
+
+/** A bound for waits on a condition that only stops a hang: no machine is
+    so slow that what a test waits for takes this long, and a wait that
+    ends early returns as soon as its condition holds. */
+constexpr int hangLimitMilliseconds = 60000;
+
+/** Runs every message posted to the message thread before this call, and
+    every message those post while the queue is drained, without waiting for
+    a time: the queue is run to its end behind a marker posted last. Timers
+    not yet due post nothing and are not waited for. Returns false only when
+    the marker never came round (a hang). */
+inline bool pumpQueuedMessages()
+{
+    const auto reached = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([reached]
+                                     { reached->store (true); });
+
+    // JUCE's Linux loop runs its queue until it is empty in one dispatch, so
+    // what the marker's predecessors post behind it has run once it is seen.
+    return pumpMessagesUntil ([&reached]
+                              { return reached->load(); },
+                              hangLimitMilliseconds);
 }
 
 /** Runs the message loop until a count (of paints, say) has not changed for
