@@ -12,17 +12,6 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
-/** Runs the message loop on this (the message) thread for a while, so that
-    timers and asynchronous messages are delivered during a test. */
-inline void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 /** Runs the message loop until the condition holds or the time is up;
     returns the condition's last value. */
 inline bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
@@ -62,6 +51,22 @@ inline bool pumpQueuedMessages()
     return pumpMessagesUntil ([&reached]
                               { return reached->load(); },
                               hangLimitMilliseconds);
+}
+
+/** Runs the message loop on this (the message) thread: first every message
+    queued so far, however long that takes (see pumpQueuedMessages), then
+    for a while more, so that timers due meanwhile are delivered too. What
+    a test checks afterwards must not need a timer to have fired within
+    that while: a loaded machine may deliver it later. */
+inline void pumpMessages (int milliseconds)
+{
+    pumpQueuedMessages();
+
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
 }
 
 /** Runs the message loop until a count (of paints, say) has not changed for
