@@ -369,12 +369,21 @@ TEST_F (MainCompFooter, AnUnknownDeviceIsNamedAndASilentOrEchoedRequestStaysOffL
 
         std::unique_ptr<juce::AudioProcessorEditor> editor (own.processor->createEditor());
         auto& footer = *dynamic_cast<VanticAudioProcessorEditor&> (*editor).getMainComp().getFooter();
-        // A reply may come late on a slow machine; a request that stays
-        // unanswered is watched for a while.
-        const bool answered = c.expected != "OFF-LINE";
-        pumpMessagesUntil ([&]
-                           { return answered && footer.getText() == c.expected; },
-                           answered ? 5000 : 400);
+        // A reply may come late on a slow machine. A request left unanswered
+        // or echoed is judged once the instrument has had it and whatever it
+        // sent back has been through the engine and the editor's update.
+        if (c.expected != "OFF-LINE")
+        {
+            pumpMessagesUntil ([&]
+                               { return footer.getText() == c.expected; },
+                               hangLimitMilliseconds);
+        }
+        else
+        {
+            ASSERT_TRUE (ownBackend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
+            ASSERT_TRUE (ownBackend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds));
+            pumpQueuedMessages();
+        }
         EXPECT_EQ (footer.getText(), c.expected);
         EXPECT_EQ (instrument.getIdentityRequestCount(), 1);
     }
