@@ -82,6 +82,7 @@ TEST_F (AboutPanelTest, AClickFirstMeansTheTimerNeverFires)
     // one request of the click.
     auto quick = make (30);
     quick->mouseDown (mouseAt (*quick, 10.0f, 10.0f));
+    EXPECT_FALSE (quick->isTimerRunning()) << "a timer left running could fire later than any wait here";
     pumpMessages (150);
     EXPECT_EQ (requests.count, 2);
 }

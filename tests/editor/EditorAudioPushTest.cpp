@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <thread>
 #include <utility>
 #include <vector>
@@ -97,10 +99,18 @@ TEST_F (EditorAudioPush, AutomationPushedInsideTheBlockAllocatesNothingPostsNoth
         int row, value;
     } changes[] = { { levelRow (3), 6 }, { levelRow (15), 1 }, { 9 * 16 + MixerRow::pan, 20 } };
 
-    // The thread's first push meets everything cold.
+    // The thread's first push meets everything cold. It is shown once the
+    // poll has come round, however late: left behind, it would be drained
+    // with the changes below.
+    mixerPage->shownParameters.clear();
     allocationsOnAudioThread ([&]
                               { processor().setParameter (levelRow (0), processor().normalisedValue (levelRow (0), 50)); });
-    pumpMessages (50);
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    {
+                                        const auto& shown = mixerPage->shownParameters;
+                                        return std::any_of (shown.begin(), shown.end(), [] (const auto& p)
+                                                            { return p.first == levelRow (0); }); },
+                                    hangLimitMilliseconds));
     mixerPage->shownParameters.clear();
     const auto posts = editor->getUpdatePostCount();
 
@@ -145,9 +155,11 @@ TEST_F (EditorAudioPush, TheHostsMidiMirroredByTheBlockAllocatesNothingPostsNoth
                                   { processor().processBlock (audio, midi); });
     }
 
-    pumpMessages (50);
+    // Shown once the poll has come round, however late.
     auto& keyboard = *editor->getKeyboard();
-    ASSERT_EQ ((int) keyboard.getModWheel().value, 30);
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return (int) keyboard.getModWheel().value == 30; },
+                                    hangLimitMilliseconds));
     const auto posts = editor->getUpdatePostCount();
 
     auto midi = blockWith (channel, 90, 16383);

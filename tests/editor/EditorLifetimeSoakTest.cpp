@@ -208,8 +208,12 @@ TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheH
         engine.sendNoteOff (lifetimeEditorChannel, lifetimeMarkerNote);
     }
 
-    // The host and the instrument go on a while with no editor open.
-    pumpMessages (200);
+    // The host and the instrument go on with no editor open: a few blocks
+    // and a burst more, however long the machine takes to run them.
+    const int blocksAtClose = blocksRun.load(), floodAtClose = floodSent.load();
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return blocksRun.load() > blocksAtClose + 2 && floodSent.load() > floodAtClose; },
+                                    hangLimitMilliseconds));
     stop = true;
     audioThread.join();
     floodThread.join();

@@ -391,8 +391,12 @@ TEST_F (MainCompPages, AProgramPreviewGoesToTheHostInHalvesAndABurstReloadsOnce)
     EXPECT_TRUE (program->isReloadPending());
     EXPECT_TRUE (pumpMessagesUntil ([&]
                                     { return ! program->reloads.empty(); },
-                                    2000));
-    pumpMessages (120);
+                                    hangLimitMilliseconds));
+    // No reload is left to come, however late its timer would have fired.
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! program->isReloadPending(); },
+                                    hangLimitMilliseconds));
+    pumpQueuedMessages();
     const std::vector<std::pair<int, int>> once { { c, 300 } };
     EXPECT_EQ (program->reloads, once);
 
@@ -862,7 +866,8 @@ TEST_F (MainCompPages, TheMidiSetupWindowCoversTheEditorAndAnyTopBarCommandOnlyC
     openVirtualInstrumentPorts (backend, engine());
     InstrumentEmulator instrument (backend, "tamro-out", "tamro-in");
     build();
-    pumpMessages (20);
+    // The opening's own request has reached the instrument, however slowly.
+    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
     const int requestsBefore = instrument.getIdentityRequestCount();
     engine().portNamesFile().deleteFile();
 

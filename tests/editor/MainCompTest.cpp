@@ -323,8 +323,11 @@ TEST_F (MainCompFooter, AReplyThatArrivesWhileTheEditorIsBuiltIsShown)
     MainComp comp (*harness.processor);
     const auto reply = InstrumentEmulator::tamroIdentityReply();
     const auto name = InstrumentIdentityTable::nameFor (reply.data(), (int) reply.size(), {});
-    for (int i = 0; i < 500 && engine().getModelName() != name; ++i)
+    // Waited for without running a message, so that it waits in the queue.
+    const auto end = juce::Time::getMillisecondCounterHiRes() + hangLimitMilliseconds;
+    while (engine().getModelName() != name && juce::Time::getMillisecondCounterHiRes() < end)
         juce::Thread::sleep (2);
+    ASSERT_EQ (engine().getModelName(), name);
     engine().addStateListener (&comp);
 
     EXPECT_TRUE (pumpMessagesUntil ([&]
@@ -366,12 +369,21 @@ TEST_F (MainCompFooter, AnUnknownDeviceIsNamedAndASilentOrEchoedRequestStaysOffL
 
         std::unique_ptr<juce::AudioProcessorEditor> editor (own.processor->createEditor());
         auto& footer = *dynamic_cast<VanticAudioProcessorEditor&> (*editor).getMainComp().getFooter();
-        // A reply may come late on a slow machine; a request that stays
-        // unanswered is watched for a while.
-        const bool answered = c.expected != "OFF-LINE";
-        pumpMessagesUntil ([&]
-                           { return answered && footer.getText() == c.expected; },
-                           answered ? 5000 : 400);
+        // A reply may come late on a slow machine. A request left unanswered
+        // or echoed is judged once the instrument has had it and whatever it
+        // sent back has been through the engine and the editor's update.
+        if (c.expected != "OFF-LINE")
+        {
+            pumpMessagesUntil ([&]
+                               { return footer.getText() == c.expected; },
+                               hangLimitMilliseconds);
+        }
+        else
+        {
+            ASSERT_TRUE (ownBackend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
+            ASSERT_TRUE (ownBackend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds));
+            pumpQueuedMessages();
+        }
         EXPECT_EQ (footer.getText(), c.expected);
         EXPECT_EQ (instrument.getIdentityRequestCount(), 1);
     }
@@ -575,7 +587,12 @@ TEST_F (MainCompModeCheck, AModeChangeAtTheInstrumentBringsTheMixerBackOnceAfter
     engine().parameterTable.setValue (mainCompModeRow, 1);
     engine().pushParameterEvent (mainCompModeRow, 1);
     comp->handleAsyncUpdate();
-    pumpMessages (80);
+    EXPECT_EQ (comp->getPendingModeCheck(), mainCompModeRow);
+    // The check has run, however late its timer came.
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! comp->isTimerRunning(); },
+                                    hangLimitMilliseconds));
+    pumpQueuedMessages();
     EXPECT_FALSE (comp->isMixerShown());
 }
 
@@ -592,14 +609,16 @@ TEST_F (MainCompModeCheck, ASecondModeEventPutsTheCheckOffUntil25msAfterIt)
 
     // No message is run meanwhile, so the first check cannot have come yet;
     // had the second event not restarted it, it would come 10 ms after it.
+    // The time is taken before the second event: however long that takes to
+    // be handled, the check comes no sooner than 25 ms after this.
     juce::Thread::sleep (15);
+    const auto second = juce::Time::getMillisecondCounterHiRes();
     engine().pushParameterEvent (mainCompModeRow, 2);
     comp->handleAsyncUpdate();
-    const auto second = juce::Time::getMillisecondCounterHiRes();
 
     ASSERT_TRUE (pumpMessagesUntil ([&]
                                     { return comp->isMixerShown(); },
-                                    1000));
+                                    hangLimitMilliseconds));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - second, 20.0);
     EXPECT_EQ (mixer->placements.size(), placementsBefore + 1);
 }

@@ -142,8 +142,10 @@ TEST_F (RecTrnTest, CancelClosesTheDialogAfterTheDelayCountedAnewByAnotherCancel
     {
         if (cancel > 0)
             juce::Thread::sleep (120);
-        press (*dialog->cancelButton);
+        // Taken before the press: however long the press takes, the delay
+        // it counts anew runs from no sooner than this.
         lastCancel = juce::Time::getMillisecondCounterHiRes();
+        press (*dialog->cancelButton);
         EXPECT_TRUE (panel->isTimerRunning());
         EXPECT_EQ (panel->dialog.get(), dialog); // still handling replies
         EXPECT_TRUE (engine.bulkMode.load());

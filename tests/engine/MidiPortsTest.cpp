@@ -435,8 +435,10 @@ TEST_F (PortsFixture, TheEmulatorAnswersTheIdentityRequest)
     ASSERT_TRUE (backend.waitUntilDelivered ("out-a", 5000));
     EXPECT_EQ (instrument.getIdentityRequestCount(), 1);
 
-    for (int i = 0; i < 500 && recorder.getComplete().empty(); ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    // The reply comes 20 ms after the request, or later on a loaded machine.
+    EXPECT_TRUE (pumpMessagesUntil ([&recorder]
+                                    { return ! recorder.getComplete().empty(); },
+                                    hangLimitMilliseconds));
 
     EXPECT_EQ (recorder.getComplete(), (std::vector<Bytes> { InstrumentEmulator::tamroIdentityReply() }));
 

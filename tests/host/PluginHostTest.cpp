@@ -424,8 +424,30 @@ TEST_P (PluginHost, StateSavedByOneInstanceGivesAnotherTheSameProgramsAndValues)
         plugin->setCurrentProgram (7);
     }
 
+    const auto programOf = [this] (juce::AudioPluginInstance& plugin, int channel)
+    {
+        const auto rows = rowsOf (plugin, isVst3());
+        return juce::roundToInt (rows[(size_t) (channel * 16 + 14)]->getValue() * 63.0f) * 128
+               + juce::roundToInt (rows[(size_t) (channel * 16 + 15)]->getValue() * 127.0f);
+    };
+
+    // Blocks, the message thread served in between, until both instances
+    // show a restored arrangement's programs: the host's side hears of the
+    // values on its own timers, which a loaded machine may run late.
+    const auto shown = [&]
+    {
+        for (auto* plugin : { first.get(), second.get() })
+        {
+            const auto record = programOf (*plugin, 0) - 500;
+            if (record < 0 || record >= 64 || programOf (*plugin, 15) != 8000 - record)
+                return false;
+        }
+        return true;
+    };
+
     juce::AudioBuffer<float> audio (2, 512);
-    for (int block = 0; block < 8; ++block)
+    const auto end = juce::Time::getMillisecondCounterHiRes() + hangLimitMilliseconds;
+    for (int block = 0; block < 8 || (! shown() && juce::Time::getMillisecondCounterHiRes() < end); ++block)
     {
         pumpMessages (20);
 
@@ -440,11 +462,8 @@ TEST_P (PluginHost, StateSavedByOneInstanceGivesAnotherTheSameProgramsAndValues)
     for (auto* plugin : { first.get(), second.get() })
     {
         const auto rows = rowsOf (*plugin, isVst3());
-        const auto program = [&rows] (int channel)
-        {
-            return juce::roundToInt (rows[(size_t) (channel * 16 + 14)]->getValue() * 63.0f) * 128
-                   + juce::roundToInt (rows[(size_t) (channel * 16 + 15)]->getValue() * 127.0f);
-        };
+        const auto program = [&] (int channel)
+        { return programOf (*plugin, channel); };
 
         const auto record = program (0) - 500;
         ASSERT_TRUE (record >= 0 && record < 64) << program (0);

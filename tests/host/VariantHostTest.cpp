@@ -146,8 +146,8 @@ protected:
 
     /** Blocks in real time, the message thread served in between, until done
         says so (then a few more, so that a late duplicate shows) or the time
-        is up. */
-    bool runUntil (const std::function<bool()>& done, double milliseconds = 5000.0)
+        is up; the default time only stops a hang. */
+    bool runUntil (const std::function<bool()>& done, double milliseconds = hangLimitMilliseconds)
     {
         const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
 
@@ -275,7 +275,7 @@ protected:
         const auto start = juce::Time::getMillisecondCounterHiRes();
         runBlock (midi);
 
-        while (juce::Time::getMillisecondCounterHiRes() < start + 5000.0)
+        while (juce::Time::getMillisecondCounterHiRes() < start + hangLimitMilliseconds)
         {
             if (countOf (answer) > 0)
                 return juce::Time::getMillisecondCounterHiRes() - start;
@@ -419,8 +419,7 @@ TEST_P (VariantHost, AHostProgramChangeSendsTheArrangementsProgramSelects)
     settle();
     plugin->setCurrentProgram (index);
     ASSERT_TRUE (runUntil ([this]
-                           { return selects().size() >= 16; },
-                           10000.0));
+                           { return selects().size() >= 16; }));
 
     const auto received = selects();
     ASSERT_EQ (received.size(), 16u);
@@ -442,19 +441,23 @@ TEST_P (VariantHost, AHostProgramChangeSendsTheArrangementsProgramSelects)
 // in new settings) applies; run by the test below as a copy named like Logic,
 // Logic's latency mode applies, MEDIUM in new settings: 64 ms at 48000 Hz.
 // The shortest of a few round trips stands for the delay: a busy machine only
-// makes a trip longer.
+// makes a trip longer. So under Logic every trip must be as long as its delay,
+// and elsewhere one trip shorter than it is enough: a busy machine is given
+// more trips to find one, rather than a failure.
 TEST_P (VariantHost, TheSendDelayIsTheHostsOne)
 {
     const bool underLogic = juce::SystemStats::getEnvironmentVariable ("TAMRO_HOST_IS_LOGIC", {}) == "1";
     ASSERT_EQ (juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFileName().contains ("Logic"), underLogic);
 
+    constexpr int fewTrips = 5, mostTrips = 60;
     double shortest = 1.0e9;
 
-    for (int key = 60; key < 65; ++key)
+    for (int trip = 0; trip < (underLogic ? fewTrips : mostTrips) && (underLogic || shortest >= 64.0); ++trip)
     {
-        const auto trip = hostNoteRoundTrip (key);
-        ASSERT_GE (trip, 0.0) << "no answer to key " << key;
-        shortest = std::min (shortest, trip);
+        const int key = 60 + trip % 5;
+        const auto time = hostNoteRoundTrip (key);
+        ASSERT_GE (time, 0.0) << "no answer to key " << key;
+        shortest = std::min (shortest, time);
     }
 
     if (underLogic)

@@ -979,16 +979,21 @@ TEST (RecordBankLocking, OperationsWaitForTheOwnersLock)
     bank.setLock (&lock);
     bank.build (ObjectType::Program, makeBank (ObjectType::Program, { { 1, letters (30) }, { 2, {} } }), 1);
 
-    std::atomic<bool> done { false };
+    std::atomic<bool> started { false }, done { false };
     int length = -2;
 
     {
         const juce::ScopedLock held (lock);
         std::thread reader ([&]
                             {
+            started = true;
             length = bank.getRecordLength (1);
             done = true; });
 
+        // The reader is under way, however late the machine started it; a
+        // read that did not wait would be done long before this sleep ends.
+        while (! started)
+            juce::Thread::sleep (1);
         juce::Thread::sleep (100);
         EXPECT_FALSE (done.load());
 

@@ -82,7 +82,7 @@ TEST_F (FxcSelClassShell, SelectNoneEmptiesTheChannelsChainRowAndSendsNothing)
     page.dispatchPendingMessages();
     ASSERT_EQ (engine().parameterTable.value (row), chain);
     EXPECT_EQ (page.getDisplay().getNumberText(), juce::String (chain));
-    pumpMessages (250);
+    ASSERT_TRUE (settleSends (backend, engine()));
     takeSentToInstrument (backend, *instrument);
 
     press (page, "SELECT NONE");
@@ -90,7 +90,7 @@ TEST_F (FxcSelClassShell, SelectNoneEmptiesTheChannelsChainRowAndSendsNothing)
     EXPECT_EQ (page.getDisplay().getNumberText(), "");
     EXPECT_EQ (page.getGrid()->selectedRecord, chain) << "the list keeps its own choice";
 
-    pumpMessages (250);
+    ASSERT_TRUE (settleSends (backend, engine()));
     EXPECT_TRUE (takeSentToInstrument (backend, *instrument).empty());
 }
 

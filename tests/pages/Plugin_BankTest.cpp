@@ -394,7 +394,7 @@ protected:
     {
         harness.create (&backend);
         openVirtualInstrumentPorts (backend, harness.processor->engine);
-        pumpMessages (150);
+        EXPECT_TRUE (settleSends (backend, harness.processor->engine));
         takeSentToInstrument (backend, instrument);
         view = std::make_unique<Plugin_Bank> (*harness.processor, dialog);
         view->setBounds (0, 50, 900, 528);
@@ -427,8 +427,7 @@ TEST_F (Plugin_BankInstrumentTest, ApplyOnRowElevenMakesProgramTenCurrentAndSend
 
     view->libButClicked (&view->getButton (pluginBankApply), Plugin_Bank::applyId);
     EXPECT_EQ (harness.processor->getCurrentProgram(), 10);
-    pumpMessages (150);
-    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    ASSERT_TRUE (settleSends (backend, harness.processor->engine));
 
     std::vector<std::pair<int, int>> selects, expected;
     for (const auto& s : instrument.getProgramSelects())

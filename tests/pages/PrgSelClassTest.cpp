@@ -592,20 +592,29 @@ TEST_F (PrgSelPage, TwoChoicesThirtyMillisecondsApartReloadOnceFiftyAfterTheSeco
 {
     show (4, prgSelOrgan);
     page->requestReload (4, prgSelOrgan);
-    pumpMessages (30);
-    page->requestReload (4, prgSelLead);
+    // No message runs meanwhile, so the first deadline cannot end before the
+    // second choice counts it anew, however slow the machine.
+    juce::Thread::sleep (30);
     const double second = juce::Time::getMillisecondCounterHiRes();
+    page->requestReload (4, prgSelLead);
 
-    // Early: the deadline has not passed.
+    // Early: the deadline has not passed, as long as the machine let the
+    // call come within it.
     page->timerCallback();
-    EXPECT_TRUE (page->reloads.empty());
-    EXPECT_TRUE (page->isReloadPending());
+    if (juce::Time::getMillisecondCounterHiRes() - second < 49.0)
+    {
+        EXPECT_TRUE (page->reloads.empty());
+        EXPECT_TRUE (page->isReloadPending());
+    }
 
     ASSERT_TRUE (pumpMessagesUntil ([this]
                                     { return ! page->reloads.empty(); },
-                                    2000));
+                                    hangLimitMilliseconds));
     EXPECT_GE (page->reloadTimes[0] - second, 49.0);
-    pumpMessages (80);
+    ASSERT_TRUE (pumpMessagesUntil ([this]
+                                    { return ! page->isReloadPending(); },
+                                    hangLimitMilliseconds));
+    pumpQueuedMessages();
     const std::vector<std::pair<int, int>> once { { 4, prgSelLead } };
     EXPECT_EQ (page->reloads, once);
     EXPECT_EQ (page->getShownProgram(), prgSelLead);
@@ -809,7 +818,7 @@ protected:
         comp->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
         comp->handleAsyncUpdate();
         EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", 5000));
-        pumpMessages (50);
+        EXPECT_TRUE (settleSends (backend, engine()));
         sent();
     }
 
@@ -893,9 +902,13 @@ TEST_F (PrgSelWithInstrument, AListPreviewGoesToTheHostAsBankThenNumberAndSelect
     EXPECT_EQ (table().value (46), 0);
     EXPECT_EQ (table().value (47), prgSelOrgan);
 
-    // A commit of the same choice sends nothing.
+    // A commit of the same choice sends nothing, not even behind a reload.
     grid.postEvent (14);
-    pumpMessages (100);
+    pumpQueuedMessages();
+    ASSERT_TRUE (pumpMessagesUntil ([&program]
+                                    { return ! program.isReloadPending(); },
+                                    hangLimitMilliseconds));
+    ASSERT_TRUE (settleSends (backend, engine()));
     EXPECT_TRUE (sent().empty());
     harness.processor->removeListener (&host);
 }

@@ -66,7 +66,7 @@ struct StpSelClassShell : public ::testing::Test
         delay have run. */
     std::vector<std::vector<uint8_t>> settleAndTakeSent()
     {
-        pumpMessages (250);
+        EXPECT_TRUE (settleSends (backend, engine()));
         return takeSentToInstrument (backend, *instrument);
     }
 

@@ -4,7 +4,6 @@
 #include "standins/VirtualMidiBackend.h"
 #include "support/EnginePorts.h"
 #include "support/InstrumentEmulator.h"
-#include "support/MessagePump.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSkinImages.h"
 #include "support/WidgetEvents.h"
@@ -298,7 +297,9 @@ TEST_F (ZonesArrayTest, WithNoOutputNothingIsSentAndTheValueIsKept)
 
     unconnected.openPort (false, 0);
     ASSERT_EQ (unopened.getOpenCount ("tamro-out", false), 1);
-    pumpMessages (50); // the ports' timer hands on what waits in their queue
+    // The ports' timer, run here rather than waited for, hands on whatever
+    // waits in their queue.
+    unconnected.ports->timerCallback();
     EXPECT_TRUE (takeSentToInstrument (unopened, listening).empty());
 
     // The observation sees an edit made once the output is open.

@@ -89,8 +89,10 @@ TEST_F (AudioThreadAutomation, ABlocksAutomationReturnsWhileEveryLockIsHeldAndSt
 
     engine.openPort (false, 0);
 
-    // The engine's locks are still held: a waiting audio thread would not be back.
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
+    // The engine's locks are still held: a waiting audio thread would not be
+    // back, however long it is given; one that does not wait is back as soon
+    // as the machine runs it.
+    const auto end = juce::Time::getMillisecondCounterHiRes() + hangLimitMilliseconds;
     while (! returned && juce::Time::getMillisecondCounterHiRes() < end)
         juce::Thread::sleep (1);
 

@@ -3,6 +3,7 @@
 #include "standins/VirtualMidiBackend.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/InstrumentEmulator.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/StandInMidiDevices.h"
 #include "tests/support/UncountedOutputLayer.h"
@@ -112,6 +113,15 @@ protected:
 
     VanticAudioProcessor& processor() { return *harness.processor; }
 
+    /** Hands on any block that met the ports' lock held elsewhere and was
+        queued, as the ports' timer does when it comes round, and waits for
+        the output: nothing the blocks sent is still on its way. */
+    bool sendsDelivered()
+    {
+        processor().engine.ports->timerCallback();
+        return backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds);
+    }
+
     void run (juce::MidiBuffer& midi)
     {
         processor().processBlock (audio, midi);
@@ -216,8 +226,7 @@ TEST_F (ProcessBlock, ForwardingOffSendsNothingButStillMirrors)
     midi.addEvent (juce::MidiMessage::programChange (3, 9), 6);
     run (midi);
 
-    juce::Thread::sleep (50);
-    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    ASSERT_TRUE (sendsDelivered());
     EXPECT_TRUE (backend.getRecordedBlocks ("tamro-out").empty());
     EXPECT_EQ (instrument.getReceivedCount(), 0u);
     EXPECT_EQ (processor().engine.takeStatusEvents(), (std::vector<juce::uint32> { word (0x80, 2, 64 << 8), word (0xC0, 3, 9) }));
@@ -239,8 +248,7 @@ TEST_F (ProcessBlock, ClockFollowsAPlayingHostOnlyWhileSwitchedOn)
     instrument.clearRecords();
     processor().engine.sendClock = false;
     runEmpty (20);
-    juce::Thread::sleep (50);
-    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    ASSERT_TRUE (sendsDelivered());
     EXPECT_EQ (instrument.getClock().ticks, 0);
 }
 
@@ -261,8 +269,7 @@ TEST_F (ProcessBlock, ClockRollsOnWithAHostThatTellsTheTransportOnlyWhenItChange
         playHead.playing = true;
         runEmpty (100);
         EXPECT_TRUE (instrument.waitForReceivedCount (53, 5000));
-        juce::Thread::sleep (50);
-        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+        EXPECT_TRUE (sendsDelivered());
 
         std::vector<Bytes> received;
 
@@ -297,8 +304,7 @@ TEST_F (ProcessBlock, AHostThatStopsAndThenFallsSilentStaysStopped)
 
     // Silent blocks of a stopped host neither start the clock nor relocate it.
     runEmpty (20);
-    juce::Thread::sleep (50);
-    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    EXPECT_TRUE (sendsDelivered());
     EXPECT_EQ (instrument.getReceivedCount(), 0u);
 }
 
@@ -308,8 +314,7 @@ TEST_F (ProcessBlock, StoppedHostGetsStopAndSongPositionOnce)
     runEmpty (3);
 
     ASSERT_TRUE (instrument.waitForReceivedCount (2, 5000));
-    juce::Thread::sleep (50);
-    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    ASSERT_TRUE (sendsDelivered());
     const auto received = instrument.getReceived();
     ASSERT_EQ (received.size(), 2u);
     EXPECT_EQ (received[0].bytes, (Bytes { 0xFC }));

@@ -1,5 +1,6 @@
 #include "plugin/VanticAudioProcessor.h"
 #include "standins/VirtualMidiBackend.h"
+#include "tests/support/EnginePorts.h"
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ParameterRows.h"
@@ -39,12 +40,9 @@ protected:
     VanticAudioProcessor& processor() { return *harness.processor; }
     ParameterTable& table() { return processor().engine.parameterTable; }
 
-    /** Delivers the host-change messages and waits for the output. */
-    void settle()
-    {
-        pumpMessages (150); // longer than the hold of repeated program selects
-        ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
-    }
+    /** Delivers the host-change messages and waits for the output, held
+        program selects included. */
+    void settle() { ASSERT_TRUE (settleSends (backend, processor().engine)); }
 
     static std::vector<std::pair<int, int>> selectsOf (const std::vector<InstrumentEmulator::ProgramSelect>& selects)
     {

@@ -2,6 +2,7 @@
 
 #include "engine/MidiCntrState.h"
 #include "standins/VirtualMidiBackend.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,29 @@ inline void openVirtualInstrumentPorts (VirtualMidiBackend& backend, MidiCntrSta
     engine.ports->updateDeviceList (true);
     engine.openPort (false, 0);
     engine.openPort (true, 0);
+}
+
+/** Waits, however long the machine takes, until what the engine was asked to
+    send has reached the instrument's port: the messages queued for the
+    message thread (the host's halves among them) have run, the hold of
+    repeated program selects has ended and sent what it held, and every
+    message has been delivered at its due time; then until what the
+    instrument answered has been handled, and what the engine sent in turn
+    (an identity reply's editor notice) has arrived too. Waits for no time
+    beyond that, so a check made afterwards that nothing else was sent does
+    not depend on how fast the machine is. */
+inline bool settleSends (VirtualMidiBackend& backend, MidiCntrState& engine)
+{
+    const auto sendsOut = [&backend, &engine]
+    {
+        return pumpQueuedMessages()
+               && pumpMessagesUntil ([&engine]
+                                     { return ! engine.ports->isSelectTimerRunning(); },
+                                     hangLimitMilliseconds)
+               && pumpQueuedMessages() && backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds);
+    };
+
+    return sendsOut() && backend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds) && sendsOut();
 }
 
 /** Every message the engine has sent to the instrument's port since the last

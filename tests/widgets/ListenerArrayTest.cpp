@@ -121,7 +121,9 @@ TEST (ListenerArray, TheLockIsFreeWhileAListenerRuns)
                                   {
                 list->add (other);
                 done.set_value(); });
-            addedInTime = addition.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
+            // Only a bound on a hang: a free lock lets the addition through
+            // as soon as the machine runs the worker.
+            addedInTime = addition.wait_for (std::chrono::seconds (60)) == std::future_status::ready;
         }
 
         ListenerArray<ListenerArrayProbe>* list = nullptr;

@@ -3,6 +3,8 @@
 #include "widgets/FontResolver.h"
 #include "widgets/TamroLookAndFeel.h"
 
+#include <map>
+
 namespace Gallery
 {
 namespace
@@ -10,25 +12,42 @@ namespace
 constexpr int sheetWidth = 1400;
 constexpr int gap = 14;
 constexpr int captionHeight = 16;
+// Channel distance (summed) below which two pixels count as the same.
+constexpr int inkDistance = 24;
 
-/** A cell's backdrop, painted as the cell's snapshot is with its widgets
-    hidden. A cell that is one widget has no backdrop of its own: the sheet's
-    background is its backdrop. */
-juce::Image backdropOf (juce::Component& cell, float scale)
+int distance (juce::Colour a, juce::Colour b)
+{
+    return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+}
+
+/** A cell's blank, painted as the cell's snapshot is: the cell with its
+    widgets hidden, or for a cell that is one widget the blank the cell gives
+    for it. Invalid when the cell is one widget and gives none. */
+juce::Image blankOf (const Cell& cell, juce::Component& widget, juce::LookAndFeel& look, float scale)
 {
     std::vector<juce::Component*> hidden;
 
-    for (auto* child : cell.getChildren())
+    for (auto* child : widget.getChildren())
         if (child->isVisible())
             hidden.push_back (child);
 
     if (hidden.empty())
-        return {};
+    {
+        if (cell.blank == nullptr)
+            return {};
+
+        auto empty = cell.blank (widget);
+        empty->setSize (widget.getWidth(), widget.getHeight());
+        empty->setLookAndFeel (&look);
+        auto image = empty->createComponentSnapshot (empty->getLocalBounds(), true, scale);
+        empty->setLookAndFeel (nullptr);
+        return image;
+    }
 
     for (auto* child : hidden)
         child->setVisible (false);
 
-    auto backdrop = cell.createComponentSnapshot (cell.getLocalBounds(), true, scale);
+    auto backdrop = widget.createComponentSnapshot (widget.getLocalBounds(), true, scale);
 
     for (auto* child : hidden)
         child->setVisible (true);
@@ -58,7 +77,7 @@ Sheet render (const std::vector<Cell>& cellList, float scale)
         auto component = cell.make();
         component->setLookAndFeel (&look);
         const auto snapshot = component->createComponentSnapshot (component->getLocalBounds(), true, scale);
-        const auto backdrop = backdropOf (*component, scale);
+        const auto backdrop = blankOf (cell, *component, look, scale);
         component->setLookAndFeel (nullptr);
         const int cellWidth = juce::jmax (snapshot.getWidth(), scaled (90));
 
@@ -91,6 +110,7 @@ Sheet render (const std::vector<Cell>& cellList, float scale)
         g.drawImageAt (placed[i].snapshot, placed[i].cell.getX(), placed[i].cell.getY());
         if (placed[i].backdrop.isValid())
             backdrops.drawImageAt (placed[i].backdrop, placed[i].cell.getX(), placed[i].cell.getY());
+        sheet.measurable.push_back (placed[i].backdrop.isValid());
         g.setColour (juce::Colour (0xffd8d8d8));
         g.drawText (cellList[i].caption, placed[i].caption, juce::Justification::centredLeft, true);
         sheet.captions.push_back (cellList[i].caption);
@@ -101,6 +121,27 @@ Sheet render (const std::vector<Cell>& cellList, float scale)
     return sheet;
 }
 
+Blank filledBlank (juce::Colour ground)
+{
+    return paintedBlank ([ground] (juce::Graphics& g, int, int)
+                         { g.fillAll (ground); });
+}
+
+Blank noGroundBlank()
+{
+    return paintedBlank ([] (juce::Graphics&, int, int) {});
+}
+
+Blank paintedBlank (std::function<void (juce::Graphics&, int width, int height)> ground)
+{
+    return [ground] (const juce::Component& widget) -> std::unique_ptr<juce::Component>
+    {
+        const int w = widget.getWidth(), h = widget.getHeight();
+        return std::make_unique<PaintedCell> (w, h, [ground, w, h] (juce::Graphics& g)
+                                              { ground (g, w, h); });
+    };
+}
+
 int inkIn (const juce::Image& image, juce::Rectangle<int> area)
 {
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
@@ -109,13 +150,8 @@ int inkIn (const juce::Image& image, juce::Rectangle<int> area)
 
     for (int y = bounds.getY(); y < bounds.getBottom(); ++y)
         for (int x = bounds.getX(); x < bounds.getRight(); ++x)
-        {
-            const auto c = pixels.getPixelColour (x, y);
-            const int difference = std::abs (c.getRed() - background.getRed()) + std::abs (c.getGreen() - background.getGreen())
-                                   + std::abs (c.getBlue() - background.getBlue());
-            if (difference > 24)
+            if (distance (pixels.getPixelColour (x, y), background) > inkDistance)
                 ++ink;
-        }
 
     return ink;
 }
@@ -129,14 +165,35 @@ int inkIn (const juce::Image& image, const juce::Image& backdrop, juce::Rectangl
 
     for (int y = bounds.getY(); y < bounds.getBottom(); ++y)
         for (int x = bounds.getX(); x < bounds.getRight(); ++x)
-        {
-            const auto c = pixels.getPixelColour (x, y);
-            const auto b = under.getPixelColour (x, y);
-            const int difference = std::abs (c.getRed() - b.getRed()) + std::abs (c.getGreen() - b.getGreen())
-                                   + std::abs (c.getBlue() - b.getBlue());
-            if (difference > 24)
+            if (distance (pixels.getPixelColour (x, y), under.getPixelColour (x, y)) > inkDistance)
                 ++ink;
+
+    return ink;
+}
+
+int inkBeyondCommonest (const juce::Image& image, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const auto bounds = area.getIntersection (image.getBounds());
+    std::map<juce::uint32, int> counts;
+
+    for (int y = bounds.getY(); y < bounds.getBottom(); ++y)
+        for (int x = bounds.getX(); x < bounds.getRight(); ++x)
+            ++counts[pixels.getPixelColour (x, y).getARGB()];
+
+    juce::uint32 commonest = 0;
+    int most = 0;
+    for (const auto& [argb, count] : counts)
+        if (count > most)
+        {
+            commonest = argb;
+            most = count;
         }
+
+    int ink = 0;
+    for (const auto& [argb, count] : counts)
+        if (distance (juce::Colour (argb), juce::Colour (commonest)) > inkDistance)
+            ink += count;
 
     return ink;
 }

@@ -10,11 +10,32 @@
     way the editor paints them, for looking at and for an ink check. */
 namespace Gallery
 {
+/** Makes, for the widget a cell made, that widget painted empty. */
+using Blank = std::function<std::unique_ptr<juce::Component> (const juce::Component& widget)>;
+
 struct Cell
 {
     juce::String caption;
     std::function<std::unique_ptr<juce::Component>()> make;
+
+    /** For a cell that is one widget: the widget painted empty (for the LCD,
+        the black it fills before it draws anything), which what the widget
+        shows must ink beyond. A cell that holds widgets paints its own blank,
+        with them hidden, and needs none. */
+    Blank blank = {};
 };
+
+/** The blank of a widget that fills its whole area with one colour before
+    it draws anything. */
+Blank filledBlank (juce::Colour ground);
+
+/** The blank of a widget that lays no ground of its own and draws straight
+    onto what lies behind it (here the sheet). */
+Blank noGroundBlank();
+
+/** The blank of a widget that lays the same ground as this painter before
+    it draws what it shows. */
+Blank paintedBlank (std::function<void (juce::Graphics&, int width, int height)> ground);
 
 /** Every widget in each of its states. */
 std::vector<Cell> cells();
@@ -40,10 +61,14 @@ struct Sheet
 {
     juce::Image image;
 
-    /** The same sheet with each cell's backdrop alone: what a cell that
-        holds widgets paints with those widgets hidden; the sheet's
-        background for a cell that is one widget. */
+    /** The same sheet with each cell's blank: what a cell that holds
+        widgets paints with those widgets hidden, or the one widget of a
+        cell painted empty. */
     juce::Image backdrops;
+
+    /** Per cell, whether it had a blank to be measured against: a cell
+        that is one widget and was given none cannot be. */
+    std::vector<bool> measurable;
 
     std::vector<juce::String> captions;
     std::vector<juce::Rectangle<int>> cellAreas;
@@ -60,6 +85,10 @@ int inkIn (const juce::Image& image, juce::Rectangle<int> area);
 
 /** Pixels of the area that differ clearly between the two images. */
 int inkIn (const juce::Image& image, const juce::Image& backdrop, juce::Rectangle<int> area);
+
+/** Pixels of the area that differ clearly from its commonest colour: none
+    for an area of one flat colour, whatever colour that is. */
+int inkBeyondCommonest (const juce::Image& image, juce::Rectangle<int> area);
 
 /** A component that paints with a function: for the skin's drawing helpers,
     which have no component of their own. */

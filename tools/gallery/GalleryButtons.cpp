@@ -131,22 +131,34 @@ std::unique_ptr<juce::Component> bigKnob (int steps)
 
     return knob;
 }
+
+/** A button painted empty: its box, in the look of its state, without a
+    caption. */
+Cell buttonCell (const char* caption, const juce::String& text, bool lit, bool pressed)
+{
+    return { caption, [text, lit, pressed]
+             { return button (text, lit, pressed); },
+             [lit, pressed] (const juce::Component&)
+             { return button ({}, lit, pressed); } };
+}
+
+Cell colouredButtonCell (const char* caption, bool lit)
+{
+    return { caption, [lit]
+             { return colouredButton ("FILTER", lit); },
+             [lit] (const juce::Component&)
+             { return colouredButton ({}, lit); } };
+}
 } // namespace
 
 void addButtonCells (std::vector<Cell>& list)
 {
-    list.push_back ({ "StsBut plain", []
-                      { return button ("PROGRAM", false, false); } });
-    list.push_back ({ "StsBut lit", []
-                      { return button ("MULTI", true, false); } });
-    list.push_back ({ "StsBut pressed", []
-                      { return button ("MIXER", false, true); } });
-    list.push_back ({ "StsBut lit pressed", []
-                      { return button ("KEYS", true, true); } });
-    list.push_back ({ "StsBut own colour", []
-                      { return colouredButton ("FILTER", false); } });
-    list.push_back ({ "StsBut colour, lit", []
-                      { return colouredButton ("FILTER", true); } });
+    list.push_back (buttonCell ("StsBut plain", "PROGRAM", false, false));
+    list.push_back (buttonCell ("StsBut lit", "MULTI", true, false));
+    list.push_back (buttonCell ("StsBut pressed", "MIXER", false, true));
+    list.push_back (buttonCell ("StsBut lit pressed", "KEYS", true, true));
+    list.push_back (colouredButtonCell ("StsBut own colour", false));
+    list.push_back (colouredButtonCell ("StsBut colour, lit", true));
 
     list.push_back ({ "LibBut 60x40", []
                       { return libBut ("OK", 60, 40); } });
@@ -167,14 +179,19 @@ void addButtonCells (std::vector<Cell>& list)
     list.push_back ({ "StsLabel background", []
                       { return label (StsLabel::filledBackground); } });
 
+    // The knob is its face alone, drawn onto whatever lies behind it.
     list.push_back ({ "BigKnob 0", []
-                      { return bigKnob (0); } });
+                      { return bigKnob (0); },
+                      noGroundBlank() });
     list.push_back ({ "BigKnob +3", []
-                      { return bigKnob (3); } });
+                      { return bigKnob (3); },
+                      noGroundBlank() });
     list.push_back ({ "BigKnob -5", []
-                      { return bigKnob (-5); } });
+                      { return bigKnob (-5); },
+                      noGroundBlank() });
     list.push_back ({ "BigKnob +12", []
-                      { return bigKnob (12); } });
+                      { return bigKnob (12); },
+                      noGroundBlank() });
 
     list.push_back ({ "TextInputCont, three buttons", []
                       { return prompt (true); } });

@@ -30,7 +30,8 @@ Cell slider (float value, int heldX, const char* caption)
                  if (heldX >= 0)
                      s->mouseDown (pressAt (*s, static_cast<float> (heldX), 9.0f));
                  return s;
-             } };
+             },
+             filledBlank (juce::Colours::white) };
 }
 
 Cell wheel (int centre, bool springBack, float value, int width, int height, const juce::String& caption)
@@ -43,7 +44,8 @@ Cell wheel (int centre, bool springBack, float value, int width, int height, con
                  w->drawHeight = height;
                  w->showValue (value);
                  return w;
-             } };
+             },
+             filledBlank (juce::Colour (0xff0e0d0d)) };
 }
 
 Cell meter (int level)
@@ -54,7 +56,8 @@ Cell meter (int level)
                  m->setSize (5, 109);
                  m->level = level;
                  return m;
-             } };
+             },
+             filledBlank (juce::Colours::black) };
 }
 
 Cell zone (int low, int high)
@@ -66,7 +69,8 @@ Cell zone (int low, int high)
                  z->lowKey = low;
                  z->highKey = high;
                  return z;
-             } };
+             },
+             filledBlank (juce::Colour (0xff232528)) };
 }
 } // namespace
 
@@ -102,6 +106,7 @@ void addWoodCells (std::vector<Cell>& list)
                           auto w = std::make_unique<WoodSide> (false);
                           w->setSize (22, 768);
                           return w;
-                      } });
+                      },
+                      noGroundBlank() });
 }
 } // namespace Gallery

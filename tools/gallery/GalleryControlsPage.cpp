@@ -65,7 +65,9 @@ Cell strip (const char* caption, int channel, std::array<int, 5> faders, int pit
                  cell->setValue (ChannelCntrClass::pitchWheelElement, pitch);
                  cell->setValue (ChannelCntrClass::modWheelElement, modulation);
                  return cell;
-             } };
+             },
+             // The strip is its picture, drawn onto whatever lies behind it.
+             noGroundBlank() };
 }
 } // namespace
 

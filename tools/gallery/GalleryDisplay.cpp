@@ -77,35 +77,55 @@ std::unique_ptr<juce::Component> programDisplay (int k, const juce::String& type
 
     return display;
 }
+
+/** A display painted empty: with no zoom it draws only its ground, the
+    black an opaque display fills before it draws anything. */
+Blank groundOf (LcdMode mode, int width, int height)
+{
+    return [mode, width, height] (const juce::Component&)
+    {
+        auto display = std::make_unique<LCD_Comp> (mode, width, height);
+        display->zoom = 0.0f;
+        return display;
+    };
+}
 } // namespace
 
 void addDisplayCells (std::vector<Cell>& list)
 {
+    const auto programGround = groundOf (LcdMode::program, 280, 150);
     list.push_back ({ "LCD_Comp program, piano", []
-                      { return programDisplay (FactoryBanks::get().firstProgram (1, -1)); } });
+                      { return programDisplay (FactoryBanks::get().firstProgram (1, -1)); },
+                      programGround });
     list.push_back ({ "LCD_Comp program, organ with subtype", []
-                      { return programDisplay (FactoryBanks::get().firstProgram (4, 2)); } });
+                      { return programDisplay (FactoryBanks::get().firstProgram (4, 2)); },
+                      programGround });
     list.push_back ({ "LCD_Comp program, synth", []
-                      { return programDisplay (FactoryBanks::get().firstProgram (7, -1)); } });
+                      { return programDisplay (FactoryBanks::get().firstProgram (7, -1)); },
+                      programGround });
     list.push_back ({ "LCD_Comp program, typing 12", []
-                      { return programDisplay (FactoryBanks::get().firstProgram (2, -1), "12"); } });
+                      { return programDisplay (FactoryBanks::get().firstProgram (2, -1), "12"); },
+                      programGround });
     list.push_back ({ "LCD_Comp multi", []
                       {
                           auto display = std::make_unique<LCD_Comp> (LcdMode::multi, 280, 150);
                           display->setProgram (1, 0, 0, FactoryBanks::get().setups.getRecordName (1), "", "", "");
                           return display;
-                      } });
+                      },
+                      groundOf (LcdMode::multi, 280, 150) });
     list.push_back ({ "LCD_Comp effect chain", []
                       {
                           auto display = std::make_unique<LCD_Comp> (LcdMode::effectChain, 212, 103);
                           display->setProgram (2, 0, 0, FactoryBanks::get().chains.getRecordName (2), "", "Ch. 1 Insert", "");
                           return display;
-                      } });
+                      },
+                      groundOf (LcdMode::effectChain, 212, 103) });
     list.push_back ({ "LCD_Comp plain", []
                       {
                           auto display = std::make_unique<LCD_Comp> (LcdMode::plain, 212, 103);
                           display->setProgram (17, 0, 0, FactoryBanks::get().programs.getRecordName (17), "", "", "");
                           return display;
-                      } });
+                      },
+                      groundOf (LcdMode::plain, 212, 103) });
 }
 } // namespace Gallery

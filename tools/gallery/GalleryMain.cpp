@@ -31,9 +31,20 @@ int check()
         for (std::size_t i = 0; i < sheet.cellAreas.size(); ++i)
         {
             const auto& area = sheet.cellAreas[i];
-            // A cell must be more than its backdrop: what its widgets draw
-            // over the backdrop alone inks a hundredth of it, at least.
-            if (Gallery::inkIn (sheet.image, sheet.backdrops, area) * 100 < area.getWidth() * area.getHeight() + 1)
+            const int hundredth = area.getWidth() * area.getHeight() / 100 + 1;
+            // A cell must be more than its blank: what its widgets draw over
+            // the blank alone inks a hundredth of it, at least. Nor may it be
+            // one flat colour, which shows nothing whatever its colour: a
+            // widget that lays no ground of its own has the sheet for its
+            // blank, from which any flat fill differs.
+            if (! sheet.measurable[i])
+            {
+                std::printf ("%s: cell \"%s\" is one widget and has no blank to be measured against\n", size.name,
+                             sheet.captions[i].toRawUTF8());
+                ++failures;
+            }
+            else if (Gallery::inkIn (sheet.image, sheet.backdrops, area) < hundredth
+                     || Gallery::inkBeyondCommonest (sheet.image, area) < hundredth)
             {
                 std::printf ("%s: cell \"%s\" is blank\n", size.name, sheet.captions[i].toRawUTF8());
                 ++failures;

@@ -38,6 +38,17 @@ juce::String mixerFilledName (const char* name)
     return juce::String (name).paddedRight (' ', 20);
 }
 
+/** A slot painted empty: its ground and face, with nothing written on it. */
+Blank emptySlot (NameSlotKind kind)
+{
+    return [kind] (const juce::Component& widget)
+    {
+        auto s = std::make_unique<NameSlot> (kind, 0);
+        s->setSize (widget.getWidth(), widget.getHeight());
+        return s;
+    };
+}
+
 Cell programSlot (const char* caption, const char* number, const char* name, bool pressed)
 {
     return { caption, [=]
@@ -49,7 +60,8 @@ Cell programSlot (const char* caption, const char* number, const char* name, boo
                  if (pressed)
                      s->mouseDown (mixerPressAt (*s, 10.0f, 10.0f));
                  return s;
-             } };
+             },
+             emptySlot (NameSlotKind::program) };
 }
 
 Cell categorySlot (const char* text)
@@ -60,7 +72,8 @@ Cell categorySlot (const char* text)
                  s->setSize (NameSlot::width, NameSlot::categoryHeight);
                  s->setCategoryText (text);
                  return s;
-             } };
+             },
+             emptySlot (NameSlotKind::category) };
 }
 
 /** A strip's row values, in MixerRow order up to the level. */

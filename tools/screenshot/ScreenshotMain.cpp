@@ -3,8 +3,10 @@
 // state and size; with --check it also fails on a blank page or a tab
 // without a caption; --states takes only the named states (a host's
 // recognition is decided once per process, so the MIDI setup window under
-// Logic is taken by a copy of this program named as Logic is):
-//   tamro_screenshot <output folder> [--check] [--states name,name...]
+// Logic is taken by a copy of this program named as Logic is); --pause-ms
+// stops the message thread that long in each capture, as a loaded machine
+// may:
+//   tamro_screenshot <output folder> [--check] [--states name,name...] [--pause-ms N]
 //
 // A real application rather than a plain main(): under a bare X server a
 // window opened without JUCE's application set-up ends the process on the
@@ -35,7 +37,7 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return format.writeImageToStream (image, png) && file.replaceWithData (png.getData(), png.getDataSize());
 }
 
-int run (const juce::File& folder, bool check, const juce::StringArray& only)
+int run (const juce::File& folder, bool check, const juce::StringArray& only, int pauseMs)
 {
     if (! folder.createDirectory())
     {
@@ -55,11 +57,7 @@ int run (const juce::File& folder, bool check, const juce::StringArray& only)
         {
             const auto name = juce::String (state.name) + "-" + juce::String (size.width) + "x" + juce::String (size.height);
             juce::String error;
-            int triesTaken = 0;
-            const auto frame = ScreenshotSession::capture (state, size.width, size.height, error, triesTaken);
-
-            if (triesTaken > 1)
-                std::printf ("%s: taken %d times (%s)\n", name.toRawUTF8(), triesTaken, error.toRawUTF8());
+            const auto frame = ScreenshotSession::capture (state, size.width, size.height, pauseMs, error);
 
             if (! frame.has_value())
             {
@@ -127,9 +125,16 @@ public:
             args.removeRange (at, 2);
         }
 
+        int pauseMs = 0;
+        if (const int at = args.indexOf ("--pause-ms"); at >= 0)
+        {
+            pauseMs = juce::jmax (0, args[at + 1].getIntValue());
+            args.removeRange (at, 2);
+        }
+
         if (args.size() != 1)
         {
-            std::fprintf (stderr, "usage: tamro_screenshot <output folder> [--check] [--states name,name...]\n");
+            std::fprintf (stderr, "usage: tamro_screenshot <output folder> [--check] [--states name,name...] [--pause-ms N]\n");
             setApplicationReturnValue (2);
             quit();
             return;
@@ -141,7 +146,7 @@ public:
         // window to settle; it runs here, before the application's loop,
         // since JUCE's Linux loop is not safe to pump from inside one of its
         // own callbacks.
-        setApplicationReturnValue (run (folder, check, only));
+        setApplicationReturnValue (run (folder, check, only, pauseMs));
         quit();
     }
 

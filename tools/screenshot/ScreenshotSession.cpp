@@ -10,17 +10,9 @@
 
 namespace
 {
-// A state is captured once it shows, which may take a reload that waits
-// behind the window's first exposes on a loaded machine, and after a
-// settling long enough for the exposes, the footer's updates and a layout
-// pass, and short enough that the first opening's About overlay (2000 ms)
-// and the note player's message (750 ms) are still up.
-constexpr int openingTimeoutMs = 5000;
-constexpr int showingTimeoutMs = 5000;
-constexpr int settleMs = 250;
-// A loaded machine may be slow to open the window and let a timed state pass
-// before the capture.
-constexpr int tries = 3;
+// Only stops a hang: the window's opening and a state's coming wait for what
+// they wait for, however slow the machine.
+constexpr int waitLimitMs = hangLimitMilliseconds;
 
 // The tabs by role, for the report.
 const char* const tabNames[AppBar::tabCount] = { "PROGRAM", "MULTI", "MIDI", "KEYS", "MIXER", "CONTROLS", "ABOUT" };
@@ -70,9 +62,47 @@ ScreenshotChecks::Frame frameOf (const ScreenshotStates::State& state, VanticAud
     return frame;
 }
 
-/** One try: true when the editor showed the state at the capture. */
-bool captureOnce (const ScreenshotStates::State& state, int width, int height, ScreenshotChecks::Frame& frame,
-                  juce::String& error)
+/** Stops the timers that end a state on their own: the first opening's
+    About overlay closes after MainComp::firstAboutMs, the note player's
+    message goes after KeyPlayClass::messageMs, and a loaded machine may take
+    longer than either to open, settle and paint the window. Called before
+    any message runs after the editor is made and after the state is
+    entered, so neither can have run out. */
+void holdTimedEndings (MainComp& main)
+{
+    if (auto* about = main.getAboutOverlay())
+    {
+        about->stopTimer();
+        about->timerRunning = false;
+    }
+
+    main.getFooter()->getNotePlayer().stopTimer();
+}
+
+/** Whether the editor still has work to do that a timer will start: the
+    program page's reload behind a choice, the mode check behind a mode
+    change. */
+bool hasTimedWorkPending (MainComp& main)
+{
+    auto* program = main.getProgramPage();
+    return main.isTimerRunning() || (program != nullptr && program->isReloadPending());
+}
+
+/** Runs what the state set going, for as long as it takes rather than for a
+    time: the queued messages (the footer's updates, a layout pass) and the
+    timed work behind them. */
+bool settle (MainComp& main)
+{
+    return pumpQueuedMessages()
+           && pumpMessagesUntil ([&main]
+                                 { return ! hasTimedWorkPending (main); },
+                                 waitLimitMs)
+           && pumpQueuedMessages();
+}
+} // namespace
+
+std::optional<ScreenshotChecks::Frame> ScreenshotSession::capture (const ScreenshotStates::State& state, int width,
+                                                                   int height, int pauseMs, juce::String& error)
 {
     auto processor = std::make_unique<VanticAudioProcessor>();
     processor->editorWidth = width;
@@ -83,8 +113,17 @@ bool captureOnce (const ScreenshotStates::State& state, int width, int height, S
     if (editor == nullptr)
     {
         error = "the processor made no editor";
-        return false;
+        return std::nullopt;
     }
+
+    auto& main = editor->getMainComp();
+    holdTimedEndings (main);
+
+    // Where the display's pointer happens to rest is no part of a state: a
+    // control under it would report the pointer's entry, and the program
+    // page would show that control's name, or not, as the server's events
+    // came before the capture or after it.
+    editor->setInterceptsMouseClicks (false, false);
 
     // A real window, so that the peer, the layout and the timers run as they
     // do in a host.
@@ -92,46 +131,43 @@ bool captureOnce (const ScreenshotStates::State& state, int width, int height, S
     editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     editor->setVisible (true);
 
-    auto& main = editor->getMainComp();
+    std::optional<ScreenshotChecks::Frame> frame;
+
     if (! pumpMessagesUntil ([&]
                              { return editor->isShowing() && main.getFooter()->getText().isNotEmpty(); },
-                             openingTimeoutMs))
+                             waitLimitMs))
     {
         error = "the window did not show the footer's first text";
-        return false;
     }
-
-    state.enter (*editor);
-    pumpMessagesUntil ([&]
-                       { return state.isShowing (*editor); },
-                       showingTimeoutMs);
-    pumpMessages (settleMs);
-
-    const bool shown = state.isShowing (*editor);
-    if (shown)
-        frame = frameOf (state, *editor);
     else
-        error = "the state had passed before the capture";
+    {
+        state.enter (*editor);
+        holdTimedEndings (main);
 
-    state.leave (*editor);
-    pumpMessages (10);
+        if (state.window != nullptr)
+            if (auto* own = state.window (*editor))
+                own->setInterceptsMouseClicks (false, false);
+
+        if (pauseMs > 0)
+            juce::Thread::sleep (pauseMs);
+
+        if (! pumpMessagesUntil ([&]
+                                 { return state.isShowing (*editor); },
+                                 waitLimitMs))
+            error = "the editor did not come to the state";
+        else if (! settle (main))
+            error = "the editor did not settle";
+        else if (! state.isShowing (*editor))
+            error = "the state had passed before the capture";
+        else
+            frame = frameOf (state, *editor);
+
+        state.leave (*editor);
+        pumpQueuedMessages();
+    }
 
     editor->removeFromDesktop();
     window.reset();
     processor.reset();
-    return shown;
-}
-} // namespace
-
-std::optional<ScreenshotChecks::Frame> ScreenshotSession::capture (const ScreenshotStates::State& state, int width,
-                                                                   int height, juce::String& error, int& triesTaken)
-{
-    for (triesTaken = 1; triesTaken <= tries; ++triesTaken)
-    {
-        ScreenshotChecks::Frame frame;
-        if (captureOnce (state, width, height, frame, error))
-            return frame;
-    }
-    triesTaken = tries;
-    return std::nullopt;
+    return frame;
 }

@@ -9,8 +9,10 @@
     given size, as a host would, brings it into the state and captures it. */
 namespace ScreenshotSession
 {
-/** Empty when the editor never showed the state (after a few tries); the
-    last try's reason is in `error` then. `triesTaken` counts the openings. */
+/** Empty when the editor did not show the state at the capture; the reason
+    is in `error` then. With `pauseMs` the message thread stops that long
+    after the state is entered, as a loaded machine may stop it, which no
+    state may notice. */
 std::optional<ScreenshotChecks::Frame> capture (const ScreenshotStates::State& state, int width, int height,
-                                                juce::String& error, int& triesTaken);
+                                                int pauseMs, juce::String& error);
 } // namespace ScreenshotSession

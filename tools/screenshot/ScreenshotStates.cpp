@@ -215,14 +215,15 @@ bool midiSetupOverProgramShowing (VanticAudioProcessorEditor& editor)
 void growProgramPage (VanticAudioProcessorEditor& editor)
 {
     constexpr int smallestWidth = 452, smallestHeight = 150;
-    constexpr int layoutTimeoutMs = 2000;
 
     const auto size = editor.getBounds();
     editor.setSize (smallestWidth, smallestHeight);
     afterFirstAbout (MainComp::programCommand) (editor);
+    // Laid out small first, however long that takes: grown before it, the
+    // page would only ever have been laid out at the grown size.
     pumpMessagesUntil ([&editor]
                        { return organProgramShown (editor); },
-                       layoutTimeoutMs);
+                       hangLimitMilliseconds);
     editor.setSize (size.getWidth(), size.getHeight());
 }
 

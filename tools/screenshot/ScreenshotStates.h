@@ -21,8 +21,9 @@ struct State
     std::function<void (VanticAudioProcessorEditor&)> enter;
 
     /** Whether the editor shows what the state is about: the capture waits
-        for it before its settling, and a state that has passed by the
-        capture (a timed message gone) is taken again. */
+        for it, lets the editor settle, and fails when it no longer holds.
+        What ends on a timer (the first About overlay, the note player's
+        message) is held by the capture until it is taken. */
     std::function<bool (VanticAudioProcessorEditor&)> isShowing;
 
     /** Undoes what must not outlive the capture (a held note). */
