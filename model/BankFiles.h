@@ -43,8 +43,9 @@ class ZJQClass;
     straight from the plug-in's binary file, copied by the system; the copy
     must then hold the factory bank by the sizes and digests kept as the
     plug-in's library was loaded (holdsFactoryBank), or nothing is placed
-    and the file stays missing for a later start: a binary copied over in place while it runs
-    keeps its file, and its new bytes are no factory bank of this instance.
+    and the file stays missing for a later start: a binary copied over in
+    place while it runs keeps its file, and its new bytes are no factory
+    bank of this instance.
 
     The mark. A file found, by reading it whole, to hold a factory bank gets
     the extended attribute "user.vantic.tamro.bank" (BankFileMark): the
