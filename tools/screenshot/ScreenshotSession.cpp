@@ -67,10 +67,7 @@ ScreenshotChecks::Frame frameOf (const ScreenshotStates::State& state, VanticAud
 void holdTimedEndings (MainComp& main)
 {
     if (auto* about = main.getAboutOverlay())
-    {
-        about->stopTimer();
-        about->timerRunning = false;
-    }
+        about->holdOpen();
 
     main.getFooter()->getNotePlayer().stopTimer();
 }
