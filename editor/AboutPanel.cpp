@@ -60,12 +60,7 @@ void AboutPanel::closeAndDelete (std::unique_ptr<AboutPanel>& panel)
     if (panel == nullptr)
         return;
 
-    if (panel->timerRunning)
-    {
-        panel->timerRunning = false;
-        panel->stopTimer();
-    }
-
+    panel->holdOpen();
     panel->setVisible (false);
 
     if (panel->isCurrentlyModal (false))
@@ -99,6 +94,12 @@ void AboutPanel::mouseDown (const juce::MouseEvent&)
     timerRunning = false;
     stopTimer();
     sendChangeMessage();
+}
+
+void AboutPanel::holdOpen()
+{
+    timerRunning = false;
+    stopTimer();
 }
 
 void AboutPanel::timerCallback()

@@ -24,6 +24,10 @@ public:
         deletes it. Does nothing when there is no panel. */
     static void closeAndDelete (std::unique_ptr<AboutPanel>& panel);
 
+    /** Stops the timer: the panel no longer asks to be closed when its time
+        is up, only on a click. */
+    void holdOpen();
+
     /** The version as the label shows it. */
     static juce::String versionText();
 

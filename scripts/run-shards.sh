@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # run-shards.sh <shards> <GoogleTest program> [arguments...]
 # Runs the program's tests in that many shards side by side, shows each
-# shard's output once it ends, and fails when any shard failed.
+# shard's output once it ends, and fails when any shard failed. A shard whose
+# every test skipped ends with 77 (TAMRO_SKIPPED_EXIT_CODE in
+# tests/CMakeLists.txt, as the test programs' main gives it), which is no
+# failure: a shard may hold only tests that skip on this machine.
 set -uo pipefail
+
+skipped=77
 
 shards="$1"
 shift
@@ -17,7 +22,9 @@ done
 
 status=0
 for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || status=1
+    wait "${pids[$i]}"
+    code=$?
+    [ "$code" -eq 0 ] || [ "$code" -eq "$skipped" ] || status=1
     echo "-- shard $((i + 1)) of $shards"
     cat "$logs/$i.log"
 done

@@ -87,7 +87,7 @@ void RateSlider::paint (juce::Graphics& g)
         imagesLoaded = true;
     }
 
-    g.fillAll (juce::Colours::white);
+    g.fillAll (juce::Colour (groundColour));
     g.drawImage (backgroundImage, 0, 0, sliderWidth, sliderHeight, 0, 0, sliderWidth, sliderHeight);
 
     if (minusPressed)

@@ -23,6 +23,10 @@ public:
         interval after the press, so a quick click changes nothing. */
     static constexpr int stepIntervalMs = 100;
 
+    /** What the slider fills its area with before it draws anything: the
+        widget gallery measures what the slider shows against it. */
+    static constexpr juce::uint32 groundColour = 0xffffffff;
+
     //==============================================================================
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;

@@ -38,7 +38,7 @@ void Vu_Meter::paint (juce::Graphics& g)
         barLoaded = true;
     }
 
-    g.fillAll (juce::Colours::black);
+    g.fillAll (juce::Colour (groundColour));
     g.setColour (juce::Colour (0xff5a5058));
     g.drawRoundedRectangle (0.0f, 0.0f, 5.0f, 109.0f, 2.0f, 1.0f);
 

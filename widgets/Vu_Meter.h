@@ -19,6 +19,10 @@ public:
 
     static constexpr int decayIntervalMs = 60;
 
+    /** What the meter fills its area with before it draws anything: the
+        widget gallery measures what the meter shows against it. */
+    static constexpr juce::uint32 groundColour = 0xff000000;
+
     //==============================================================================
     void paint (juce::Graphics&) override;
 

@@ -78,7 +78,7 @@ void WheelCnt::paint (juce::Graphics& g)
         filmstripLoaded = true;
     }
 
-    g.fillAll (juce::Colour (0xff0e0d0d));
+    g.fillAll (juce::Colour (groundColour));
     g.setOpacity (1.0f);
     g.drawImage (filmstrip, 0, 0, drawWidth, drawHeight,
                  wheelFramePitch * frame + wheelFrameOffset, 0, wheelFrameWidth, wheelFrameHeight);

@@ -29,6 +29,10 @@ public:
     int drawWidth = SkinGeometry::wheelFrameWidth;
     int drawHeight = SkinGeometry::wheelFrameHeight;
 
+    /** What the wheel fills its area with before it draws anything: the
+        widget gallery measures what the wheel shows against it. */
+    static constexpr juce::uint32 groundColour = 0xff0e0d0d;
+
     //==============================================================================
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;

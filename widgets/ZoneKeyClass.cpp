@@ -72,7 +72,7 @@ void ZoneKeyClass::paint (juce::Graphics& g)
         stripLoaded = true;
     }
 
-    g.fillAll (juce::Colour (0xff232528));
+    g.fillAll (juce::Colour (groundColour));
     g.drawImage (strip, 0, 0, stripWidth, stripHeight, 0, 0, stripWidth, stripHeight);
 
     g.setColour (juce::Colour (0x66000000));

@@ -21,6 +21,10 @@ public:
     int lowKey = 0;
     int highKey = 0;
 
+    /** What the strip fills its area with before it draws anything: the
+        widget gallery measures what the strip shows against it. */
+    static constexpr juce::uint32 groundColour = 0xff232528;
+
     //==============================================================================
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;

@@ -225,8 +225,7 @@ TEST_F (AboutPanelTest, ItsOwnerMayCloseItFromInsideTheChangeMessage)
             owner.panel->mouseDown (mouseAt (*owner.panel, 10.0f, 10.0f));
 
         ASSERT_TRUE (pumpMessagesUntil ([&]
-                                        { return owner.panel == nullptr; },
-                                        1000));
+                                        { return owner.panel == nullptr; }));
         pumpMessages (20);
         EXPECT_EQ (owner.closes, 1);
         EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);

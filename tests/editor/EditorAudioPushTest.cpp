@@ -45,7 +45,7 @@ protected:
         openVirtualInstrumentPorts (backend, engine);
         processor().setRateAndBufferSizeDetails (editorPushRate, editorPushBlockSize);
         processor().prepareToPlay (editorPushRate, editorPushBlockSize);
-        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
 
         auto pages = MainComp::PageFactory::standard();
         pages.makeMixerPage = [this] (VanticAudioProcessor& p)
@@ -109,8 +109,7 @@ TEST_F (EditorAudioPush, AutomationPushedInsideTheBlockAllocatesNothingPostsNoth
                                     {
                                         const auto& shown = mixerPage->shownParameters;
                                         return std::any_of (shown.begin(), shown.end(), [] (const auto& p)
-                                                            { return p.first == levelRow (0); }); },
-                                    hangLimitMilliseconds));
+                                                            { return p.first == levelRow (0); }); }));
     mixerPage->shownParameters.clear();
     const auto posts = editor->getUpdatePostCount();
 
@@ -127,8 +126,7 @@ TEST_F (EditorAudioPush, AutomationPushedInsideTheBlockAllocatesNothingPostsNoth
         expected.emplace_back (c.row, c.value);
 
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return mixerPage->shownParameters.size() >= expected.size(); },
-                                    2000));
+                                    { return mixerPage->shownParameters.size() >= expected.size(); }));
     EXPECT_EQ (mixerPage->shownParameters, expected);
     EXPECT_EQ (editor->getUpdatePostCount(), posts) << "the poll drained it, not a posted update";
 }
@@ -158,8 +156,7 @@ TEST_F (EditorAudioPush, TheHostsMidiMirroredByTheBlockAllocatesNothingPostsNoth
     // Shown once the poll has come round, however late.
     auto& keyboard = *editor->getKeyboard();
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return (int) keyboard.getModWheel().value == 30; },
-                                    hangLimitMilliseconds));
+                                    { return (int) keyboard.getModWheel().value == 30; }));
     const auto posts = editor->getUpdatePostCount();
 
     auto midi = blockWith (channel, 90, 16383);
@@ -169,7 +166,6 @@ TEST_F (EditorAudioPush, TheHostsMidiMirroredByTheBlockAllocatesNothingPostsNoth
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (editor->getUpdatePostCount(), posts);
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return (int) keyboard.getModWheel().value == 90 && (int) keyboard.getPitchWheel().value == 127; },
-                                    2000));
+                                    { return (int) keyboard.getModWheel().value == 90 && (int) keyboard.getPitchWheel().value == 127; }));
     EXPECT_EQ (editor->getUpdatePostCount(), posts);
 }

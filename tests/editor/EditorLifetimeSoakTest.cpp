@@ -57,7 +57,7 @@ protected:
         processor().setRateAndBufferSizeDetails (lifetimeRate, lifetimeBlockSize);
         processor().prepareToPlay (lifetimeRate, lifetimeBlockSize);
 
-        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
         backend.clearRecordedBlocks ("tamro-out");
         instrument.clearRecords();
     }
@@ -147,8 +147,7 @@ TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheH
         // The drain: the identity answer to the new editor's request shows
         // in the footer, whatever else the queues hold.
         drainedCycles += pumpMessagesUntil ([&]
-                                            { return main.getFooter()->getText().endsWith ("ON-LINE"); },
-                                            5000)
+                                            { return main.getFooter()->getText().endsWith ("ON-LINE"); })
                              ? 1
                              : 0;
 
@@ -163,8 +162,7 @@ TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheH
             ASSERT_NE (about, nullptr);
             about->mouseDown (WidgetEvents::mouseAt (*about, 100.0f, 100.0f));
             EXPECT_TRUE (pumpMessagesUntil ([&]
-                                            { return ! main.isAboutShowing(); },
-                                            5000));
+                                            { return ! main.isAboutShowing(); }));
         }
 
         // The keyboard: pulled up, a key pressed, both wheels moved. Every
@@ -212,14 +210,13 @@ TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheH
     // and a burst more, however long the machine takes to run them.
     const int blocksAtClose = blocksRun.load(), floodAtClose = floodSent.load();
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return blocksRun.load() > blocksAtClose + 2 && floodSent.load() > floodAtClose; },
-                                    hangLimitMilliseconds));
+                                    { return blocksRun.load() > blocksAtClose + 2 && floodSent.load() > floodAtClose; }));
     stop = true;
     audioThread.join();
     floodThread.join();
 
-    EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", 60000));
-    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 60000));
+    EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds));
+    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
     pumpMessages (50);
 
     EXPECT_EQ (listenersWhileOpen, lifetimeCycles);

@@ -77,7 +77,7 @@ TEST (EditorPageSwitchSoak, AHundredTabSwitchesUnderAnInstrumentFloodLeaveTheLas
     stop = true;
     floodThread.join();
     EXPECT_GT (floodSent.load(), 0);
-    EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", 60000));
+    EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds));
     pumpMessages (100);
 
     // The drain kept up: far from full, the queues hold no more than the

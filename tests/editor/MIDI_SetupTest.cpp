@@ -437,8 +437,7 @@ TEST_F (MidiSetupTest, APressOnABoxOpensItsMenuOnlyWhenThereIsADevice)
         window->mouseDown (mouseAt (*window, (float) x, (float) y));
         const auto opened = juce::PopupMenu::dismissAllActiveMenus();
         pumpMessagesUntil ([&]
-                           { return juce::Desktop::getInstance().getNumComponents() <= windowsWithoutAMenu; },
-                           5000);
+                           { return juce::Desktop::getInstance().getNumComponents() <= windowsWithoutAMenu; });
         return opened;
     };
 

@@ -288,8 +288,7 @@ TEST_F (MidiSyncTest, TheModeLabelOpensTheModeMenuAndTheRateLabelNothing)
     const auto waitForAMenuOver = [&desktop] (int windowsBefore)
     {
         pumpMessagesUntil ([&]
-                           { return desktop.getNumComponents() > windowsBefore; },
-                           1500);
+                           { return desktop.getNumComponents() > windowsBefore; });
     };
 
     int windowsBefore = desktop.getNumComponents();

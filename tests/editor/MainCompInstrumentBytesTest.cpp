@@ -51,10 +51,8 @@ protected:
         // The instrument's answer to the editor's identity request brings
         // the editor-present handshake; it must be out of the way first.
         EXPECT_TRUE (pumpMessagesUntil ([this]
-                                        { return comp->getFooter()->getText().endsWith ("ON-LINE"); },
-                                        5000));
-        EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", 5000));
-        pumpMessages (20);
+                                        { return comp->getFooter()->getText().endsWith ("ON-LINE"); }));
+        EXPECT_TRUE (settleSends (backend, engine()));
         sent();
     }
 
@@ -86,8 +84,7 @@ TEST_F (MainCompInstrumentBytes, AProgramSlotClickInProgramModeSelectsItsChannel
     slot.mouseDown (WidgetEvents::mouseAt (slot, 5.0f, 5.0f));
     slot.mouseUp (WidgetEvents::mouseAt (slot, 5.0f, 5.0f));
     ASSERT_TRUE (pumpMessagesUntil ([this]
-                                    { return comp->isProgramShown(); },
-                                    2000));
+                                    { return comp->isProgramShown(); }));
 
     EXPECT_EQ (engine().currentChannel.load(), 5);
     EXPECT_EQ (comp->getProgramPage()->getShownChannel(), 4);
@@ -197,8 +194,7 @@ TEST_F (MainCompInstrumentBytes, TheInstrumentsWheelsOnAChannelMoveThatStripsMar
         SCOPED_TRACE (juce::String::toHexString (c.message.data(), (int) c.message.size()));
         ASSERT_TRUE (instrument.sendToPlugin (c.message));
         EXPECT_TRUE (pumpMessagesUntil ([&]
-                                        { return strip.getValue (c.element) == c.value; },
-                                        2000));
+                                        { return strip.getValue (c.element) == c.value; }));
     }
     for (int other = 0; other < 16; ++other)
         if (other != 2)

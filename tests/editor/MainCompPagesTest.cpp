@@ -302,8 +302,7 @@ TEST_F (MainCompPages, ProgramInProgramModeShowsTheMixerHeaderAndTheChannelsProg
 
     // The list's selection comes back as a commit of that program.
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return ! program->reloads.empty(); },
-                                    1000));
+                                    { return ! program->reloads.empty(); }));
     const auto events = drainParameterEvents();
     ASSERT_FALSE (events.empty());
     EXPECT_EQ (PanelEventWord::id (events.back()), ParameterTable::mixerRowOf (2, MixerRow::program));
@@ -372,8 +371,7 @@ TEST_F (MainCompPages, AProgramPreviewGoesToTheHostInHalvesAndABurstReloadsOnce)
     comp->runTopBarCommand (MainComp::programCommand);
     // The opening's own selection comes back as a commit with its reload.
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return ! program->reloads.empty(); },
-                                    2000));
+                                    { return ! program->reloads.empty(); }));
     program->reloads.clear();
     engine().takeHostChanges();
     drainParameterEvents();
@@ -390,12 +388,10 @@ TEST_F (MainCompPages, AProgramPreviewGoesToTheHostInHalvesAndABurstReloadsOnce)
 
     EXPECT_TRUE (program->isReloadPending());
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return ! program->reloads.empty(); },
-                                    hangLimitMilliseconds));
+                                    { return ! program->reloads.empty(); }));
     // No reload is left to come, however late its timer would have fired.
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return ! program->isReloadPending(); },
-                                    hangLimitMilliseconds));
+                                    { return ! program->isReloadPending(); }));
     pumpQueuedMessages();
     const std::vector<std::pair<int, int>> once { { c, 300 } };
     EXPECT_EQ (program->reloads, once);
@@ -528,8 +524,7 @@ TEST_F (MainCompPages, WithProgramChosenAMultiModeReportBringsTheMixerBack)
     engine().pushParameterEvent (pagesModeRow, 2);
     comp->handleAsyncUpdate();
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return ! program->isVisible(); },
-                                    1000));
+                                    { return ! program->isVisible(); }));
     EXPECT_TRUE (comp->isMixerShown());
     EXPECT_EQ (mixer->getBounds(), juce::Rectangle<int> (16, 64, 996, 646));
 }
@@ -644,8 +639,7 @@ TEST_F (MainCompPages, TheMenuButtonOpensOneLibraryWindowThatDoneAndItsCloseButt
 
     content.getButton (0).triggerClick(); // DONE
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return comp->getLibraryWindow() == nullptr; },
-                                    1000));
+                                    { return comp->getLibraryWindow() == nullptr; }));
     pumpMessages (20);
 
     comp->runTopBarCommand (MainComp::menuCommand);
@@ -653,8 +647,7 @@ TEST_F (MainCompPages, TheMenuButtonOpensOneLibraryWindowThatDoneAndItsCloseButt
     comp->getLibraryWindow()->getContent().getWindowTools().mouseUp (
         WidgetEvents::mouseAt (comp->getLibraryWindow()->getContent().getWindowTools(), 5.0f, 5.0f));
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return comp->getLibraryWindow() == nullptr; },
-                                    1000));
+                                    { return comp->getLibraryWindow() == nullptr; }));
 
     // An editor closed with the window open takes the window with it.
     comp->runTopBarCommand (MainComp::menuCommand);
@@ -878,13 +871,11 @@ TEST_F (MainCompPages, TheMidiSetupWindowCoversTheEditorAndAnyTopBarCommandOnlyC
     EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (0, 0, 1028, 730));
     EXPECT_TRUE (window->isAlwaysOnTop());
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return instrument.getIdentityRequestCount() == requestsBefore + 1; },
-                                    2000));
+                                    { return instrument.getIdentityRequestCount() == requestsBefore + 1; }));
 
     // Its status line follows the instrument with the footer.
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return window->statusLine.text.endsWith (": ON-LINE"); },
-                                    2000))
+                                    { return window->statusLine.text.endsWith (": ON-LINE"); }))
         << window->statusLine.text;
     EXPECT_EQ (window->statusLine.text, comp->getFooter()->getText());
 
@@ -936,8 +927,7 @@ TEST_F (MainCompPages, MidiOptionsAndPortsAreAppliedSavedAndReidentified)
             EXPECT_EQ (saved, engine().settings.getItems());
             EXPECT_EQ (saved[o.item], value == 1 ? "1" : "0");
             EXPECT_TRUE (pumpMessagesUntil ([&]
-                                            { return instrument.getIdentityRequestCount() == requests + 1; },
-                                            2000));
+                                            { return instrument.getIdentityRequestCount() == requests + 1; }));
         }
     }
 
@@ -987,8 +977,7 @@ TEST_F (MainCompPages, ReceiveDataOpensTheTransferPanelWhichKeepsTheTopBarInertU
 
     panel->getCloseButton().triggerClick();
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return comp->getTransferPanel() == nullptr; },
-                                    1000));
+                                    { return comp->getTransferPanel() == nullptr; }));
     EXPECT_FALSE (comp->isTransferShown());
     pumpMessages (20);
 
@@ -1238,8 +1227,7 @@ TEST_F (MainCompPages, OkWritesThePortNamesAndAsksTheInstrumentAgain)
     comp->runTopBarCommand (MainComp::midiCommand);
     pumpMessages (20);
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return instrument.getIdentityRequestCount() >= 1; },
-                                    2000));
+                                    { return instrument.getIdentityRequestCount() >= 1; }));
     const int requests = instrument.getIdentityRequestCount();
     engine().portNamesFile().deleteFile();
 
@@ -1250,8 +1238,7 @@ TEST_F (MainCompPages, OkWritesThePortNamesAndAsksTheInstrumentAgain)
     EXPECT_TRUE (written.contains (engine().portNames.getInputName()));
     EXPECT_TRUE (written.contains (engine().portNames.getOutputName()));
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return instrument.getIdentityRequestCount() == requests + 1; },
-                                    2000));
+                                    { return instrument.getIdentityRequestCount() == requests + 1; }));
     pumpMessages (20);
     EXPECT_EQ (comp->getMidiSetupWindow(), nullptr);
 }

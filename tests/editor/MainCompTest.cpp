@@ -240,8 +240,7 @@ TEST_F (MainCompAbout, OnlyTheFirstEditorOfAProcessorShowsItModalAndItsTimeClose
 
     overlay->timerCallback(); // its 2000 ms are up
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return first->getAboutOverlay() == nullptr; },
-                                    2000));
+                                    { return first->getAboutOverlay() == nullptr; }));
     EXPECT_FALSE (first->isAboutShowing());
     EXPECT_EQ (first->getRightWood()->getBounds(), juce::Rectangle<int> (1012, 0, 16, 730));
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
@@ -266,8 +265,7 @@ TEST_F (MainCompAbout, TheAboutTabsOverlayStaysUntilClickedAndTheTabToggles)
 
     overlay->mouseDown (WidgetEvents::mouseAt (*overlay, 500.0f, 300.0f));
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return comp->getAboutOverlay() == nullptr; },
-                                    2000));
+                                    { return comp->getAboutOverlay() == nullptr; }));
 
     comp->runTopBarCommand (MainComp::aboutCommand);
     EXPECT_TRUE (comp->isAboutShowing());
@@ -308,8 +306,7 @@ TEST_F (MainCompFooter, OffLineAfterTheFirstTurnThenTheModelsNameWhenTheReplyArr
     EXPECT_EQ (footer.getText(), "OFF-LINE");
     ASSERT_TRUE (instrument.sendToPlugin (reply));
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return footer.getText() == name + ": ON-LINE"; },
-                                    5000))
+                                    { return footer.getText() == name + ": ON-LINE"; }))
         << footer.getText();
 }
 
@@ -331,8 +328,7 @@ TEST_F (MainCompFooter, AReplyThatArrivesWhileTheEditorIsBuiltIsShown)
     engine().addStateListener (&comp);
 
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return comp.getFooter()->getText() == name + ": ON-LINE"; },
-                                    2000));
+                                    { return comp.getFooter()->getText() == name + ": ON-LINE"; }));
     engine().removeStateListener (&comp);
 }
 
@@ -375,8 +371,7 @@ TEST_F (MainCompFooter, AnUnknownDeviceIsNamedAndASilentOrEchoedRequestStaysOffL
         if (c.expected != "OFF-LINE")
         {
             pumpMessagesUntil ([&]
-                               { return footer.getText() == c.expected; },
-                               hangLimitMilliseconds);
+                               { return footer.getText() == c.expected; });
         }
         else
         {
@@ -429,8 +424,7 @@ TEST_F (MainCompUpdates, ManyPushesGiveOneDrainAndTheAudioThreadOnlyRaisesAFlag)
     audio.join();
     EXPECT_EQ (comp->getUpdatePostCount(), postsBefore + 1);
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return comp->getFooter()->getText() == "Y: ON-LINE"; },
-                                    1000));
+                                    { return comp->getFooter()->getText() == "Y: ON-LINE"; }));
 }
 
 TEST_F (MainCompUpdates, AClosedEditorIsNoLongerToldAndTheNextOneShowsWhatWaited)
@@ -510,8 +504,7 @@ TEST_F (MainCompWheels, TheKeyboardsWheelsAreSentWithHostEchoAndItsOctaveStripSe
     auto& strip = keyboard.getOctaveStrip();
     strip.mouseDown (WidgetEvents::mouseAt (strip, 188.0f, 5.0f));
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return engine().keyboardOctave.load() == strip.getOctave(); },
-                                    1000));
+                                    { return engine().keyboardOctave.load() == strip.getOctave(); }));
     EXPECT_EQ (engine().keyboardOctave.load(), 6);
 }
 
@@ -577,8 +570,7 @@ TEST_F (MainCompModeCheck, AModeChangeAtTheInstrumentBringsTheMixerBackOnceAfter
     comp->handleAsyncUpdate();
 
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return comp->isMixerShown(); },
-                                    1000));
+                                    { return comp->isMixerShown(); }));
     EXPECT_EQ (comp->getPendingModeCheck(), 0);
     EXPECT_EQ (mixer->placements.size(), placementsBefore + 1) << "two events, one check";
 
@@ -590,8 +582,7 @@ TEST_F (MainCompModeCheck, AModeChangeAtTheInstrumentBringsTheMixerBackOnceAfter
     EXPECT_EQ (comp->getPendingModeCheck(), mainCompModeRow);
     // The check has run, however late its timer came.
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return ! comp->isTimerRunning(); },
-                                    hangLimitMilliseconds));
+                                    { return ! comp->isTimerRunning(); }));
     pumpQueuedMessages();
     EXPECT_FALSE (comp->isMixerShown());
 }
@@ -617,8 +608,7 @@ TEST_F (MainCompModeCheck, ASecondModeEventPutsTheCheckOffUntil25msAfterIt)
     comp->handleAsyncUpdate();
 
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return comp->isMixerShown(); },
-                                    hangLimitMilliseconds));
+                                    { return comp->isMixerShown(); }));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - second, 20.0);
     EXPECT_EQ (mixer->placements.size(), placementsBefore + 1);
 }
@@ -684,8 +674,7 @@ TEST_F (MainCompRepaint, OneUpdateRepaintsOnlyItsControl)
     auto& key = keyboard.getPad().getKey (5);
     key.playNote (40);
     pumpMessagesUntil ([&]
-                       { return ! recorder.areas.empty(); },
-                       3000);
+                       { return ! recorder.areas.empty(); });
     onlyInside (key.getBounds() + keyboard.getPad().getPosition() + keyboard.getPosition(), "key");
     key.releaseNote();
 }

@@ -138,15 +138,13 @@ TEST_F (MainCompTransfer, EscapeCancelsTheDialogEndingBulkModeThenClosesThePanel
     panel.dialog->fromField->grabKeyboardFocus();
     EXPECT_TRUE (pressEscape());
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return panel.dialog == nullptr; },
-                                    5000));
+                                    { return panel.dialog == nullptr; }));
     EXPECT_FALSE (engine().bulkMode.load());
     EXPECT_TRUE (panel.getCloseButton().isVisible());
     ASSERT_TRUE (comp->isTransferShown());
 
     EXPECT_TRUE (pressEscape());
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return comp->getTransferPanel() == nullptr; },
-                                    5000));
+                                    { return comp->getTransferPanel() == nullptr; }));
     EXPECT_FALSE (comp->isTransferShown());
 }

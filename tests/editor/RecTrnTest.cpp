@@ -32,7 +32,7 @@ struct RecTrnTest : public ::testing::Test
     ~RecTrnTest() override
     {
         panel.reset();
-        backend.waitUntilInputIdle ("tamro-in", 2000);
+        backend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds);
     }
 
     void press (StsBut& button)
@@ -152,8 +152,7 @@ TEST_F (RecTrnTest, CancelClosesTheDialogAfterTheDelayCountedAnewByAnotherCancel
     }
 
     ASSERT_TRUE (pumpMessagesUntil ([this]
-                                    { return panel->dialog == nullptr; },
-                                    5000));
+                                    { return panel->dialog == nullptr; }));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - lastCancel, RecTrn::transferCloseDelayMs - 5.0);
     expectNoDialog();
     EXPECT_EQ (closeRequests.count, 0);
@@ -224,8 +223,7 @@ TEST_F (RecTrnTest, HoweverTheDialogGoesBulkModeEndsAndCloseComesBack)
 
         way.end (*panel);
         ASSERT_TRUE (pumpMessagesUntil ([this]
-                                        { return panel->dialog == nullptr; },
-                                        5000));
+                                        { return panel->dialog == nullptr; }));
         expectNoDialog();
     }
 }
@@ -289,17 +287,15 @@ TEST_F (RecTrnTest, ARunThatEndsByItselfClosesTheDialogAfterTheDelay)
     press (*dialog.startButton);
 
     ASSERT_TRUE (pumpMessagesUntil ([this]
-                                    { return panel->isTimerRunning(); },
-                                    10000));
+                                    { return panel->isTimerRunning(); }));
     const auto runEnded = juce::Time::getMillisecondCounterHiRes();
     EXPECT_TRUE (dialog.getReceiver().getProgressLine().contains ("4100"));
     EXPECT_TRUE (engine.bulkMode.load());
 
     ASSERT_TRUE (pumpMessagesUntil ([this]
-                                    { return panel->dialog == nullptr; },
-                                    5000));
+                                    { return panel->dialog == nullptr; }));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - runEnded, RecTrn::transferCloseDelayMs / 2.0) << "the end of the run is seen late on a loaded machine";
     expectNoDialog();
     panel.reset();
-    backend.waitUntilInputIdle ("tamro-in", 2000);
+    backend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds);
 }

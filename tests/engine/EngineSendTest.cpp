@@ -57,7 +57,7 @@ TEST_F (EngineFixture, IdentityRequestAndTheLevelRowAfterIt)
     // Answered, the engine follows the reply with the same Level edit.
     instrument.setAnswersIdentity (true);
     engine.requestIdentity();
-    ASSERT_TRUE (instrument.waitForReceivedCount (8, 5000));
+    ASSERT_TRUE (instrument.waitForReceivedCount (8));
     auto expected = levelOfChannel16;
     expected.insert (expected.begin(), Bytes { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 });
     EXPECT_EQ (sent(), expected);
@@ -75,7 +75,7 @@ TEST_F (EngineFixture, SelectsAndThePlayingModeReachTheInstrument)
     engine.sendParameter (ParameterTable::mixerRowOf (1, MixerRow::program), 129, 30, 48000.0);
     engine.sendParameter (ParameterTable::globalRowOf (GlobalRow::multi), 5, 30, 48000.0);
     engine.sendParameter (ParameterTable::globalRowOf (GlobalRow::playingMode), 2, 30, 48000.0);
-    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
 
     const auto selects = instrument.getProgramSelects();
     ASSERT_EQ (selects.size(), 1u);

@@ -83,8 +83,7 @@ TEST (InputMute, TheTimerEndsTheMuteOnTheMessageThread)
     EXPECT_TRUE (mute.isMuted());
 
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return ! mute.isMuted(); },
-                                    2000));
+                                    { return ! mute.isMuted(); }));
 }
 
 // The processor may start the mute on the host's thread while the message
@@ -108,6 +107,5 @@ TEST (InputMute, StartsFromAnotherThreadWhileTheTimerRuns)
     host.join();
 
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return ! mute.isMuted(); },
-                                    2000));
+                                    { return ! mute.isMuted(); }));
 }

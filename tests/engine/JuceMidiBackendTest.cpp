@@ -120,7 +120,7 @@ TEST (JuceMidiBackendOutput, SendsAtTheDueTimesOnItsOwnThreadWithoutAllocatingFo
     // Started only now, so that a slow machine cannot let the first message
     // fall due before the second block is handed over.
     port->startBackgroundThread();
-    const auto delivered = devices.waitForSent (5, 5000);
+    const auto delivered = devices.waitForSent (5);
     const auto sent = devices.getSent();
     checked = true;
     audio.join();
@@ -155,12 +155,14 @@ TEST (JuceMidiBackendOutput, ClosingDoesNotWaitForTheNextDueTime)
     JuceMidiBackend backend (devices);
     auto port = backend.openOutput (StandInMidiDevices::outputId);
     port->startBackgroundThread();
-    port->sendBlockOfMessages (bufferOf ({ { { 0xFA }, 0 } }), juce::Time::getMillisecondCounterHiRes() + 20000.0, 1000.0);
+    // Due at the hang limit: a close that waited for it would take that long,
+    // and no close that does not wait takes so long on any machine.
+    const auto due = juce::Time::getMillisecondCounterHiRes() + hangLimitMilliseconds;
+    port->sendBlockOfMessages (bufferOf ({ { { 0xFA }, 0 } }), due, 1000.0);
     juce::Thread::sleep (20); // the sender is asleep until the message is due
 
-    const auto before = juce::Time::getMillisecondCounterHiRes();
     port.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 5000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes(), due);
     EXPECT_EQ (devices.getSentCount(), 0u);
     EXPECT_EQ (devices.outputCloses.load(), 1);
 }
@@ -195,7 +197,7 @@ TEST (JuceMidiBackendOutput, AFullFifoDropsWholeBlocksAndKeepsTheOrderOfTheRest)
     const auto taken = (size_t) (2 * blocks) - (size_t) dropped;
 
     port->startBackgroundThread();
-    ASSERT_TRUE (devices.waitForSent (taken, 5000));
+    ASSERT_TRUE (devices.waitForSent (taken));
     const auto sent = devices.getSent();
     ASSERT_EQ (sent.size(), taken);
 
@@ -204,7 +206,7 @@ TEST (JuceMidiBackendOutput, AFullFifoDropsWholeBlocksAndKeepsTheOrderOfTheRest)
 
     // Once sent, there is room again.
     port->sendBlockOfMessages (buffers.front(), due, 1000.0);
-    EXPECT_TRUE (devices.waitForSent (taken + 2, 5000));
+    EXPECT_TRUE (devices.waitForSent (taken + 2));
     EXPECT_EQ (backend.getDroppedOutputMessages(), dropped);
 }
 
@@ -248,8 +250,7 @@ TEST (JuceMidiBackendInput, AnUnendedSysExPastTheLimitIsDroppedAndTheDevicesReop
                                 reader->handleIncomingMidiMessage (nullptr, juce::MidiMessage (runaway.data(), (int) runaway.size(), 0.0)); });
 
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return devices.inputOpens == 2 && devices.outputOpens == 2; },
-                                    5000));
+                                    { return devices.inputOpens == 2 && devices.outputOpens == 2; }));
     reopened = true;
     juceReader.join();
 
@@ -287,5 +288,5 @@ TEST (JuceMidiBackendInput, AnUnendedSysExPastTheLimitIsDroppedAndTheDevicesReop
 
     EXPECT_EQ (backend.getDroppedSysExMessages(), 2u);
     output->sendBlockOfMessages (bufferOf ({ { { 0xFC }, 0 } }), juce::Time::getMillisecondCounterHiRes(), 1000.0);
-    EXPECT_TRUE (devices.waitForSent (1, 5000));
+    EXPECT_TRUE (devices.waitForSent (1));
 }

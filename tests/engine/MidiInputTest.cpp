@@ -33,7 +33,7 @@ struct MidiInputTest : public ::testing::Test
     void receive (const Bytes& message)
     {
         ASSERT_TRUE (backend.deliverToInput ("tamro-in", message.data(), (int) message.size()));
-        ASSERT_TRUE (backend.waitUntilInputIdle ("tamro-in", 5000));
+        ASSERT_TRUE (backend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds));
     }
 
     void drain()
@@ -115,7 +115,7 @@ TEST_F (MidiInputTest, IdentityReplyNamesTheModelSendsTheLevelRowAndGoesOnLine)
     EXPECT_EQ (engine.takeStatusEvents(), (std::vector<juce::uint32> { onLine }));
     EXPECT_EQ (engine.parameterTable.value (250), levelBefore);
 
-    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
     const auto edits = instrument.getAddressedEdits();
     ASSERT_EQ (edits.size(), 1u);
     EXPECT_EQ (edits[0].channel, 15);
@@ -150,7 +150,7 @@ TEST_F (MidiInputTest, OwnRequestThroughALoopbackIsNoReplyAndMutedInputHearsNoth
     EXPECT_TRUE (engine.takeStatusEvents().empty());
     EXPECT_TRUE (engine.getModelName().isEmpty());
 
-    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
     EXPECT_TRUE (instrument.getAddressedEdits().empty());
 }
 

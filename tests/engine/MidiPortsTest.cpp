@@ -186,10 +186,11 @@ void sendTaggedBlock (MIDI_PORTS_Control& ports, int sender, int sequence)
     ports.sendAtOnce (block);
 }
 
-/** Waits (without the message loop) until the flag is set; false after 20 s. */
+/** Waits (without the message loop) until the flag is set; false when the
+    hang limit is up first. */
 bool waitForFlag (const std::atomic<bool>& flag)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
 
     while (! flag.load())
     {
@@ -358,7 +359,7 @@ TEST_F (PortsFixture, InputsDeliverOnTheirOwnThreadWithSysExPieces)
     ASSERT_TRUE (backend.deliverToInput ("in-b", note.data(), (int) note.size()));
     ASSERT_TRUE (backend.deliverToInput ("in-b", longSysEx.data(), (int) longSysEx.size()));
     EXPECT_FALSE (backend.deliverToInput ("in-a", note.data(), (int) note.size())); // not open
-    ASSERT_TRUE (backend.waitUntilInputIdle ("in-b", 5000));
+    ASSERT_TRUE (backend.waitUntilInputIdle ("in-b", hangLimitMilliseconds));
 
     EXPECT_EQ (recorder.getComplete(), (std::vector<Bytes> { note, longSysEx }));
     EXPECT_EQ (recorder.partialSizes, (std::vector<int> { 256, 512 }));
@@ -432,13 +433,12 @@ TEST_F (PortsFixture, TheEmulatorAnswersTheIdentityRequest)
     instrument.setIdentityReplyDelay (20.0);
 
     ports->sendNow (InstrumentProtocol::identityRequest.data(), (int) InstrumentProtocol::identityRequest.size());
-    ASSERT_TRUE (backend.waitUntilDelivered ("out-a", 5000));
+    ASSERT_TRUE (backend.waitUntilDelivered ("out-a", hangLimitMilliseconds));
     EXPECT_EQ (instrument.getIdentityRequestCount(), 1);
 
     // The reply comes 20 ms after the request, or later on a loaded machine.
     EXPECT_TRUE (pumpMessagesUntil ([&recorder]
-                                    { return ! recorder.getComplete().empty(); },
-                                    hangLimitMilliseconds));
+                                    { return ! recorder.getComplete().empty(); }));
 
     EXPECT_EQ (recorder.getComplete(), (std::vector<Bytes> { InstrumentEmulator::tamroIdentityReply() }));
 
@@ -446,8 +446,8 @@ TEST_F (PortsFixture, TheEmulatorAnswersTheIdentityRequest)
     instrument.setIdentityReplyLength (7);
     instrument.setIdentityReplyDelay (0.0);
     ports->sendNow (InstrumentProtocol::identityRequest.data(), 6);
-    ASSERT_TRUE (backend.waitUntilDelivered ("out-a", 5000));
-    ASSERT_TRUE (backend.waitUntilInputIdle ("in-a", 5000));
+    ASSERT_TRUE (backend.waitUntilDelivered ("out-a", hangLimitMilliseconds));
+    ASSERT_TRUE (backend.waitUntilInputIdle ("in-a", hangLimitMilliseconds));
 
     const auto complete = recorder.getComplete();
     ASSERT_EQ (complete.size(), 2u);
@@ -477,7 +477,7 @@ TEST_F (PortsFixture, TheEmulatorFlagsAGroupBrokenByOtherTraffic)
 
     ports->sendAtOnce (broken);
     ports->sendAtOnce (interrupted);
-    ASSERT_TRUE (backend.waitUntilDelivered ("out-a", 5000));
+    ASSERT_TRUE (backend.waitUntilDelivered ("out-a", hangLimitMilliseconds));
 
     const auto groups = instrument.getAddressedEdits();
     ASSERT_EQ (groups.size(), 2u);
@@ -524,8 +524,8 @@ TEST_F (PortsFixture, TwoThreadsSendingEditsNeverBreakAGroup)
 
     EXPECT_EQ (ports->getDroppedSendCount(), 0u);
     EXPECT_EQ (backend.getRecordedBlocks ("out-a").size(), (size_t) perThread * 3);
-    ASSERT_TRUE (instrument.waitForReceivedCount ((size_t) perThread * 3 * 7, 10000)) << instrument.getReceivedCount();
-    ASSERT_TRUE (backend.waitUntilDelivered ("out-a", 5000));
+    ASSERT_TRUE (instrument.waitForReceivedCount ((size_t) perThread * 3 * 7)) << instrument.getReceivedCount();
+    ASSERT_TRUE (backend.waitUntilDelivered ("out-a", hangLimitMilliseconds));
 
     const auto groups = instrument.getAddressedEdits();
     ASSERT_EQ (groups.size(), (size_t) perThread * 3);
@@ -770,8 +770,7 @@ TEST (PortsHandOn, OneHolderHandsOnAQueuesWorthAndTheTimerTheRest)
     // The block left over is not stranded: the message thread's timer, woken
     // by the open as it left, hands it on.
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return backend.blockCount.load() == whileOpening + whileHandingOn; },
-                                    5000))
+                                    { return backend.blockCount.load() == whileOpening + whileHandingOn; }))
         << backend.blockCount.load();
 
     const auto sequences = sequencesBySender (backend.getTags())[1];
@@ -800,9 +799,9 @@ TEST (PortsHandOn, AWaitingCallerGetsOutWhileSendersFlood)
     {
         senders.emplace_back ([&, t]
                               {
-            // The flood lasts until the caller is done, or gives up after a
-            // while: then the caller was held for as long as it lasted.
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+            // The flood lasts until the caller is done, or gives up at the
+            // hang limit: then the caller was held for as long as it lasted.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
             int i = 0;
 
             while (! callerDone)
@@ -819,7 +818,7 @@ TEST (PortsHandOn, AWaitingCallerGetsOutWhileSendersFlood)
             sent[(size_t) t] = i; });
     }
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
 
     while (ports.getDroppedSendCount() == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::yield();
@@ -847,8 +846,7 @@ TEST (PortsHandOn, AWaitingCallerGetsOutWhileSendersFlood)
     // timer, and each sender's in the order it sent them.
     const auto expected = sent[0] + sent[1] + callerSends - (int) ports.getDroppedSendCount();
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return backend.blockCount.load() == expected; },
-                                    5000))
+                                    { return backend.blockCount.load() == expected; }))
         << backend.blockCount.load() << " of " << expected;
 
     const auto bySender = sequencesBySender (backend.getTags());
@@ -882,8 +880,7 @@ TEST (PortsHandOn, EachSendersBlocksKeepTheirOrderAmongManySenders)
 
     const auto expected = numSenders * perSender - (int) ports.getDroppedSendCount();
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return backend.blockCount.load() == expected; },
-                                    5000))
+                                    { return backend.blockCount.load() == expected; }))
         << backend.blockCount.load() << " of " << expected;
 
     const auto bySender = sequencesBySender (backend.getTags());

@@ -57,7 +57,7 @@ struct HoldFixture : public ::testing::Test
     {
         // The output's own thread hands the blocks over; a loaded machine
         // may not have done so yet.
-        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
         std::vector<Sent> result;
 
         for (const auto& block : backend.getRecordedBlocks ("tamro-out"))
@@ -164,8 +164,7 @@ TEST (ProgramSelectHold, WorksWithTheRealTimer)
     ports.sendProgramSelect (2, 300);
 
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return instrument.getProgramSelects().size() >= 3; },
-                                    5000));
+                                    { return instrument.getProgramSelects().size() >= 3; }));
     EXPECT_FALSE (ports.isSelectTimerRunning());
 
     const auto selects = instrument.getProgramSelects();
@@ -213,8 +212,7 @@ TEST (ProgramSelectHold, AHoldBegunWhereNothingMayWaitIsEndedByTheMessageThread)
     EXPECT_TRUE (ports.isSelectTimerRunning());
 
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return instrument.getProgramSelects().size() >= 3; },
-                                    5000));
+                                    { return instrument.getProgramSelects().size() >= 3; }));
     EXPECT_FALSE (ports.isSelectTimerRunning());
 
     const auto received = instrument.getReceived();

@@ -42,7 +42,7 @@ struct ReceiveRunTest : public ::testing::Test
     ~ReceiveRunTest() override
     {
         dialog.reset();
-        backend.waitUntilInputIdle ("tamro-in", 2000);
+        backend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds);
     }
 
     void giveObject (int type, int id, int size)
@@ -67,8 +67,7 @@ struct ReceiveRunTest : public ::testing::Test
     bool runEnds()
     {
         return pumpMessagesUntil ([this]
-                                  { return panel.clicks > 0; },
-                                  10000);
+                                  { return panel.clicks > 0; });
     }
 
     /** Cancels the run as the panel does: the dialog goes and with it the
@@ -249,8 +248,7 @@ TEST_F (ReceiveRunTest, FaultsLeaveTheBankIntactAndCancelRecovers)
 
         // The run waits on 4097; only 4096 has been stored.
         pumpMessagesUntil ([this]
-                           { return objectRequests().size() >= 2; },
-                           5000);
+                           { return objectRequests().size() >= 2; });
         pumpMessages (200);
         EXPECT_EQ (panel.clicks, 0);
         EXPECT_EQ (objectRequests(), (std::vector<int> { 4096, 4097 }));

@@ -462,16 +462,13 @@ TEST_P (PluginHost, StateSavedByOneInstanceGivesAnotherTheSameProgramsAndValues)
     for (auto* plugin : { first.get(), second.get() })
     {
         const auto rows = rowsOf (*plugin, isVst3());
-        const auto program = [&] (int channel)
-        { return programOf (*plugin, channel); };
-
-        const auto record = program (0) - 500;
-        ASSERT_TRUE (record >= 0 && record < 64) << program (0);
+        const auto record = programOf (*plugin, 0) - 500;
+        ASSERT_TRUE (record >= 0 && record < 64) << programOf (*plugin, 0);
 
         if (isVst3())
             EXPECT_EQ (record, 7);
 
-        EXPECT_EQ (program (15), 8000 - record);
+        EXPECT_EQ (programOf (*plugin, 15), 8000 - record);
         EXPECT_EQ (rows[2305]->getValue(), 1.0f) << "Multi mode";
         EXPECT_EQ (rows[2304]->getValue(), (float) (20 + record - 1) / 8190.0f);
     }

@@ -238,16 +238,22 @@ protected:
         return result;
     }
 
-    /** Runs blocks in real time until nothing has come back for 300 ms (at
-        most 5 s), then forgets what came back: whatever the plug-in sent at
-        start is through. */
+    /** Runs blocks in real time until nothing has come back for 300 ms, then
+        forgets what came back: whatever the plug-in sent at start is
+        through. Output that never stops for the hang limit fails the test. */
     void settle()
     {
-        const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+        const auto end = juce::Time::getMillisecondCounterHiRes() + hangLimitMilliseconds;
         auto quietSince = juce::Time::getMillisecondCounterHiRes();
 
-        while (juce::Time::getMillisecondCounterHiRes() < end)
+        while (true)
         {
+            if (juce::Time::getMillisecondCounterHiRes() >= end)
+            {
+                ADD_FAILURE() << "the plug-in's output never went quiet";
+                break;
+            }
+
             const auto before = output.size();
             pumpMessages (10);
             runBlock();

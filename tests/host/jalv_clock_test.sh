@@ -17,6 +17,10 @@ seconds=${3:-10}
 bpm=${4:-150}
 rate=48000
 period=512
+# The bound of every wait for something that will happen: it only stops a
+# hang, as the test programs' hangLimitMilliseconds does, so that a loaded
+# machine is never failed for being slow.
+hangLimit=60
 
 for tool in jackd jalv jack_transport jack_midi_dump jack_connect jack_wait jack_lsp jack_showtime; do
     if ! command -v "$tool" > /dev/null; then
@@ -73,13 +77,26 @@ fail()
     exit 1
 }
 
-# A port to appear, for at most 30 s, while the process that makes it runs.
+# A port to appear, while the process that makes it runs.
 waitForPort()
 {
-    local tries
-    for ((tries = 0; tries < 300; ++tries)); do
+    local end=$((SECONDS + hangLimit))
+    while ((SECONDS < end)); do
         timeout -k 2 5 jack_lsp 2> /dev/null | grep -qx "$1" && return 0
         kill -0 "$2" 2> /dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# The instrument's answer to the clock's stop to reach the dump: it comes
+# after the answers to every tick before the stop, and the transport has
+# stopped once the plug-in has seen it.
+waitForStopAnswer()
+{
+    local end=$((SECONDS + hangLimit))
+    while ((SECONDS < end)); do
+        grep -qi '^ *[0-9]*: 9f 7f 04' "$work/dump.log" && return 0
         sleep 0.1
     done
     return 1
@@ -89,11 +106,12 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 
 # The whole run is bounded whatever hangs: every client call has a time
-# limit, and past the run's limit the watchdog stops the script and, should it
-# not end, what the script started. Stopped early, it takes its sleep along.
+# limit, and past the run's limit (two hang limits beyond its playing time,
+# within ctest's limit for the test) the watchdog stops the script and, should
+# it not end, what the script started. Stopped early, it takes its sleep along.
 (
     trap 'kill $nap 2> /dev/null; exit 0' TERM
-    sleep $((seconds + 60)) &
+    sleep $((seconds + 2 * hangLimit)) &
     nap=$!
     wait $nap
     echo "FAIL: timed out"
@@ -110,7 +128,7 @@ pids+=($!)
 
 jackd --no-realtime -n "$server" -d dummy -r $rate -p $period > "$work/jackd.log" 2>&1 &
 pids+=($!)
-timeout -k 2 15 jack_wait -s "$server" -w -t 10 > /dev/null 2>&1 || fail "the JACK server did not start"
+timeout -k 2 $((hangLimit + 5)) jack_wait -s "$server" -w -t $hangLimit > /dev/null 2>&1 || fail "the JACK server did not start"
 
 # jalv's console reads commands from its input: a pipe held open until the end.
 # jalv is a host we do not control: it leaves allocations of the system's
@@ -129,7 +147,7 @@ waitForPort "tamro:out" $! || fail "jalv did not load the plug-in"
 jack_midi_dump -a tamro-dump > "$work/dump.log" 2> "$work/dump-errors.log" &
 pids+=($!)
 waitForPort "tamro-dump:input" $! || fail "jack_midi_dump did not start"
-timeout -k 2 10 jack_connect tamro:out tamro-dump:input || fail "jack_connect failed"
+timeout -k 2 $hangLimit jack_connect tamro:out tamro-dump:input || fail "jack_connect failed"
 
 # jack_transport takes the timebase, so that jalv also sends the tempo.
 mkfifo "$work/transport.in"
@@ -144,13 +162,21 @@ sleep 2 # the plug-in's start-up
 echo "play" >&4
 sleep "$seconds"
 echo "stop" >&4
-sleep 0.5
+waitForStopAnswer || fail "the instrument's answer to the stop did not come"
 
 # The frame the transport stopped at is the number of frames it rolled.
-frame=$(timeout -k 2 5 jack_showtime 2> /dev/null | grep -o 'frame = *[0-9]*' | head -n 1 | grep -o '[0-9]*$')
+# jack_showtime prints the transport's state over and over until it is
+# stopped: its first line is read, then it goes.
+frame=""
+line=""
+exec 5< <(exec timeout -k 2 $hangLimit jack_showtime 2> /dev/null)
+showtime=$!
+IFS= read -r -t $hangLimit -u 5 line
+kill -TERM "$showtime" 2> /dev/null
+exec 5<&-
+[[ $line =~ frame\ =\ *([0-9]+) ]] && frame=${BASH_REMATCH[1]}
 echo "quit" >&4
 exec 4>&-
-sleep 1 # the answers to the last ticks
 stopAll
 
 [ -n "$frame" ] && [ "$frame" -gt 0 ] || fail "could not read the transport's frame"

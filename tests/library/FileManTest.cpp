@@ -25,8 +25,7 @@ protected:
                          { result = confirmed; });
         EXPECT_FALSE (result.has_value()) << "answered inside the call";
         pumpMessagesUntil ([&result]
-                           { return result.has_value(); },
-                           2000);
+                           { return result.has_value(); });
         return result;
     }
 };
@@ -174,8 +173,7 @@ TEST_F (FileManTest, ANewDialogForgetsTheEarlierAnswer)
                      { answers.push_back (2); });
 
     pumpMessagesUntil ([&answers]
-                       { return ! answers.empty(); },
-                       2000);
+                       { return ! answers.empty(); });
     pumpMessages (20);
     EXPECT_EQ (answers, std::vector<int> { 2 });
 }

@@ -219,8 +219,7 @@ TEST (LibraryThreads, HostStateCallsMeetLibrarianFileWork)
                 answered = true; }); });
 
         if (! pumpMessagesUntil ([&]
-                                 { return answered; },
-                                 10000)
+                                 { return answered; })
             || ! saved || ! loaded)
             ++fileFailures;
     }

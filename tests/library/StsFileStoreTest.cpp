@@ -74,8 +74,7 @@ protected:
                { result = done; });
         EXPECT_FALSE (result.has_value()) << "completed inside the call";
         pumpMessagesUntil ([&result]
-                           { return result.has_value(); },
-                           2000);
+                           { return result.has_value(); });
         return result;
     }
 };
@@ -335,8 +334,7 @@ TEST_F (StsFileStoreTest, ChainedDialogsRunInOrder)
         store.loadWithChooser ([&] (bool loaded) { steps.push_back (loaded ? "loaded" : "not loaded"); }); });
 
     pumpMessagesUntil ([&]
-                       { return steps.size() == 2; },
-                       2000);
+                       { return steps.size() == 2; });
     EXPECT_EQ (steps, (std::vector<juce::String> { "saved", "loaded" }));
     EXPECT_TRUE (folder.getChildFile ("Mine.tamroarrlib").existsAsFile());
     EXPECT_EQ (LibraryEntry::entryName (store.entries[0]), "EDM");

@@ -350,8 +350,7 @@ TEST_F (ChMixerCompEvents, ASlotsClicksMoveInOrderToThePageQueueWithOneChangeMes
     slot.mouseUp (WidgetEvents::mouseAt (slot, 5.0f, 5.0f));
     slot.events.push_back (PanelEventWord::make (12, 0, 11 * 16 + 9, 0)); // a second word before the message
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return changes.count > 0; },
-                                    1000));
+                                    { return changes.count > 0; }));
     pumpMessages (20);
 
     const std::vector<juce::uint64> expected { PanelEventWord::make (12, 0, 11 * 16 + 5, 0), PanelEventWord::make (12, 0, 11 * 16 + 9, 0) };

@@ -111,8 +111,7 @@ TEST_F (FxcSelClassShell, CloseDeletesThePageOnceItsPressHasReturnedAndGoesBack)
     EXPECT_EQ (engine().currentPageId, 111);
 
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return page == nullptr; },
-                                    1000));
+                                    { return page == nullptr; }));
 }
 
 TEST_F (FxcSelClassShell, FiftyOpeningsAndClosingsLeaveNothingBehind)
@@ -144,8 +143,7 @@ TEST_F (FxcSelClassShell, FiftyOpeningsAndClosingsLeaveNothingBehind)
         }
         EXPECT_EQ (comp->getFxChainPage(), nullptr);
         ASSERT_TRUE (pumpMessagesUntil ([&]
-                                        { return safe == nullptr; },
-                                        1000));
+                                        { return safe == nullptr; }));
     }
 
     pumpMessages (20);

@@ -113,8 +113,7 @@ protected:
     static bool waitForDialogs (LibClass& view)
     {
         return pumpMessagesUntil ([&]
-                                  { return ! view.isWaitingForDialog(); },
-                                  2000);
+                                  { return ! view.isWaitingForDialog(); });
     }
 
     juce::StringArray dialogTitles() const
@@ -257,8 +256,7 @@ TEST_F (LibClassFixture, APressedRowShowsItsButtonsAndPreviewOnceTheListTells)
     EXPECT_EQ (visibleButtons (*view), libClassFresh) << "the change message is asynchronous";
 
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return view->getPreview().isVisible(); },
-                                    1000));
+                                    { return view->getPreview().isVisible(); }));
     EXPECT_TRUE (list.events.empty());
     EXPECT_EQ (visibleButtons (*view), libClassSelected);
     auto& preview = view->getPreview();

@@ -78,8 +78,7 @@ protected:
         window->setAlwaysOnTop (true);
         window->setVisible (true);
         pumpMessagesUntil ([this]
-                           { return window->getPeer() != nullptr && window->isShowing(); },
-                           2000);
+                           { return window->getPeer() != nullptr && window->isShowing(); });
         return *window;
     }
 
@@ -122,8 +121,7 @@ TEST_F (LibWinFixture, DraggingTheBandMovesTheWindow)
     content.mouseDrag (WidgetEvents::mouseAt (content, 440.0f, 35.0f));
     EXPECT_EQ (w.getScreenPosition(), before + juce::Point<int> (40, 25));
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return w.getPeer()->getBounds().getPosition() == before + juce::Point<int> (40, 25); },
-                                    2000));
+                                    { return w.getPeer()->getBounds().getPosition() == before + juce::Point<int> (40, 25); }));
     EXPECT_EQ (w.getWidth(), 900);
     EXPECT_EQ (w.getHeight(), 620);
 }
@@ -140,25 +138,21 @@ TEST_F (LibWinFixture, TheScreensFileDialogOpensInFront)
     ASSERT_TRUE (pumpMessagesUntil ([&]
                                     {
                                         box = libWinOpenChooserBox();
-                                        return box != nullptr && box->isShowing(); },
-                                    3000));
+                                        return box != nullptr && box->isShowing(); }));
     EXPECT_TRUE (box->isAlwaysOnTop());
     EXPECT_TRUE (view->isWaitingForDialog());
 
     box->exitModalState (0);
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return ! view->isWaitingForDialog(); },
-                                    3000));
+                                    { return ! view->isWaitingForDialog(); }));
 
     // Closed with the dialog open: the dialog goes with it, unanswered.
     view->getButton (LibClass::saveIndex).triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return libWinOpenChooserBox() != nullptr; },
-                                    3000));
+                                    { return libWinOpenChooserBox() != nullptr; }));
     window.reset();
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return libWinOpenChooserBox() == nullptr; },
-                                    3000));
+                                    { return libWinOpenChooserBox() == nullptr; }));
     pumpMessages (50);
 }
 
@@ -189,8 +183,7 @@ TEST_F (LibWinFixture, TypedKeysReplaceTheOfferedNameWithoutAClickIntoTheField)
               auto& list = view->getList();
               list.mouseDown (WidgetEvents::mouseAt (list, 60.0f, 15.0f));
               pumpMessagesUntil ([&list]
-                                 { return list.events.empty(); },
-                                 2000);
+                                 { return list.events.empty(); });
               view->getButton (3).triggerClick(); // RENAME
               return view->getPrompt();
           },
@@ -259,8 +252,7 @@ TEST_F (LibWinFixture, ThePromptKeepsTheKeysWhenItsWindowComesBackFromAnotherWin
               auto& list = w.getContent().getPresetBankView()->getList();
               libWinClick (w, list, juce::Point<int> (60, 15));
               pumpMessagesUntil ([&list]
-                                 { return list.events.empty(); },
-                                 2000);
+                                 { return list.events.empty(); });
               EXPECT_TRUE (list.hasKeyboardFocus (false)); },
           [] (Lib_Manager_Comp& content) -> LibBut&
           { return content.getPresetBankView()->getButton (3); },
@@ -325,8 +317,7 @@ TEST_F (LibWinFixture, TheAlertThatALibraryWasNotSavedStaysInFrontAndGoesWithThe
     ASSERT_TRUE (pumpMessagesUntil ([&]
                                     {
                                         alert = findAlert();
-                                        return alert != nullptr && alert->isShowing(); },
-                                    3000));
+                                        return alert != nullptr && alert->isShowing(); }));
     EXPECT_TRUE (alert->isAlwaysOnTop());
     EXPECT_TRUE (alert->getDescription().contains (library.getFullPathName()));
     EXPECT_TRUE (alert->getDescription().contains ("The file is read-only."));

@@ -87,8 +87,7 @@ TEST (NameSlot, AProgramSlotQueuesOneStripTouchPerClickWhereverTheReleaseLands)
     EXPECT_EQ (PanelEventWord::id (word), 0);
     EXPECT_EQ (PanelEventWord::value (word), 0);
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return changes.count == 1; },
-                                    1000));
+                                    { return changes.count == 1; }));
     slot.removeChangeListener (&changes);
 }
 

@@ -340,8 +340,7 @@ TEST_F (ObjectSelectorPageTest, OkPostsOneCloseWordPerPressAndTheEditorDrainsIt)
         page.getLibraryButton().triggerClick();
         EXPECT_EQ (page.events.size(), (size_t) presses);
         EXPECT_TRUE (pumpMessagesUntil ([&]
-                                        { return page.events.empty(); },
-                                        2000));
+                                        { return page.events.empty(); }));
         EXPECT_TRUE (page.isVisible());
         EXPECT_EQ (engine().currentPageId, 119);
     }

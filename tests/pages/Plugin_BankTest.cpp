@@ -57,8 +57,7 @@ protected:
         list.mouseDown (mouseAt (list, 60.0f, (float) (34 * (number - 1) + 15)));
         list.mouseUp (mouseAt (list, 60.0f, 0.0f));
         ASSERT_TRUE (pumpMessagesUntil ([&]
-                                        { return list.events.empty(); },
-                                        2000));
+                                        { return list.events.empty(); }));
     }
 
     void click (int index) { view.libButClicked (&view.getButton (index), view.getButton (index).getButtonId()); }
@@ -69,8 +68,7 @@ protected:
     {
         click (index);
         ASSERT_TRUE (pumpMessagesUntil ([&]
-                                        { return ! view.isWaitingForDialog(); },
-                                        2000));
+                                        { return ! view.isWaitingForDialog(); }));
     }
 
     void answer (int request, int button, const juce::String& text)
@@ -420,8 +418,7 @@ TEST_F (Plugin_BankInstrumentTest, ApplyOnRowElevenMakesProgramTenCurrentAndSend
     auto& list = view->getList();
     list.mouseDown (mouseAt (list, 60.0f, 34.0f * 10 + 15));
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return list.events.empty(); },
-                                    2000));
+                                    { return list.events.empty(); }));
     ASSERT_EQ (list.selectedEntry, 10);
     const auto previewTitle = view->getPreview().title;
 

@@ -62,8 +62,7 @@ TEST_F (Plugin_FileTest, PressOnARowSelectsItsSlotAndQueuesOnePick)
     EXPECT_EQ (PanelEventWord::code (list.events[0]), 7);
     EXPECT_EQ (PanelEventWord::value (list.events[0]), 5);
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return changes.count == 1; },
-                                    2000));
+                                    { return changes.count == 1; }));
     list.removeChangeListener (&changes);
 
     const auto image = WidgetEvents::snapshot (list);

@@ -385,8 +385,7 @@ TEST_F (PrgSelPage, AGrownEditorShowsEveryControlOnThePagesOwnBackground)
         comp->showPage (MainComp::programPageCommand, true, MainComp::programObject, 0, c.program);
         auto& grown = *comp->getProgramPage();
         ASSERT_TRUE (pumpMessagesUntil ([&grown, &c]
-                                        { return grown.getShownProgram() == c.program; },
-                                        2000));
+                                        { return grown.getShownProgram() == c.program; }));
         if (c.program == prgSelOrgan)
         {
             // Enough controllers to fill the organ's last row of places.
@@ -447,8 +446,7 @@ TEST_F (PrgSelPage, SqueezedBeforeItsFirstProgramThePageCoversItsAreaAndThenLays
 
     const int program = opened.getProgPanel().getGrid().selectedRecord;
     ASSERT_TRUE (pumpMessagesUntil ([&opened, program]
-                                    { return opened.getShownProgram() == program; },
-                                    2000));
+                                    { return opened.getShownProgram() == program; }));
     EXPECT_EQ (opened.getLocalBounds(), juce::Rectangle<int> (prgSelPageWidth, prgSelPageHeight));
     EXPECT_EQ (opened.getBackground().getBounds(), opened.getLocalBounds());
     EXPECT_GT (opened.getControlsInUse(), 0);
@@ -608,12 +606,10 @@ TEST_F (PrgSelPage, TwoChoicesThirtyMillisecondsApartReloadOnceFiftyAfterTheSeco
     }
 
     ASSERT_TRUE (pumpMessagesUntil ([this]
-                                    { return ! page->reloads.empty(); },
-                                    hangLimitMilliseconds));
+                                    { return ! page->reloads.empty(); }));
     EXPECT_GE (page->reloadTimes[0] - second, 49.0);
     ASSERT_TRUE (pumpMessagesUntil ([this]
-                                    { return ! page->isReloadPending(); },
-                                    hangLimitMilliseconds));
+                                    { return ! page->isReloadPending(); }));
     pumpQueuedMessages();
     const std::vector<std::pair<int, int>> once { { 4, prgSelLead } };
     EXPECT_EQ (page->reloads, once);
@@ -639,8 +635,7 @@ TEST_F (PrgSelPage, ParameterChangesOfTheChannelShowAndItsProgramRowReloads)
     page->parameterChanged (prgSelMixerRow (4, MixerRow::program), prgSelLead);
     EXPECT_TRUE (page->isReloadPending());
     ASSERT_TRUE (pumpMessagesUntil ([this]
-                                    { return ! page->reloads.empty(); },
-                                    2000));
+                                    { return ! page->reloads.empty(); }));
     EXPECT_EQ (page->reloads.back(), std::make_pair (4, prgSelLead));
     EXPECT_EQ (page->getPageKind(), 7);
 }
@@ -817,7 +812,7 @@ protected:
         comp = std::make_unique<MainComp> (*harness.processor);
         comp->setSize (MainComp::defaultWidth, MainComp::defaultHeight);
         comp->handleAsyncUpdate();
-        EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", 5000));
+        EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds));
         EXPECT_TRUE (settleSends (backend, engine()));
         sent();
     }
@@ -858,8 +853,7 @@ TEST_F (PrgSelWithInstrument, OpeningOnAProgramSelectsItCommitsItOnceAndShowsIt)
     EXPECT_EQ (program.getBounds(), juce::Rectangle<int> (16, 126, MainComp::defaultWidth - 32, MainComp::defaultHeight - 146));
 
     ASSERT_TRUE (pumpMessagesUntil ([&program]
-                                    { return program.getShownProgram() == prgSelOrgan; },
-                                    2000));
+                                    { return program.getShownProgram() == prgSelOrgan; }));
     EXPECT_EQ (program.getDisplay().getText4(), "ZXJ");
     EXPECT_EQ (program.getControlsInUse(), 32);
 
@@ -879,8 +873,7 @@ TEST_F (PrgSelWithInstrument, AListPreviewGoesToTheHostAsBankThenNumberAndSelect
     comp->showPage (MainComp::programPageCommand, true, MainComp::programObject, 2, 1);
     auto& program = *comp->getProgramPage();
     ASSERT_TRUE (pumpMessagesUntil ([&program]
-                                    { return program.getShownProgram() == 1; },
-                                    2000));
+                                    { return program.getShownProgram() == 1; }));
     sent();
 
     HostRecorder host;
@@ -891,8 +884,7 @@ TEST_F (PrgSelWithInstrument, AListPreviewGoesToTheHostAsBankThenNumberAndSelect
 
     const PrgSelBytes select { { 0xF0, 0x07, 0x46, 0x03, 0x00, 0x20, 0x02, 0x00, (uint8_t) prgSelOrgan, 0xF7 } };
     ASSERT_TRUE (pumpMessagesUntil ([&program]
-                                    { return program.getShownProgram() == prgSelOrgan; },
-                                    2000));
+                                    { return program.getShownProgram() == prgSelOrgan; }));
     EXPECT_EQ (sent(), select);
     std::vector<int> rows;
     for (const auto& call : host.take())
@@ -906,8 +898,7 @@ TEST_F (PrgSelWithInstrument, AListPreviewGoesToTheHostAsBankThenNumberAndSelect
     grid.postEvent (14);
     pumpQueuedMessages();
     ASSERT_TRUE (pumpMessagesUntil ([&program]
-                                    { return ! program.isReloadPending(); },
-                                    hangLimitMilliseconds));
+                                    { return ! program.isReloadPending(); }));
     ASSERT_TRUE (settleSends (backend, engine()));
     EXPECT_TRUE (sent().empty());
     harness.processor->removeListener (&host);

@@ -128,8 +128,7 @@ TEST_F (StsFileTest, PressPicksTheShownRowAndQueuesOnePickAnnouncedLater)
     EXPECT_EQ (PanelEventWord::value (list.events[0]), 5);
     EXPECT_EQ (changes.count, 0);
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return changes.count == 1; },
-                                    2000));
+                                    { return changes.count == 1; }));
 
     // Row 5 is the third shown: its box lit, the others not.
     const auto image = WidgetEvents::snapshot (list);

@@ -240,8 +240,7 @@ TEST_F (ValueFormatModel, AnEmptyPickListReportsADismissalLater)
 
     EXPECT_EQ (calls, 0); // never from inside the call
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return calls > 0; },
-                                    2000));
+                                    { return calls > 0; }));
     EXPECT_EQ (chosen, -1000);
     pumpMessages (20);
     EXPECT_EQ (calls, 1);
@@ -260,8 +259,7 @@ TEST_F (ValueFormatModel, PickListOpensWithItsLookAndReportsADismissal)
 
     juce::Component* window = nullptr;
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return (window = findMenuWindow()) != nullptr; },
-                                    3000));
+                                    { return (window = findMenuWindow()) != nullptr; }));
 
     juce::WeakReference<juce::LookAndFeel> look (&window->getLookAndFeel());
     EXPECT_EQ (look->findColour (juce::PopupMenu::backgroundColourId).getARGB(), 0xff000000u);
@@ -270,14 +268,12 @@ TEST_F (ValueFormatModel, PickListOpensWithItsLookAndReportsADismissal)
 
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return calls > 0; },
-                                    3000));
+                                    { return calls > 0; }));
     EXPECT_EQ (chosen, -1000);
 
     // The look went with the menu.
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return look.get() == nullptr && findMenuWindow() == nullptr; },
-                                    3000));
+                                    { return look.get() == nullptr && findMenuWindow() == nullptr; }));
     EXPECT_EQ (calls, 1);
 }
 
@@ -293,8 +289,7 @@ TEST_F (ValueFormatModel, PickListReportsTheChosenValue)
 
     juce::Component* window = nullptr;
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return (window = findMenuWindow()) != nullptr; },
-                                    3000));
+                                    { return (window = findMenuWindow()) != nullptr; }));
 
     // Down to the second item (value 2) and choose it.
     window->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
@@ -302,10 +297,8 @@ TEST_F (ValueFormatModel, PickListReportsTheChosenValue)
     window->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return calls > 0; },
-                                    3000));
+                                    { return calls > 0; }));
     EXPECT_EQ (chosen, 2);
     EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return findMenuWindow() == nullptr; },
-                                    3000));
+                                    { return findMenuWindow() == nullptr; }));
 }

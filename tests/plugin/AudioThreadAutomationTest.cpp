@@ -34,7 +34,7 @@ protected:
         processor().setRateAndBufferSizeDetails (48000.0, 512);
         processor().prepareToPlay (48000.0, 512);
 
-        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
         pumpMessages (20);
         engine.takeParameterEvents();
         instrument.clearRecords();
@@ -109,8 +109,7 @@ TEST_F (AudioThreadAutomation, ABlocksAutomationReturnsWhileEveryLockIsHeldAndSt
     // afterwards, in order; the held program select leaves when the hold ends.
     EXPECT_EQ (events(), (Events { { levelRow (3), 6 }, { programRow (5), 10 }, { programRow (5), 20 } }));
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return instrument.getProgramSelects().size() >= 3; },
-                                    5000));
+                                    { return instrument.getProgramSelects().size() >= 3; }));
 
     const auto selects = instrument.getProgramSelects();
     ASSERT_EQ (selects.size(), 3u);

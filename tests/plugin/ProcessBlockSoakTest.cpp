@@ -77,7 +77,7 @@ protected:
         processor().setPlayHead (&playHead);
         processor().addListener (&host);
 
-        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
         instrument.clearRecords();
     }
 
@@ -193,8 +193,8 @@ TEST_F (ProcessBlockSoak, BlocksAutomationAndAnInputFloodTogetherStayBoundedAndF
     automationThread.join();
     floodThread.join();
 
-    EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", 60000));
-    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 60000));
+    EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds));
+    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
     pumpMessages (50);
 
     largestStatus = std::max (largestStatus, engine.takeStatusEvents().size());

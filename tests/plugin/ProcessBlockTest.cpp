@@ -100,7 +100,7 @@ protected:
 
         if (openOutput)
         {
-            EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+            EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
         }
 
         backend.clearRecordedBlocks ("tamro-out");
@@ -192,8 +192,8 @@ TEST_F (ProcessBlock, ForwardsTheHostsMidiDueAfterTheSendDelay)
     run (midi);
     const auto after = juce::Time::getMillisecondCounterHiRes() + processor().sendLatency();
 
-    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
-    ASSERT_TRUE (instrument.waitForReceivedCount (2, 5000));
+    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
+    ASSERT_TRUE (instrument.waitForReceivedCount (2));
 
     // The volume controller stays with the host; the note and the wheel go.
     std::vector<std::pair<Bytes, int>> forwarded;
@@ -238,8 +238,8 @@ TEST_F (ProcessBlock, ClockFollowsAPlayingHostOnlyWhileSwitchedOn)
     playHead.playing = true;
     runEmpty (20); // 10240 samples: 0.4267 quarter notes from 0
 
-    ASSERT_TRUE (instrument.waitForReceivedCount (12, 5000));
-    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    ASSERT_TRUE (instrument.waitForReceivedCount (12));
+    ASSERT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
     auto clock = instrument.getClock();
     EXPECT_EQ (clock.ticks, 11); // one per 1/24 quarter note: 0 .. 10/24
     EXPECT_EQ (clock.songPositions, (std::vector<int> { 0 })); // the first block is a relocation
@@ -263,12 +263,12 @@ TEST_F (ProcessBlock, ClockRollsOnWithAHostThatTellsTheTransportOnlyWhenItChange
         playHead.playing = false;
         playHead.ppq = 0.0;
         runEmpty (1);
-        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
         instrument.clearRecords();
 
         playHead.playing = true;
         runEmpty (100);
-        EXPECT_TRUE (instrument.waitForReceivedCount (53, 5000));
+        EXPECT_TRUE (instrument.waitForReceivedCount (53));
         EXPECT_TRUE (sendsDelivered());
 
         std::vector<Bytes> received;
@@ -298,8 +298,8 @@ TEST_F (ProcessBlock, AHostThatStopsAndThenFallsSilentStaysStopped)
 
     playHead.playing = false;
     runEmpty (1);
-    EXPECT_TRUE (instrument.waitForReceivedCount (2, 5000));
-    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    EXPECT_TRUE (instrument.waitForReceivedCount (2));
+    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
     instrument.clearRecords();
 
     // Silent blocks of a stopped host neither start the clock nor relocate it.
@@ -313,7 +313,7 @@ TEST_F (ProcessBlock, StoppedHostGetsStopAndSongPositionOnce)
     processor().engine.sendClock = true;
     runEmpty (3);
 
-    ASSERT_TRUE (instrument.waitForReceivedCount (2, 5000));
+    ASSERT_TRUE (instrument.waitForReceivedCount (2));
     ASSERT_TRUE (sendsDelivered());
     const auto received = instrument.getReceived();
     ASSERT_EQ (received.size(), 2u);
@@ -353,7 +353,7 @@ TEST_F (ProcessBlock, InstrumentNotesReachTheHostWhenCopyingIsOn)
     engine.copyInstrumentMidiToHost = true;
 
     ASSERT_TRUE (instrument.sendToPlugin ({ 0x90, 62, 90 }));
-    ASSERT_TRUE (backend.waitUntilInputIdle ("tamro-in", 5000));
+    ASSERT_TRUE (backend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds));
 
     juce::MidiBuffer midi;
     run (midi);
@@ -460,7 +460,7 @@ TEST_F (ProcessBlockWithoutOutput, NoHeapAllocationInSteadyState)
 TEST_F (ProcessBlock, NoHeapAllocationInSteadyStateWithAnOpenOutput)
 {
     EXPECT_EQ (countAllocations (*this, processor(), playHead, audio), 0);
-    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 10000));
+    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
 
     // The sends did reach the output.
     EXPECT_GT (instrument.getClock().ticks, 1000);
@@ -480,7 +480,9 @@ TEST_F (ProcessBlockThroughJuceBackend, NoHeapAllocationInSteadyStateWithAnOpenO
                               { return s.bytes == Bytes { 0xF8 }; });
     };
 
-    for (int waited = 0; clockTicks() <= 100 && waited < 10000; waited += 10)
+    const auto end = juce::Time::getMillisecondCounterHiRes() + hangLimitMilliseconds;
+
+    while (clockTicks() <= 100 && juce::Time::getMillisecondCounterHiRes() < end)
         juce::Thread::sleep (10);
 
     EXPECT_GT (clockTicks(), 100);

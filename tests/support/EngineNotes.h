@@ -31,7 +31,7 @@ struct EngineNotes
 
     std::vector<Note> take()
     {
-        backend.waitUntilDelivered ("tamro-out", 5000);
+        backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds);
         std::vector<std::vector<uint8_t>> sent;
 
         for (const auto& block : backend.getRecordedBlocks ("tamro-out"))

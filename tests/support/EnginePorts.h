@@ -37,8 +37,7 @@ inline bool settleSends (VirtualMidiBackend& backend, MidiCntrState& engine)
     {
         return pumpQueuedMessages()
                && pumpMessagesUntil ([&engine]
-                                     { return ! engine.ports->isSelectTimerRunning(); },
-                                     hangLimitMilliseconds)
+                                     { return ! engine.ports->isSelectTimerRunning(); })
                && pumpQueuedMessages() && backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds);
     };
 
@@ -51,7 +50,7 @@ inline bool settleSends (VirtualMidiBackend& backend, MidiCntrState& engine)
 template <typename Instrument>
 std::vector<std::vector<uint8_t>> takeSentToInstrument (VirtualMidiBackend& backend, Instrument& instrument)
 {
-    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+    EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
     std::vector<std::vector<uint8_t>> result;
 
     for (const auto& block : backend.getRecordedBlocks ("tamro-out"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standins/VirtualMidiBackend.h"
+#include "tests/support/MessageWaits.h"
 
 #include <array>
 #include <functional>
@@ -122,8 +123,9 @@ public:
     std::vector<Received> getReceived() const;
     size_t getReceivedCount() const;
 
-    /** Waits until at least count messages have arrived; false on timeout. */
-    bool waitForReceivedCount (size_t count, int timeoutMs) const;
+    /** Waits until at least count messages have arrived; false when the
+        time is up first. */
+    bool waitForReceivedCount (size_t count, int timeoutMs = hangLimitMilliseconds) const;
 
     void clearRecords();
 

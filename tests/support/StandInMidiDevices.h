@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/JuceMidiBackend.h"
+#include "tests/support/MessageWaits.h"
 
 #include <atomic>
 #include <mutex>
@@ -59,7 +60,7 @@ public:
         return sent.size();
     }
 
-    bool waitForSent (size_t count, int timeoutMs) const
+    bool waitForSent (size_t count, int timeoutMs = hangLimitMilliseconds) const
     {
         const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
 

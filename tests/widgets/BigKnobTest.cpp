@@ -124,8 +124,7 @@ TEST (BigKnob, AStepSendsAChangeMessage)
 
     knob.mouseWheelMove (WidgetEvents::mouseAt (knob, 60, 60), bigKnobNotch (-0.2f));
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return counter.count > 0; },
-                                    2000));
+                                    { return counter.count > 0; }));
     EXPECT_EQ (knob.step, -1);
 
     // A press, or a drag shorter than a step, sends nothing.

@@ -56,16 +56,14 @@ TEST (Check_But, APressAndReleaseTogglesOnceAndSendsOneMessage)
     EXPECT_FALSE (box.pressed);
 
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return counter.count > 0; },
-                                    2000));
+                                    { return counter.count > 0; }));
     pumpMessages (50);
     EXPECT_EQ (counter.count, 1);
 
     checkButPressAndRelease (box);
     EXPECT_FALSE (box.checked);
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return counter.count > 1; },
-                                    2000));
+                                    { return counter.count > 1; }));
     pumpMessages (50);
     EXPECT_EQ (counter.count, 2);
 

@@ -177,8 +177,7 @@ TEST_F (ProgBarTest, EscapeIsCancelAlsoInAnIdField)
         const int before = panel.clicks;
         EXPECT_TRUE (field->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
         EXPECT_TRUE (pumpMessagesUntil ([&]
-                                        { return panel.clicks == before + 1; },
-                                        2000));
+                                        { return panel.clicks == before + 1; }));
         EXPECT_EQ (panel.lastButton, dialog->cancelButton.get());
     }
 }

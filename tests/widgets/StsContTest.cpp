@@ -985,8 +985,7 @@ TEST_F (StsContTest, ValueChangeWithABackgroundRepaintsOnlyTheControl)
         parent.addToDesktop (0);
         parent.setVisible (true);
         ASSERT_TRUE (pumpMessagesUntil ([&]
-                                        { return knob.paints > 0 && parent.paints.count() > 0; },
-                                        5000));
+                                        { return knob.paints > 0 && parent.paints.count() > 0; }));
         pumpMessagesUntilQuiet ([&]
                                 { return parent.paints.count() + knob.paints; });
         parent.paints.clear();
@@ -994,8 +993,7 @@ TEST_F (StsContTest, ValueChangeWithABackgroundRepaintsOnlyTheControl)
 
         knob.setValue (90, "90");
         ASSERT_TRUE (pumpMessagesUntil ([&]
-                                        { return knob.paints > knobPaints; },
-                                        5000));
+                                        { return knob.paints > knobPaints; }));
         pumpMessages (200);
 
         const auto parentPaintsForTheKnob = parent.paints.within (knob.getBounds());

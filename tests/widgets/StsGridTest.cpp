@@ -943,20 +943,17 @@ TEST (StsGridWindow, ScrollRepaintsOnlyTheGridAndAClickFocusesTheParent)
     parent.setVisible (true);
 
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return grid.paints > 0 && parent.paints.count() > 0; },
-                                    5000));
+                                    { return grid.paints > 0 && parent.paints.count() > 0; }));
     // A loaded machine can deliver the window's first exposes late.
     pumpMessagesUntilQuiet ([&]
                             { return parent.paints.count() + grid.paints; },
-                            1000,
-                            8000);
+                            1000);
     parent.paints.clear();
     auto gridPaints = grid.paints;
 
     grid.mouseWheelMove (mouseAt (grid, 100.0f, 100.0f), WidgetEvents::wheel (-1.0f));
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return grid.paints > gridPaints; },
-                                    5000));
+                                    { return grid.paints > gridPaints; }));
     pumpMessages (200);
     EXPECT_EQ (grid.getFirstRow(), 1);
     EXPECT_EQ (parent.paints.within (grid.getBounds()), 0);

@@ -63,8 +63,7 @@ TEST (StsLabel, OnlyAPressStrictlyInsideSendsAMessage)
         label.mouseDown (WidgetEvents::mouseAt (label, (float) c.x, (float) c.y));
         if (c.sends)
             EXPECT_TRUE (pumpMessagesUntil ([&]
-                                            { return counter.count > 0; },
-                                            2000));
+                                            { return counter.count > 0; }));
         else
             pumpMessages (30);
 

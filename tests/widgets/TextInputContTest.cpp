@@ -289,8 +289,7 @@ TEST (TextInputCont, WhileItAsksForTextItsFieldTakesTheFocusBackFromItsOwnWindow
         juce::MessageManager::callAsync ([delivered]
                                          { *delivered = true; });
         ASSERT_TRUE (pumpMessagesUntil ([delivered]
-                                        { return delivered->load(); },
-                                        5000));
+                                        { return delivered->load(); }));
 
         EXPECT_EQ (prompt.textField.hasKeyboardFocus (false), c.fieldTakesItBack);
         EXPECT_EQ (taker.hasKeyboardFocus (false), ! c.fieldTakesItBack);

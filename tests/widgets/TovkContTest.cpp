@@ -52,7 +52,7 @@ struct TovkContTest : public ::testing::Test
     /** The edits that reached the instrument since the last call. */
     std::vector<TovkContEdit> edits()
     {
-        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", 5000));
+        EXPECT_TRUE (backend.waitUntilDelivered ("tamro-out", hangLimitMilliseconds));
         auto result = instrument.getAddressedEdits();
         instrument.clearRecords();
         backend.clearRecordedBlocks ("tamro-out");

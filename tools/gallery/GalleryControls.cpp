@@ -31,7 +31,7 @@ Cell slider (float value, int heldX, const char* caption)
                      s->mouseDown (pressAt (*s, static_cast<float> (heldX), 9.0f));
                  return s;
              },
-             filledBlank (juce::Colours::white) };
+             filledBlank (juce::Colour (RateSlider::groundColour)) };
 }
 
 Cell wheel (int centre, bool springBack, float value, int width, int height, const juce::String& caption)
@@ -45,7 +45,7 @@ Cell wheel (int centre, bool springBack, float value, int width, int height, con
                  w->showValue (value);
                  return w;
              },
-             filledBlank (juce::Colour (0xff0e0d0d)) };
+             filledBlank (juce::Colour (WheelCnt::groundColour)) };
 }
 
 Cell meter (int level)
@@ -57,7 +57,7 @@ Cell meter (int level)
                  m->level = level;
                  return m;
              },
-             filledBlank (juce::Colours::black) };
+             filledBlank (juce::Colour (Vu_Meter::groundColour)) };
 }
 
 Cell zone (int low, int high)
@@ -70,7 +70,7 @@ Cell zone (int low, int high)
                  z->highKey = high;
                  return z;
              },
-             filledBlank (juce::Colour (0xff232528)) };
+             filledBlank (juce::Colour (ZoneKeyClass::groundColour)) };
 }
 } // namespace
 

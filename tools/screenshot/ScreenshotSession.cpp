@@ -4,16 +4,12 @@
 #include "editor/VanticAudioProcessorEditor.h"
 #include "engine/HostDetection.h"
 #include "plugin/VanticAudioProcessor.h"
-#include "support/MessagePump.h"
+#include "support/MessageWaits.h"
 
 #include <memory>
 
 namespace
 {
-// Only stops a hang: the window's opening and a state's coming wait for what
-// they wait for, however slow the machine.
-constexpr int waitLimitMs = hangLimitMilliseconds;
-
 // The tabs by role, for the report.
 const char* const tabNames[AppBar::tabCount] = { "PROGRAM", "MULTI", "MIDI", "KEYS", "MIXER", "CONTROLS", "ABOUT" };
 
@@ -71,10 +67,7 @@ ScreenshotChecks::Frame frameOf (const ScreenshotStates::State& state, VanticAud
 void holdTimedEndings (MainComp& main)
 {
     if (auto* about = main.getAboutOverlay())
-    {
-        about->stopTimer();
-        about->timerRunning = false;
-    }
+        about->holdOpen();
 
     main.getFooter()->getNotePlayer().stopTimer();
 }
@@ -95,8 +88,7 @@ bool settle (MainComp& main)
 {
     return pumpQueuedMessages()
            && pumpMessagesUntil ([&main]
-                                 { return ! hasTimedWorkPending (main); },
-                                 waitLimitMs)
+                                 { return ! hasTimedWorkPending (main); })
            && pumpQueuedMessages();
 }
 } // namespace
@@ -134,8 +126,7 @@ std::optional<ScreenshotChecks::Frame> ScreenshotSession::capture (const Screens
     std::optional<ScreenshotChecks::Frame> frame;
 
     if (! pumpMessagesUntil ([&]
-                             { return editor->isShowing() && main.getFooter()->getText().isNotEmpty(); },
-                             waitLimitMs))
+                             { return editor->isShowing() && main.getFooter()->getText().isNotEmpty(); }))
     {
         error = "the window did not show the footer's first text";
     }
@@ -152,8 +143,7 @@ std::optional<ScreenshotChecks::Frame> ScreenshotSession::capture (const Screens
             juce::Thread::sleep (pauseMs);
 
         if (! pumpMessagesUntil ([&]
-                                 { return state.isShowing (*editor); },
-                                 waitLimitMs))
+                                 { return state.isShowing (*editor); }))
             error = "the editor did not come to the state";
         else if (! settle (main))
             error = "the editor did not settle";

@@ -11,7 +11,7 @@
 #include "pages/StsFile.h"
 #include "pages/vptGrid.h"
 #include "params/ParameterTable.h"
-#include "support/MessagePump.h"
+#include "support/MessageWaits.h"
 #include "widgets/TextInputCont.h"
 
 namespace
@@ -222,8 +222,7 @@ void growProgramPage (VanticAudioProcessorEditor& editor)
     // Laid out small first, however long that takes: grown before it, the
     // page would only ever have been laid out at the grown size.
     pumpMessagesUntil ([&editor]
-                       { return organProgramShown (editor); },
-                       hangLimitMilliseconds);
+                       { return organProgramShown (editor); });
     editor.setSize (size.getWidth(), size.getHeight());
 }
 
