@@ -298,6 +298,10 @@ private:
     static constexpr int pageCount = 11;
     static const int pageIds[pageCount];
 
+    /** Calls visit with the page of a PageId, as its own class, when it has
+        been made; with nothing otherwise. */
+    template <typename Visit>
+    void visitPage (int pageId, Visit&& visit) const;
     /** The page of a PageId, when it has been made. */
     juce::Component* pageOf (int pageId) const noexcept;
     /** The PageId of the page that showPage's command and type name; 0 for

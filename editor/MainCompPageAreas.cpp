@@ -68,25 +68,45 @@ int MainComp::pageIdOf (int command, int objectType) noexcept
     return 0;
 }
 
-juce::Component* MainComp::pageOf (int pageId) const noexcept
+template <typename Visit>
+void MainComp::visitPage (int pageId, Visit&& visit) const
 {
+    const auto visitIfMade = [&visit] (auto* page)
+    {
+        if (page != nullptr)
+            visit (*page);
+    };
+
     switch (pageId)
     {
         case controlsPageCommand:
-            return controlsPage.get();
+            visitIfMade (controlsPage.get());
+            break;
         case mixerPageCommand:
-            return mixerPage.get();
+            visitIfMade (mixerPage.get());
+            break;
         case programPageCommand:
-            return programPage.get();
+            visitIfMade (programPage.get());
+            break;
         case setupPageCommand:
-            return setupPage.get();
+            visitIfMade (setupPage.get());
+            break;
         case FxcSelClass::pageId:
-            return fxChainPage.get();
+            visitIfMade (fxChainPage.get());
+            break;
         default:
             if (const int index = selectorIndexOfPage (pageId); index >= 0)
-                return selectorPages[(size_t) index].get();
-            return nullptr;
+                visitIfMade (selectorPages[(size_t) index].get());
+            break;
     }
+}
+
+juce::Component* MainComp::pageOf (int pageId) const noexcept
+{
+    juce::Component* found = nullptr;
+    visitPage (pageId, [&found] (juce::Component& page)
+               { found = &page; });
+    return found;
 }
 
 juce::Rectangle<int> MainComp::pageArea (int pageId) const
@@ -107,34 +127,8 @@ juce::Rectangle<int> MainComp::pageArea (int pageId) const
 void MainComp::placePage (int pageId)
 {
     const auto area = pageArea (pageId);
-    const auto place = [&area] (auto* page)
-    {
-        if (page != nullptr)
-            page->setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
-    };
-
-    switch (pageId)
-    {
-        case controlsPageCommand:
-            place (controlsPage.get());
-            break;
-        case mixerPageCommand:
-            place (mixerPage.get());
-            break;
-        case programPageCommand:
-            place (programPage.get());
-            break;
-        case setupPageCommand:
-            place (setupPage.get());
-            break;
-        case FxcSelClass::pageId:
-            place (fxChainPage.get());
-            break;
-        default:
-            if (const int index = selectorIndexOfPage (pageId); index >= 0)
-                place (selectorPages[(size_t) index].get());
-            break;
-    }
+    visitPage (pageId, [&area] (auto& page)
+               { page.setPageBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight()); });
 }
 
 void MainComp::placeOpenPages()
