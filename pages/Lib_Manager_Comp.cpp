@@ -7,6 +7,8 @@
 #include "plugin/VanticAudioProcessor.h"
 #include "widgets/NativeFileDialog.h"
 
+#include <utility>
+
 namespace
 {
 constexpr int bandTop = 4;
@@ -45,6 +47,9 @@ Lib_Manager_Comp::Lib_Manager_Comp (VanticAudioProcessor& owner, FileDialog* dia
 
     addAndMakeVisible (windowTools);
     windowTools.addListener (this);
+
+    // DONE acts on its press; its release tells when the window may go.
+    buttons[doneIndex]->addMouseListener (this, false);
 
     // Opens on the PRESET BANK view, as a click on its button would.
     buttons[presetBankIndex]->triggerClick();
@@ -95,6 +100,25 @@ void Lib_Manager_Comp::finish()
         return;
 
     result = finishedResult;
+
+    // Gone while the button is still held, the window would take the
+    // release with it: where the pointer rests on no window of the plug-in,
+    // no window hears it, and the next press in the editor is taken for the
+    // rest of this one and lost. The window goes once the button is up.
+    if (juce::Desktop::getInstance().getNumDraggingMouseSources() > 0)
+    {
+        finishOnRelease = true;
+        return;
+    }
+
+    sendChangeMessage();
+}
+
+void Lib_Manager_Comp::mouseUp (const juce::MouseEvent&)
+{
+    if (! std::exchange (finishOnRelease, false))
+        return;
+
     sendChangeMessage();
 }
 

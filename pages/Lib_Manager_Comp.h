@@ -21,10 +21,11 @@ class VanticAudioProcessor;
     band along the top shows the title and drags the window. One view exists
     at a time: the one left is deleted, the one entered is built anew.
     Finishing (DONE or the close button) sets the result to `finishedResult`
-    and sends a change message; the editor then deletes the window. The
-    LIBRARY view saves its list before it is left or finished: while it
-    cannot, the view stays and the window stays open (LibClass::
-    saveBeforeLeaving). Message thread only. */
+    and, once the mouse button that finished it is up, sends a change
+    message; the editor then deletes the window. The LIBRARY view saves its
+    list before it is left or finished: while it cannot, the view stays and
+    the window stays open (LibClass::saveBeforeLeaving). Message thread
+    only. */
 class Lib_Manager_Comp : public juce::Component,
                          public LibButListener,
                          public juce::ChangeBroadcaster,
@@ -70,6 +71,7 @@ public:
     void mouseMove (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
     void windowToolClicked (int code) override;
@@ -85,6 +87,9 @@ private:
     KeyPlayClass notePlayer;
     juce::String viewName;
     bool dragging = false;
+    /** Finished by a press still held: the change message waits for its
+        release. */
+    bool finishOnRelease = false;
     juce::Point<int> pressPosition;
     WinMovCan windowTools { false, false, false };
     std::array<std::unique_ptr<LibBut>, 3> buttons;

@@ -654,6 +654,49 @@ TEST_F (MainCompPages, TheMenuButtonOpensOneLibraryWindowThatDoneAndItsCloseButt
     comp.reset();
 }
 
+// DONE acts on its press. The system hands the release to the window the
+// press began in while that window is there, and to none once it has gone
+// (the library window stands beside the editor, the pointer over neither):
+// the editor's next click must be a click of its own, not the rest of the
+// press on DONE.
+TEST_F (MainCompPages, TheEditorsNextClickAfterAPressOnDoneIsItsOwn)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    build();
+    comp->addToDesktop (0);
+    comp->setVisible (true);
+    comp->runTopBarCommand (MainComp::menuCommand);
+    auto* window = comp->getLibraryWindow();
+    ASSERT_NE (window, nullptr);
+    auto* windowPeer = window->getPeer();
+    ASSERT_NE (windowPeer, nullptr);
+
+    const auto mouseAt = [] (juce::ComponentPeer& peer, juce::Component& target, juce::ModifierKeys buttons)
+    {
+        const auto at = peer.getComponent().getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons, juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+
+    auto& done = window->getContent().getButton (Lib_Manager_Comp::doneIndex);
+    mouseAt (*windowPeer, done, juce::ModifierKeys::leftButtonModifier);
+    ASSERT_TRUE (pumpQueuedMessages());
+
+    if (comp->getLibraryWindow() != nullptr)
+        mouseAt (*windowPeer, done, juce::ModifierKeys());
+
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return comp->getLibraryWindow() == nullptr; }));
+
+    auto& controlsTab = comp->getTopBar()->getTab (AppBar::controlsTab);
+    mouseAt (*comp->getPeer(), controlsTab, juce::ModifierKeys::leftButtonModifier);
+    mouseAt (*comp->getPeer(), controlsTab, juce::ModifierKeys());
+    ASSERT_TRUE (pumpQueuedMessages());
+    EXPECT_TRUE (comp->isControlsShown());
+}
+
 TEST_F (MainCompPages, TheLibraryWindowStaysWithoutItsCloseResultAndKeepsItsViewWhenRaised)
 {
     Lib_Manager_Comp::libraryFile().deleteFile();
