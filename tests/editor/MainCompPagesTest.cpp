@@ -815,7 +815,7 @@ TEST_F (MainCompPages, ResizingKeepsThePageBeforeSoThatClosingGoesBackToIt)
     const auto openProgramList = [this]
     {
         comp->showPage (MainComp::programPageCommand, true, MainComp::programObject, 0, 1);
-        program->getDisplay().clickCode = LcdClickCode::upperLeft;
+        program->getDisplay().mouseDown (WidgetEvents::mouseAt (program->getDisplay(), 20.0f, 20.0f));
         program->changeListenerCallback (&program->getDisplay());
         ASSERT_TRUE (program->isListOpen());
     };
