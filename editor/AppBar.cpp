@@ -79,21 +79,23 @@ void AppBar::resized()
 
 void AppBar::mouseDrag (const juce::MouseEvent&)
 {
-    command = dragCommand;
-    sendChangeMessage();
+    announce (dragCommand);
 }
 
 void AppBar::stsbutClicked (StsBut*, int buttonId)
 {
-    command = buttonId;
-    sendChangeMessage();
+    announce (buttonId);
 }
 
 void AppBar::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &menuButton)
-    {
-        command = menuButton.value;
-        sendChangeMessage();
-    }
+        announce (menuButton.value);
+}
+
+void AppBar::announce (int newCommand)
+{
+    command = newCommand;
+    commandsNotTaken.push_back (newCommand);
+    sendChangeMessage();
 }

@@ -6,12 +6,17 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class MidiCntrState;
 
 /** The editor's top bar: seven tabs and the menu button. Every click (and
     every drag step on the bar itself) becomes one command in `command`,
-    announced by a change message; the editor reads it and acts. */
+    announced by a change message. Clicks handed over together (a
+    touchpad's taps, or clicks on a loaded machine) all come before the
+    first message runs, and the messages merge: so every command also waits
+    in order until the editor takes it (takeCommands) and acts. */
 class AppBar : public juce::Component,
                public juce::ChangeBroadcaster,
                private stsbutListener,
@@ -51,7 +56,12 @@ public:
     /** The last command. */
     int command = 0;
 
+    /** The commands since the last call, oldest first. */
+    std::vector<int> takeCommands() { return std::exchange (commandsNotTaken, {}); }
+
 private:
+    void announce (int newCommand);
+
     void stsbutClicked (StsBut* button, int buttonId) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
@@ -59,6 +69,7 @@ private:
     AppSetBarBut menuButton;
     WinMovCan windowTools { true, true, true };
     std::array<std::unique_ptr<StsBut>, tabCount> tabs;
+    std::vector<int> commandsNotTaken;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppBar)
 };

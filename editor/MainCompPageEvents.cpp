@@ -188,7 +188,9 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (source == topBar.get())
     {
-        runTopBarCommand (topBar->command);
+        // One message may stand for several clicks: each runs, in order.
+        for (const int command : topBar->takeCommands())
+            runTopBarCommand (command);
         return;
     }
 

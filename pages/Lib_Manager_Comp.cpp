@@ -197,14 +197,22 @@ void Lib_Manager_Comp::paint (juce::Graphics& g)
     g.drawText ("Tamro CHANNELS ARRANGEMENTS: " + viewName, 0, bandTop, getWidth(), bandHeight, juce::Justification::centred, true);
 }
 
+bool Lib_Manager_Comp::isOnBand (const juce::MouseEvent& e) const
+{
+    // DONE's events come here too, for its release, and in DONE's own
+    // coordinates: only the content's own lie on the band.
+    return e.eventComponent == this && e.y <= dragBandBottom;
+}
+
 void Lib_Manager_Comp::mouseMove (const juce::MouseEvent& e)
 {
-    setMouseCursor (e.y <= dragBandBottom ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
+    if (e.eventComponent == this)
+        setMouseCursor (isOnBand (e) ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
 }
 
 void Lib_Manager_Comp::mouseDown (const juce::MouseEvent& e)
 {
-    dragging = e.y <= dragBandBottom;
+    dragging = isOnBand (e);
     pressPosition = e.getPosition();
 }
 

@@ -78,6 +78,7 @@ public:
     void libButClicked (LibBut* source, int id) override;
 
 private:
+    bool isOnBand (const juce::MouseEvent& e) const;
     void finish();
     juce::Component* currentView() const noexcept;
 

@@ -679,15 +679,16 @@ void PrgSelClass::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &display)
     {
-        // The release of the click that toggled the list sends its own
-        // message; only presses toggle.
-        if (display.clickCode == LcdClickCode::release)
-            return;
-
-        if (listOpen)
-            closeList();
-        else
-            openList();
+        // Only presses toggle, each once. The display's code cannot tell
+        // them: a press whose release came before this message shows the
+        // release's code.
+        for (int presses = display.takePresses(); presses > 0; --presses)
+        {
+            if (listOpen)
+                closeList();
+            else
+                openList();
+        }
         return;
     }
 

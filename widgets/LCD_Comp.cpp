@@ -147,6 +147,7 @@ void LCD_Comp::mouseDown (const juce::MouseEvent& e)
     else
         clickCode = at.x <= 62.0f ? LcdClickCode::upperLeft : LcdClickCode::upperRight;
 
+    ++pressesNotTaken;
     repaint();
     sendChangeMessage();
 }

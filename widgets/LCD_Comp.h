@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
+#include <utility>
 
 /** What a display shows. */
 enum class LcdMode
@@ -29,8 +30,11 @@ constexpr int release = 506;
     the typed text in place of the number.
 
     Every press and release stores its `clickCode` and sends a change
-    message; the owner reads `clickCode` when its callback runs (messages
-    sent together arrive as one). Message thread only. */
+    message. Messages sent together arrive as one, after whatever came
+    between: a press and its release handed over together (a touchpad's
+    tap) arrive as one message with the release's code. So every press is
+    also counted until the owner takes it (takePresses). Message thread
+    only. */
 class LCD_Comp : public juce::Component,
                  public juce::ChangeBroadcaster
 {
@@ -98,6 +102,10 @@ public:
     /** The `LcdClickCode` of the last press or release (0 before the first). */
     int clickCode = 0;
 
+    /** The presses since the last call, each counted once however their
+        change messages merged. */
+    int takePresses() noexcept { return std::exchange (pressesNotTaken, 0); }
+
     /** Drawing scale, applied in paint; the owner sizes the display to its
         base size times the zoom. */
     float zoom = 1.0f;
@@ -129,6 +137,8 @@ private:
 
     juce::Image atlas;
     bool atlasLoaded = false;
+
+    int pressesNotTaken = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCD_Comp)
 };

@@ -13,7 +13,8 @@ namespace
 {
 using WidgetEvents::mouseAt;
 
-/** Every command the bar announces, read when its change message arrives. */
+/** Every command the bar announces, taken when its change message arrives;
+    the last one is the bar's `command`. */
 struct AppBarCommands : public juce::ChangeListener
 {
     explicit AppBarCommands (AppBar& b)
@@ -23,7 +24,12 @@ struct AppBarCommands : public juce::ChangeListener
     }
     ~AppBarCommands() override { bar.removeChangeListener (this); }
 
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { seen.push_back (bar.command); }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        for (const int command : bar.takeCommands())
+            seen.push_back (command);
+        EXPECT_EQ (bar.command, seen.empty() ? 0 : seen.back());
+    }
 
     /** Delivers the pending change messages. */
     void deliver() { pumpMessages (20); }
@@ -108,7 +114,16 @@ TEST_F (AppBarTest, EveryClickReportsItsIdAndRepeatsAreNotSuppressed)
         commands.deliver();
     }
 
-    EXPECT_EQ (commands.seen, (std::vector<int> { 301, 302, 816, 817, 77, 967, 888, 301, 301 }));
+    // Clicks that all reach the bar before its message runs are each
+    // reported, in order.
+    auto& mixer = bar.getTab (AppBar::mixerTab);
+    mixer.mouseDown (mouseAt (mixer, 10.0f, 15.0f));
+    program.mouseDown (mouseAt (program, 10.0f, 15.0f));
+    bar.mouseDrag (mouseAt (bar, 804.0f, 30.0f, {}, { 800.0f, 30.0f }));
+    program.mouseDown (mouseAt (program, 10.0f, 15.0f));
+    commands.deliver();
+
+    EXPECT_EQ (commands.seen, (std::vector<int> { 301, 302, 816, 817, 77, 967, 888, 301, 301, 816, 301, 123, 301 }));
 }
 
 TEST_F (AppBarTest, EachDragStepOnTheBarReports123AndPressingReportsNothing)

@@ -815,7 +815,7 @@ TEST_F (MainCompPages, ResizingKeepsThePageBeforeSoThatClosingGoesBackToIt)
     const auto openProgramList = [this]
     {
         comp->showPage (MainComp::programPageCommand, true, MainComp::programObject, 0, 1);
-        program->getDisplay().clickCode = LcdClickCode::upperLeft;
+        program->getDisplay().mouseDown (WidgetEvents::mouseAt (program->getDisplay(), 20.0f, 20.0f));
         program->changeListenerCallback (&program->getDisplay());
         ASSERT_TRUE (program->isListOpen());
     };
@@ -1260,6 +1260,32 @@ TEST_F (MainCompPages, WhileTheMidiSetupWindowIsOpenEveryCommandOnlyClosesIt)
     comp->showPage (MainComp::midiSetupPage, false, 0, 0, 0);
     EXPECT_FALSE (comp->isMidiSetupShown());
     EXPECT_TRUE (comp->isMixerShown());
+}
+
+// A touchpad's taps, or clicks on a loaded machine, can all reach the top bar
+// before its first change message runs: each still runs its own command.
+TEST_F (MainCompPages, TopBarClicksThatCameTogetherEachRunTheirCommand)
+{
+    build();
+    auto& bar = *comp->getTopBar();
+    const auto tap = [&bar] (AppBar::TabRole role)
+    {
+        auto& tab = bar.getTab (role);
+        tab.mouseDown (WidgetEvents::mouseAt (tab, 10.0f, 15.0f));
+        tab.mouseUp (WidgetEvents::mouseAt (tab, 10.0f, 15.0f, {}));
+    };
+
+    tap (AppBar::controlsTab);
+    bar.mouseDrag (WidgetEvents::mouseAt (bar, 804.0f, 30.0f, {}, { 800.0f, 30.0f }));
+    ASSERT_TRUE (pumpQueuedMessages());
+    EXPECT_TRUE (comp->isControlsShown()) << "CONTROLS, then a drag step on the bar";
+
+    ASSERT_FALSE (comp->getKeyboard()->isVisible());
+    tap (AppBar::keysTab);
+    tap (AppBar::keysTab);
+    ASSERT_TRUE (pumpQueuedMessages());
+    EXPECT_FALSE (comp->getKeyboard()->isVisible()) << "KEYS twice shows the keyboard and hides it";
+    EXPECT_FALSE (engine().keyboardShown.load());
 }
 
 TEST_F (MainCompPages, OkWritesThePortNamesAndAsksTheInstrumentAgain)

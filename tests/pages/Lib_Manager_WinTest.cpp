@@ -126,6 +126,52 @@ TEST_F (LibWinFixture, DraggingTheBandMovesTheWindow)
     EXPECT_EQ (w.getHeight(), 620);
 }
 
+// DONE's release reaches the content too (the window goes once it is up), in
+// DONE's own coordinates: a press on DONE's upper part is no press on the
+// band, and dragging from it must leave the window where it is.
+TEST_F (LibWinFixture, OnlyAPressOnTheBandDragsTheWindowThroughItsPeerAndOneOnDoneDoesNot)
+{
+    auto& w = open (&scripted);
+    auto& content = w.getContent();
+    auto& done = content.getButton (Lib_Manager_Comp::doneIndex);
+    const juce::Point<int> moved { 60, 40 };
+
+    const struct
+    {
+        const char* name;
+        juce::Component* target;
+        juce::Point<int> at;
+        bool drags;
+    } cases[] = {
+        { "DONE's upper part", &done, { 50, 5 }, false },
+        { "the band", &content, { 400, 10 }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto* peer = w.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto before = w.getScreenPosition();
+        const auto press = w.getLocalPoint (c.target, c.at).toFloat();
+        const auto now = juce::Time::currentTimeMillis();
+        const auto send = [peer] (juce::Point<float> where, int buttons, juce::int64 time)
+        {
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, juce::ModifierKeys (buttons),
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+        };
+
+        send (press, juce::ModifierKeys::leftButtonModifier, now);
+        send (press + moved.toFloat(), juce::ModifierKeys::leftButtonModifier, now + 10);
+        EXPECT_EQ (w.getScreenPosition().toString(), (c.drags ? before + moved : before).toString());
+        send (press + moved.toFloat(), 0, now + 20);
+        ASSERT_TRUE (pumpQueuedMessages());
+        EXPECT_EQ (w.getScreenPosition().toString(), (c.drags ? before + moved : before).toString());
+    }
+
+    EXPECT_EQ (content.result, Lib_Manager_Comp::finishedResult) << "DONE still finishes";
+}
+
 TEST_F (LibWinFixture, TheScreensFileDialogOpensInFront)
 {
     auto& w = open (nullptr);

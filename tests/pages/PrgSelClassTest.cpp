@@ -508,45 +508,104 @@ TEST_F (PrgSelPage, ADisplayPressTogglesTheListAndCloseClosesIt)
     show (0, prgSelLead);
     auto& display = page->getDisplay();
     auto& list = page->getProgPanel();
-    const auto press = [&] (int code)
+    // Each press or release is taken by the page before the next comes.
+    const auto press = [&] (float x, float y)
     {
-        display.clickCode = code;
+        display.mouseDown (mouseAt (display, x, y));
+        page->changeListenerCallback (&display);
+    };
+    const auto release = [&]
+    {
+        display.mouseUp (mouseAt (display, 20.0f, 20.0f, {}));
         page->changeListenerCallback (&display);
     };
 
-    press (LcdClickCode::upperLeft);
+    press (20.0f, 20.0f); // upper left
     EXPECT_TRUE (page->isListOpen());
     EXPECT_TRUE (list.isVisible());
     EXPECT_EQ (list.getBounds(), juce::Rectangle<int> (0, 0, prgSelPageWidth, prgSelPageHeight));
     EXPECT_EQ (display.getPosition(), juce::Point<int> (360, 22));
     EXPECT_GT (page->getIndexOfChildComponent (&display), page->getIndexOfChildComponent (&list));
 
-    press (LcdClickCode::release);
+    release();
     EXPECT_TRUE (page->isListOpen());
 
     // A new program keeps the display over the open list.
     page->showProgram (0, prgSelOrgan);
     EXPECT_EQ (display.getPosition(), juce::Point<int> (360, 22));
 
-    press (LcdClickCode::lowerStrip);
+    press (10.0f, 40.0f); // lower strip
     EXPECT_FALSE (page->isListOpen());
     EXPECT_FALSE (list.isVisible());
     EXPECT_FALSE (list.shown);
     EXPECT_EQ (list.getBounds(), juce::Rectangle<int> (-2000, -100, 50, 50));
     EXPECT_EQ (display.getPosition(), juce::Point<int> (10, 10));
 
-    press (LcdClickCode::upperRight);
+    press (70.0f, 20.0f); // upper right
     page->stsbutClicked (&list.getCloseButton(), 0);
     EXPECT_FALSE (page->isListOpen());
     EXPECT_EQ (display.getPosition(), juce::Point<int> (10, 10));
 
     // Hidden with its list open, the page reopens with it open.
-    press (LcdClickCode::upperLeft);
+    press (20.0f, 20.0f);
     page->setVisible (false);
     list.setVisible (false);
     page->showPage (0, 16, 126, 900, 500);
     EXPECT_TRUE (list.isVisible());
     EXPECT_EQ (list.getBounds(), juce::Rectangle<int> (0, 0, 900, 500));
+}
+
+// A touchpad's tap, or a short click on a loaded machine, hands the display
+// its press and its release before the message loop runs: the one message
+// that reaches the page comes after the release, and every press must still
+// toggle the list once.
+TEST_F (PrgSelPage, ClicksWhosePressAndReleaseCameTogetherEachToggleTheList)
+{
+    show (0, prgSelLead);
+    auto& display = page->getDisplay();
+    const juce::Point<float> areas[] = { { 20.0f, 20.0f }, { 150.0f, 100.0f }, { 200.0f, 10.0f } };
+
+    const struct
+    {
+        const char* name;
+        int clicks;
+        bool opensList;
+    } cases[] = {
+        { "one click", 1, true },
+        { "two clicks", 2, false },
+        { "three clicks", 3, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_FALSE (page->isListOpen());
+
+        for (int i = 0; i < c.clicks; ++i)
+        {
+            const auto at = areas[i];
+            display.mouseDown (mouseAt (display, at.x, at.y));
+            display.mouseUp (mouseAt (display, at.x, at.y, {}));
+        }
+        ASSERT_TRUE (pumpQueuedMessages());
+        EXPECT_EQ (page->isListOpen(), c.opensList);
+        EXPECT_EQ (page->getProgPanel().isVisible(), c.opensList);
+
+        // Taken once: later messages of the display toggle nothing more.
+        display.mouseUp (mouseAt (display, 20.0f, 20.0f, {}));
+        ASSERT_TRUE (pumpQueuedMessages());
+        EXPECT_EQ (page->isListOpen(), c.opensList);
+
+        if (page->isListOpen())
+            page->stsbutClicked (&page->getProgPanel().getCloseButton(), 0);
+    }
+
+    // A click whose press came round before its release still toggles once.
+    display.mouseDown (mouseAt (display, 20.0f, 20.0f));
+    ASSERT_TRUE (pumpQueuedMessages());
+    display.mouseUp (mouseAt (display, 20.0f, 20.0f, {}));
+    ASSERT_TRUE (pumpQueuedMessages());
+    EXPECT_TRUE (page->isListOpen());
 }
 
 TEST_F (PrgSelPage, TheListsButtonsActThroughThePageAndItsWordsReachTheListenersLastAddedFirst)
@@ -764,7 +823,7 @@ TEST_F (PrgSelPage, PaintsNothingWhileHiddenOrWithTheListOpen)
     };
     EXPECT_EQ (paintAt (990, 100), synth);
 
-    page->getDisplay().clickCode = LcdClickCode::upperLeft;
+    page->getDisplay().mouseDown (mouseAt (page->getDisplay(), 20.0f, 20.0f));
     page->changeListenerCallback (&page->getDisplay());
     EXPECT_EQ (paintAt (990, 100), 0u);
 

@@ -570,7 +570,7 @@ TEST_F (LcdClickFixture, PressesReportTheirAreaAndReleasesReport506)
     EXPECT_EQ (LcdClickCode::release, 506);
 }
 
-TEST_F (LcdClickFixture, ListenerReadsTheCodeCurrentWhenItRuns)
+TEST_F (LcdClickFixture, ListenerReadsTheCodeCurrentWhenItRunsAndTakesEveryPressOnce)
 {
     struct Reader : public juce::ChangeListener
     {
@@ -578,19 +578,38 @@ TEST_F (LcdClickFixture, ListenerReadsTheCodeCurrentWhenItRuns)
             : display (d)
         {
         }
-        void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (display.clickCode); }
+        void changeListenerCallback (juce::ChangeBroadcaster*) override
+        {
+            codes.push_back (display.clickCode);
+            presses.push_back (display.takePresses());
+        }
         LCD_Comp& display;
-        std::vector<int> codes;
+        std::vector<int> codes, presses;
     } reader (display);
 
     display.addChangeListener (&reader);
     display.mouseDown (mouseAt (display, 70, 20));
     display.mouseUp (mouseAt (display, 70, 20));
     display.dispatchPendingMessages();
+
+    // The two sends arrive as one callback, after the release; the press
+    // is counted all the same.
+    EXPECT_EQ (reader.codes, std::vector<int> ({ LcdClickCode::release }));
+    EXPECT_EQ (reader.presses, std::vector<int> ({ 1 }));
+
+    // Two clicks in one message are two presses; a release alone is none.
+    for (int i = 0; i < 2; ++i)
+    {
+        display.mouseDown (mouseAt (display, 10, 40));
+        display.mouseUp (mouseAt (display, 10, 40));
+    }
+    display.dispatchPendingMessages();
+    display.mouseUp (mouseAt (display, 10, 40));
+    display.dispatchPendingMessages();
     display.removeChangeListener (&reader);
 
-    // The two sends arrive as one callback, after the release.
-    EXPECT_EQ (reader.codes, std::vector<int> ({ LcdClickCode::release }));
+    EXPECT_EQ (reader.presses, std::vector<int> ({ 1, 2, 0 }));
+    EXPECT_EQ (display.takePresses(), 0);
 }
 
 TEST_F (LcdClickFixture, ZoomedDisplayTellsAreasInItsOwnCoordinates)
