@@ -28,8 +28,8 @@
     user why (FileDialog::tellNotWritten). What cannot be saved when the
     list goes is kept in a recovery file beside the library, which the next
     list offers (takeRecovery; the files: LibraryRecoveryFiles). A recovery
-    file that cannot be read is told (FileDialog::tellNotRead) and set
-    aside.
+    file that cannot be read, or that no list can take, is told
+    (FileDialog::tellNotRead) and set aside.
 
     Message thread only. */
 class StsFileStore
@@ -132,12 +132,15 @@ public:
         or keepForRecovery has the entries safe; a list that goes before
         that lets go of it, to be offered again, and so does a process that
         ends. What stops a recovery from being taken is told to the user: one
-        that cannot be read (left under a name that is not offered), one that
-        cannot be moved, or none left because another list took it first.
-        False when nothing was taken. */
+        that cannot be read or that no list can take (opened or locked; both
+        left under a name that is not offered), one that cannot be moved, or
+        none left because another list took it first. False when nothing was
+        taken. */
     bool takeRecovery();
 
-    /** Deletes the recoveries on offer: the user does not want them. */
+    /** Deletes the recoveries on offer: the user does not want them. One
+        that no list can take is set aside and told of, as by
+        takeRecovery. */
     void dropRecovery();
 
     ArrangementLibrary::Entries entries;
