@@ -270,6 +270,48 @@ LibraryRecoveryFiles::Claimed LibraryRecoveryFiles::claimOffered (const juce::Fi
     return claimed;
 }
 
+LibraryRecoveryFiles::Seen LibraryRecoveryFiles::seeOffered (const juce::File& libraryPath)
+{
+    Seen seen;
+
+#if ! JUCE_WINDOWS
+    const auto keep = [&seen] (const juce::File& file)
+    {
+        const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+
+        if (descriptor >= 0)
+            seen.descriptors.push_back (descriptor);
+
+        return descriptor;
+    };
+
+    // One that cannot be opened is not deleted, whatever the answer: no list
+    // can take it.
+    keep (offeredName (libraryPath));
+
+    // A taken one only while no list holds it, as only then is it offered;
+    // opened again while it is held here, so that what is kept open is the
+    // file that was offered, whoever holds it next.
+    for (const auto& file : takenRecoveriesBeside (libraryPath))
+    {
+        if (Held found (file, holdRecovery (file).descriptor); found.descriptor != recoveryNotHeld)
+        {
+            const auto descriptor = keep (file);
+
+            if (descriptor >= 0 && ! namesTheOpenFile (file.getFullPathName(), descriptor))
+            {
+                ::close (descriptor);
+                seen.descriptors.pop_back();
+            }
+        }
+    }
+#else
+    juce::ignoreUnused (libraryPath);
+#endif
+
+    return seen;
+}
+
 std::optional<juce::File> LibraryRecoveryFiles::setAsideUntakable (const Untakable& file, const juce::File& libraryPath)
 {
     if (identityOf (file.file) != file.identity)
@@ -345,4 +387,58 @@ void LibraryRecoveryFiles::Held::letGo() noexcept
 #endif
 
     descriptor = recoveryNotHeld;
+}
+
+//==============================================================================
+LibraryRecoveryFiles::Seen::Seen (Seen&& other) noexcept
+    : descriptors (std::exchange (other.descriptors, {}))
+{
+}
+
+LibraryRecoveryFiles::Seen& LibraryRecoveryFiles::Seen::operator= (Seen&& other) noexcept
+{
+    if (this != &other)
+    {
+        close();
+        descriptors = std::exchange (other.descriptors, {});
+    }
+
+    return *this;
+}
+
+LibraryRecoveryFiles::Seen::~Seen()
+{
+    close();
+}
+
+bool LibraryRecoveryFiles::Seen::contains (const Held& file) const
+{
+#if JUCE_WINDOWS
+    juce::ignoreUnused (file);
+    return true;
+#else
+    struct stat held
+    {
+    };
+
+    if (file.descriptor < 0 || ::fstat (file.descriptor, &held) != 0)
+        return false;
+
+    return std::any_of (descriptors.begin(), descriptors.end(), [&held] (int descriptor)
+                        {
+                            struct stat seen
+                            {
+                            };
+                            return ::fstat (descriptor, &seen) == 0 && seen.st_dev == held.st_dev && seen.st_ino == held.st_ino; });
+#endif
+}
+
+void LibraryRecoveryFiles::Seen::close() noexcept
+{
+#if ! JUCE_WINDOWS
+    for (const auto descriptor : descriptors)
+        ::close (descriptor);
+#endif
+
+    descriptors.clear();
 }

@@ -30,6 +30,7 @@
 struct LibraryRecoveryFiles
 {
     class Held;
+    class Seen;
 
     /** The name that is offered. */
     static juce::File offeredName (const juce::File& libraryPath);
@@ -76,6 +77,10 @@ struct LibraryRecoveryFiles
         goes to one. */
     static Claimed claimOffered (const juce::File& libraryPath);
 
+    /** The files on offer now, each kept open (Seen), without taking any:
+        what a list that asks about them may later take or delete. */
+    static Seen seeOffered (const juce::File& libraryPath);
+
     /** Moves a held file to a name that is never offered, and lets go of it.
         Where it lies now: its held name still when it cannot be moved. */
     static juce::File setAsideUnreadable (Held file, const juce::File& libraryPath);
@@ -109,6 +114,7 @@ public:
 
 private:
     friend struct LibraryRecoveryFiles;
+    friend class LibraryRecoveryFiles::Seen;
 
     Held (const juce::File& heldFile, int heldDescriptor) noexcept;
     void letGo() noexcept;
@@ -117,4 +123,31 @@ private:
     int descriptor = -1;
 
     JUCE_DECLARE_NON_COPYABLE (Held)
+};
+
+/** The files that were on offer at one moment, each kept open without a
+    lock, so that it is known again under whatever name it has later (a file
+    that is open keeps its number, which no other file can be given
+    meanwhile). Letting go of them (destroying this) closes them. */
+class LibraryRecoveryFiles::Seen
+{
+public:
+    Seen() = default;
+    Seen (Seen&& other) noexcept;
+    Seen& operator= (Seen&& other) noexcept;
+    ~Seen();
+
+    /** Whether the held file is one of these, whatever its name now. Where
+        the system has no flock (Windows) nothing was kept open, and every
+        file counts as one of these. */
+    bool contains (const Held& file) const;
+
+private:
+    friend struct LibraryRecoveryFiles;
+
+    void close() noexcept;
+
+    std::vector<int> descriptors;
+
+    JUCE_DECLARE_NON_COPYABLE (Seen)
 };

@@ -447,7 +447,12 @@ bool StsFileStore::takeRecovery()
     return true;
 }
 
-void StsFileStore::dropRecovery()
+LibraryRecoveryFiles::Seen StsFileStore::recoveryOnOffer() const
+{
+    return LibraryRecoveryFiles::seeOffered (libraryPath);
+}
+
+void StsFileStore::dropRecovery (const LibraryRecoveryFiles::Seen& asked)
 {
     auto claimed = LibraryRecoveryFiles::claimOffered (libraryPath);
 
@@ -456,8 +461,11 @@ void StsFileStore::dropRecovery()
     for (const auto& file : claimed.untakable)
         setAsideAndTell (file, libraryPath, dialog);
 
+    // The others are let go of as they go: offered again, under the taken
+    // names they have now.
     for (auto& file : claimed.files)
-        file.remove();
+        if (asked.contains (file))
+            file.remove();
 }
 
 void StsFileStore::removeTakenRecoveries()

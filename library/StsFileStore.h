@@ -124,6 +124,11 @@ public:
     /** Whether a recovery is there to offer. */
     bool hasRecovery() const;
 
+    /** The recoveries on offer now, as the user is asked about them: those
+        that dropRecovery may delete. Each is kept open until this is let
+        go of. */
+    LibraryRecoveryFiles::Seen recoveryOnOffer() const;
+
     /** Takes every recovery on offer, each claimed in one step so that of
         several lists asked at once (in any process) each goes to one; then
         applies their changes in turn to the list as read from the library
@@ -138,10 +143,12 @@ public:
         taken. */
     bool takeRecovery();
 
-    /** Deletes the recoveries on offer: the user does not want them. One
-        that no list can take is set aside and told of, as by
-        takeRecovery. */
-    void dropRecovery();
+    /** Deletes the recoveries that were on offer when the user was asked
+        (recoveryOnOffer) and are still: the user does not want them. What
+        took an offered one's name since, such as another list kept as its
+        view closed, stays offered. One that no list can take is set aside
+        and told of, as by takeRecovery. */
+    void dropRecovery (const LibraryRecoveryFiles::Seen& asked);
 
     ArrangementLibrary::Entries entries;
     bool modified = false;

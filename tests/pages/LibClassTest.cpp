@@ -1042,6 +1042,81 @@ TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeReadIsToldOnceAndNotOffere
     }
 }
 
+// What the user declines is what was offered as the question was asked:
+// another view's list that takes an offered file's place meanwhile stays.
+TEST_F (LibClassRecoveryFixture, NoDeletesOnlyTheListsOnOfferWhenTheQuestionWasAsked)
+{
+    struct Case
+    {
+        const char* what;
+        /** While the question is open; the library file is read-only. */
+        std::function<void()> meanwhile;
+        /** What the next view takes, or nothing when nothing is offered. */
+        std::optional<juce::StringArray> offeredAfter;
+    };
+    const Case cases[] = {
+        { "another view keeps its list, taking in the offered one", [this]
+          {
+              auto b = build();
+              answer (*b, LibClass::recoveryId, PromptAnswer::cancel);
+              addCurrent (*b, "From B");
+          },
+          juce::StringArray ({ "EDM", "Hip Hop", "Rock", "From A", "From B" }) },
+        { "another view takes and saves the offered one, a third keeps its list", [this]
+          {
+              ASSERT_TRUE (libraryPath.setReadOnly (false));
+              {
+                  auto d = buildOn (*other.processor);
+                  answer (*d, LibClass::recoveryId, PromptAnswer::ok);
+              }
+              ASSERT_TRUE (libraryPath.setReadOnly (true));
+              auto e = buildOn (*other.processor);
+              addCurrent (*e, "From E");
+          },
+          juce::StringArray ({ "EDM", "Hip Hop", "Rock", "From A", "From E" }) },
+        { "another list takes the offered one and lets go of it, its entries not safe", [this]
+          {
+              StsFileStore taker (libraryPath, dialog);
+              taker.loadLibraryOrDefault();
+              ASSERT_TRUE (taker.takeRecovery());
+          },
+          std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dialog = {};
+        libraryPath.setReadOnly (false);
+        libraryPath.getParentDirectory().deleteRecursively();
+        writeLibrary (defaults);
+        keptAfter ([] (LibClass& view)
+                   { addCurrent (view, "From A"); });
+
+        ASSERT_TRUE (libraryPath.setReadOnly (true));
+        auto asking = build();
+        ASSERT_TRUE (offersRecovery (*asking));
+        c.meanwhile();
+        answer (*asking, LibClass::recoveryId, PromptAnswer::no);
+        EXPECT_EQ (namesOf (*asking), defaults);
+        asking.reset();
+        ASSERT_TRUE (libraryPath.setReadOnly (false));
+
+        auto next = build();
+        EXPECT_EQ (offersRecovery (*next), c.offeredAfter.has_value());
+
+        if (c.offeredAfter.has_value())
+        {
+            answer (*next, LibClass::recoveryId, PromptAnswer::ok);
+            EXPECT_EQ (namesOf (*next), *c.offeredAfter);
+        }
+
+        next.reset();
+        EXPECT_EQ (filesBesideTheLibrary(), juce::StringArray ("Lib.tamroarrlib"));
+        EXPECT_TRUE (dialog.alerts.empty());
+    }
+}
+
 namespace
 {
 /** Puts a lock of another file system in place of flock for as long as it
