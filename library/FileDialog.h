@@ -37,10 +37,12 @@ public:
     virtual void confirmOverwrite (const juce::File& file, ConfirmAnswer answer) = 0;
 
     /** Tells the user, without waiting for an answer, that a file could not
-        be written and why. Message thread only. */
+        be written and why. Every alert reaches the user: one told while
+        another is still shown comes after it. Message thread only. */
     virtual void tellNotWritten (const juce::File& file, const juce::String& reason) = 0;
 
     /** Tells the user, without waiting for an answer, that a file could not
-        be read or taken and why. Message thread only. */
+        be read or taken and why, as tellNotWritten does. Message thread
+        only. */
     virtual void tellNotRead (const juce::File& file, const juce::String& reason) = 0;
 };

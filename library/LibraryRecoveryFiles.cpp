@@ -67,32 +67,122 @@ std::vector<juce::File> takenRecoveriesBeside (const juce::File& libraryPath)
     return taken;
 }
 
-/** Holds the file that has the name now: a descriptor of it with the
-    exclusive lock, had at once or not at all. recoveryNotHeld when another
-    holds it, or when no file has the name any more. */
-int holdRecovery (const juce::File& file)
+/** Which file has the name now (lstat: the name's own entry, as a move
+    takes it), or nothing when no file has it. */
+std::optional<std::array<juce::int64, 5>> identityOf (const juce::File& file)
 {
 #if JUCE_WINDOWS
-    return file.existsAsFile() ? recoveryHeldWithoutALock : recoveryNotHeld;
+    juce::ignoreUnused (file);
+    return std::nullopt;
+#else
+    struct stat info
+    {
+    };
+
+    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return std::nullopt;
+
+    return std::array<juce::int64, 5> { (juce::int64) info.st_dev, (juce::int64) info.st_ino, (juce::int64) info.st_size,
+                                        (juce::int64) info.st_mtim.tv_sec, (juce::int64) info.st_mtim.tv_nsec };
+#endif
+}
+
+/** What became of an attempt to hold a file. */
+struct Hold
+{
+    /** The descriptor that holds it, or recoveryNotHeld. */
+    int descriptor = recoveryNotHeld;
+    /** Set when no list can take it; otherwise a file not held is held by
+        another, or gone. */
+    std::optional<LibraryRecoveryFiles::Untakable> untakable;
+};
+
+#if ! JUCE_WINDOWS
+Hold untakableNow (const juce::File& file, bool notOpened, const juce::String& reason)
+{
+    const auto identity = identityOf (file);
+
+    // Gone meanwhile: another list took it.
+    if (! identity.has_value())
+        return {};
+
+    return { recoveryNotHeld, LibraryRecoveryFiles::Untakable { file, notOpened, reason, *identity } };
+}
+#endif
+
+/** Holds the file that has the name now: a descriptor of it with the
+    exclusive lock, had at once or not at all. Not held when another holds
+    it or when no file has the name any more; not held and untakable when
+    no list can hold it. */
+Hold holdRecovery (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    return { file.existsAsFile() ? recoveryHeldWithoutALock : recoveryNotHeld, std::nullopt };
 #else
     const auto path = file.getFullPathName();
-    const auto descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    // Never waits on the open: something other than a file (a pipe) may have
+    // the name.
+    constexpr int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    auto descriptor = ::open (path.toRawUTF8(), O_RDWR | flags);
+
+    // A file that this user may only read (another's, or on a disk mounted
+    // read-only) can still be locked where flock is the system's own.
+    if (descriptor < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        descriptor = ::open (path.toRawUTF8(), O_RDONLY | flags);
 
     if (descriptor < 0)
-        return recoveryNotHeld;
+    {
+        // Renamed by the list that took it, or deleted, since it was listed.
+        if (errno == ENOENT)
+            return {};
+
+        return untakableNow (file, true, std::strerror (errno));
+    }
+
+    struct stat opened
+    {
+    };
+
+    if (::fstat (descriptor, &opened) != 0 || ! S_ISREG (opened.st_mode))
+    {
+        ::close (descriptor);
+        return untakableNow (file, true, "it is not a file");
+    }
+
+    int locked = 0;
+
+    while ((locked = LibraryRecoveryFiles::lockFile (descriptor)) != 0 && errno == EINTR)
+    {
+    }
+
+    const auto lockError = errno;
 
     // The holder before may have deleted the file (its entries safe) or set
     // it aside between the open and the lock: it does so before it lets go,
     // so a file that still has the name once the lock is had is the one
-    // that was locked.
-    if (::flock (descriptor, LOCK_EX | LOCK_NB) == 0 && namesTheOpenFile (path, descriptor))
-        return descriptor;
+    // that was locked. One that no longer has it was taken by another list,
+    // whether or not the lock was had.
+    const auto stillNamed = namesTheOpenFile (path, descriptor);
+
+    if (locked == 0 && stillNamed)
+        return { descriptor, std::nullopt };
 
     ::close (descriptor);
-    return recoveryNotHeld;
+
+    if (locked == 0 || ! stillNamed || lockError == EWOULDBLOCK)
+        return {};
+
+    return untakableNow (file, false, std::strerror (lockError));
 #endif
 }
 } // namespace
+
+#if JUCE_WINDOWS
+int (*LibraryRecoveryFiles::lockFile) (int) = nullptr;
+#else
+int (*LibraryRecoveryFiles::lockFile) (int) = [] (int descriptor)
+{ return ::flock (descriptor, LOCK_EX | LOCK_NB); };
+#endif
 
 juce::File LibraryRecoveryFiles::offeredName (const juce::File& libraryPath)
 {
@@ -106,11 +196,24 @@ juce::File LibraryRecoveryFiles::newTakenName (const juce::File& libraryPath)
 
 bool LibraryRecoveryFiles::anyOffered (const juce::File& libraryPath)
 {
+#if JUCE_WINDOWS
     if (offeredName (libraryPath).existsAsFile())
         return true;
+#else
+    // Anything but a folder under the name is offered, to be taken or told
+    // of (juce::File takes a socket for a folder).
+    struct stat offered
+    {
+    };
+
+    if (::stat (offeredName (libraryPath).getFullPathName().toRawUTF8(), &offered) == 0 && ! S_ISDIR (offered.st_mode))
+        return true;
+#endif
 
     for (const auto& file : takenRecoveriesBeside (libraryPath))
-        if (Held found (file, holdRecovery (file)); found.descriptor != recoveryNotHeld)
+        if (auto hold = holdRecovery (file); hold.untakable.has_value())
+            return true;
+        else if (Held found (file, hold.descriptor); found.descriptor != recoveryNotHeld)
             return true;
 
     return false;
@@ -124,7 +227,12 @@ LibraryRecoveryFiles::Claimed LibraryRecoveryFiles::claimOffered (const juce::Fi
     // Held before it is moved, so that of several lists that claim it at
     // once exactly one has it, and no list that looks for taken files no
     // one holds finds it in between.
-    if (Held first (offered, holdRecovery (offered)); first.descriptor != recoveryNotHeld)
+    auto hold = holdRecovery (offered);
+
+    if (hold.untakable.has_value())
+        claimed.untakable.push_back (std::move (*hold.untakable));
+
+    if (Held first (offered, hold.descriptor); first.descriptor != recoveryNotHeld)
     {
         const auto moved = newTakenName (libraryPath);
 
@@ -145,8 +253,14 @@ LibraryRecoveryFiles::Claimed LibraryRecoveryFiles::claimOffered (const juce::Fi
     }
 
     for (const auto& file : takenRecoveriesBeside (libraryPath))
-        if (Held taken (file, holdRecovery (file)); taken.descriptor != recoveryNotHeld)
+    {
+        hold = holdRecovery (file);
+
+        if (hold.untakable.has_value())
+            claimed.untakable.push_back (std::move (*hold.untakable));
+        else if (Held taken (file, hold.descriptor); taken.descriptor != recoveryNotHeld)
             claimed.files.push_back (std::move (taken));
+    }
 
     // A list kept later was kept against a later library file: applied
     // last.
@@ -154,6 +268,67 @@ LibraryRecoveryFiles::Claimed LibraryRecoveryFiles::claimOffered (const juce::Fi
                       { return a.getFile().getLastModificationTime() < b.getFile().getLastModificationTime(); });
 
     return claimed;
+}
+
+LibraryRecoveryFiles::Seen LibraryRecoveryFiles::seeOffered (const juce::File& libraryPath)
+{
+    Seen seen;
+
+#if ! JUCE_WINDOWS
+    const auto keep = [&seen] (const juce::File& file)
+    {
+        const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+
+        if (descriptor >= 0)
+            seen.descriptors.push_back (descriptor);
+
+        return descriptor;
+    };
+
+    // One that cannot be opened is not deleted, whatever the answer: no list
+    // can take it.
+    keep (offeredName (libraryPath));
+
+    // A taken one only while no list holds it, as only then is it offered;
+    // opened again while it is held here, so that what is kept open is the
+    // file that was offered, whoever holds it next.
+    for (const auto& file : takenRecoveriesBeside (libraryPath))
+    {
+        if (Held found (file, holdRecovery (file).descriptor); found.descriptor != recoveryNotHeld)
+        {
+            const auto descriptor = keep (file);
+
+            if (descriptor >= 0 && ! namesTheOpenFile (file.getFullPathName(), descriptor))
+            {
+                ::close (descriptor);
+                seen.descriptors.pop_back();
+            }
+        }
+    }
+#else
+    juce::ignoreUnused (libraryPath);
+#endif
+
+    return seen;
+}
+
+std::optional<juce::File> LibraryRecoveryFiles::setAsideUntakable (const Untakable& file, const juce::File& libraryPath)
+{
+    if (identityOf (file.file) != file.identity)
+        return std::nullopt;
+
+    const auto aside = recoveryNamed (libraryPath, "unsaved, cannot be taken").getNonexistentSibling (true);
+
+    if (std::rename (file.file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional (file.file);
+
+    if (identityOf (aside) == file.identity)
+        return aside;
+
+    // Another file took the name between the look and the move: it goes
+    // back on offer, under a taken name that no list holds.
+    std::rename (aside.getFullPathName().toRawUTF8(), newTakenName (libraryPath).getFullPathName().toRawUTF8());
+    return std::nullopt;
 }
 
 juce::File LibraryRecoveryFiles::setAsideUnreadable (Held file, const juce::File& libraryPath)
@@ -212,4 +387,58 @@ void LibraryRecoveryFiles::Held::letGo() noexcept
 #endif
 
     descriptor = recoveryNotHeld;
+}
+
+//==============================================================================
+LibraryRecoveryFiles::Seen::Seen (Seen&& other) noexcept
+    : descriptors (std::exchange (other.descriptors, {}))
+{
+}
+
+LibraryRecoveryFiles::Seen& LibraryRecoveryFiles::Seen::operator= (Seen&& other) noexcept
+{
+    if (this != &other)
+    {
+        close();
+        descriptors = std::exchange (other.descriptors, {});
+    }
+
+    return *this;
+}
+
+LibraryRecoveryFiles::Seen::~Seen()
+{
+    close();
+}
+
+bool LibraryRecoveryFiles::Seen::contains (const Held& file) const
+{
+#if JUCE_WINDOWS
+    juce::ignoreUnused (file);
+    return true;
+#else
+    struct stat held
+    {
+    };
+
+    if (file.descriptor < 0 || ::fstat (file.descriptor, &held) != 0)
+        return false;
+
+    return std::any_of (descriptors.begin(), descriptors.end(), [&held] (int descriptor)
+                        {
+                            struct stat seen
+                            {
+                            };
+                            return ::fstat (descriptor, &seen) == 0 && seen.st_dev == held.st_dev && seen.st_ino == held.st_ino; });
+#endif
+}
+
+void LibraryRecoveryFiles::Seen::close() noexcept
+{
+#if ! JUCE_WINDOWS
+    for (const auto descriptor : descriptors)
+        ::close (descriptor);
+#endif
+
+    descriptors.clear();
 }

@@ -85,6 +85,14 @@ struct HeldRecovery
     LibraryRecovery kept;
 };
 
+/** The end of what is told of a recovery that was set aside, or could not
+    be. */
+juce::String whereItLiesNow (bool setAside)
+{
+    return setAside ? " It is left under this name and is not offered again."
+                    : " It could not be moved aside, and is offered again.";
+}
+
 /** What becomes of a claimed file that cannot be read. */
 enum class Unreadable
 {
@@ -114,12 +122,28 @@ std::vector<HeldRecovery> readClaimed (std::vector<LibraryRecoveryFiles::Held> c
 
         if (unreadable == Unreadable::setAsideAndTell)
         {
+            const auto held = file.getFile();
             const auto aside = LibraryRecoveryFiles::setAsideUnreadable (std::move (file), libraryPath);
-            dialog.tellNotRead (aside, "The library not saved last time cannot be read (" + why + "). It is left under this name and is not offered again.");
+            dialog.tellNotRead (aside, "The library not saved last time cannot be read (" + why + ")." + whereItLiesNow (aside != held));
         }
     }
 
     return read;
+}
+
+/** Sets aside a recovery that no list can take, and tells the user where it
+    lies now; nothing is told of one that another list took meanwhile.
+    Whether the user was told. */
+bool setAsideAndTell (const LibraryRecoveryFiles::Untakable& file, const juce::File& libraryPath, FileDialog& dialog)
+{
+    const auto aside = LibraryRecoveryFiles::setAsideUntakable (file, libraryPath);
+
+    if (! aside.has_value())
+        return false;
+
+    const juce::String cannot = file.notOpened ? "cannot be opened (" : "cannot be locked against other library windows (";
+    dialog.tellNotRead (*aside, "The library not saved last time " + cannot + file.reason + ")." + whereItLiesNow (*aside != file.file));
+    return true;
 }
 
 /** How often a list is kept under the name that is offered, each time after
@@ -389,10 +413,15 @@ bool StsFileStore::hasRecovery() const
 bool StsFileStore::takeRecovery()
 {
     auto claimed = LibraryRecoveryFiles::claimOffered (libraryPath);
+    auto told = claimed.failure.isNotEmpty();
 
-    if (claimed.failure.isNotEmpty())
+    if (told)
         dialog.tellNotRead (recoveryFile(), "The library not saved last time cannot be taken (" + claimed.failure + ").");
-    else if (claimed.files.empty())
+
+    for (const auto& file : claimed.untakable)
+        told = setAsideAndTell (file, libraryPath, dialog) || told;
+
+    if (! told && claimed.files.empty())
         dialog.tellNotRead (recoveryFile(), "The library not saved last time is no longer there: another library window has taken or declined it.");
 
     auto taken = readClaimed (std::move (claimed.files), Unreadable::setAsideAndTell, libraryPath, dialog);
@@ -418,10 +447,25 @@ bool StsFileStore::takeRecovery()
     return true;
 }
 
-void StsFileStore::dropRecovery()
+LibraryRecoveryFiles::Seen StsFileStore::recoveryOnOffer() const
 {
-    for (auto& file : LibraryRecoveryFiles::claimOffered (libraryPath).files)
-        file.remove();
+    return LibraryRecoveryFiles::seeOffered (libraryPath);
+}
+
+void StsFileStore::dropRecovery (const LibraryRecoveryFiles::Seen& asked)
+{
+    auto claimed = LibraryRecoveryFiles::claimOffered (libraryPath);
+
+    // Not deleted, whatever the answer: set aside, so that it is not asked
+    // about again.
+    for (const auto& file : claimed.untakable)
+        setAsideAndTell (file, libraryPath, dialog);
+
+    // The others are let go of as they go: offered again, under the taken
+    // names they have now.
+    for (auto& file : claimed.files)
+        if (asked.contains (file))
+            file.remove();
 }
 
 void StsFileStore::removeTakenRecoveries()

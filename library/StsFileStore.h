@@ -28,8 +28,8 @@
     user why (FileDialog::tellNotWritten). What cannot be saved when the
     list goes is kept in a recovery file beside the library, which the next
     list offers (takeRecovery; the files: LibraryRecoveryFiles). A recovery
-    file that cannot be read is told (FileDialog::tellNotRead) and set
-    aside.
+    file that cannot be read, or that no list can take, is told
+    (FileDialog::tellNotRead) and set aside.
 
     Message thread only. */
 class StsFileStore
@@ -124,6 +124,11 @@ public:
     /** Whether a recovery is there to offer. */
     bool hasRecovery() const;
 
+    /** The recoveries on offer now, as the user is asked about them: those
+        that dropRecovery may delete. Each is kept open until this is let
+        go of. */
+    LibraryRecoveryFiles::Seen recoveryOnOffer() const;
+
     /** Takes every recovery on offer, each claimed in one step so that of
         several lists asked at once (in any process) each goes to one; then
         applies their changes in turn to the list as read from the library
@@ -132,13 +137,18 @@ public:
         or keepForRecovery has the entries safe; a list that goes before
         that lets go of it, to be offered again, and so does a process that
         ends. What stops a recovery from being taken is told to the user: one
-        that cannot be read (left under a name that is not offered), one that
-        cannot be moved, or none left because another list took it first.
-        False when nothing was taken. */
+        that cannot be read or that no list can take (opened or locked; both
+        left under a name that is not offered), one that cannot be moved, or
+        none left because another list took it first. False when nothing was
+        taken. */
     bool takeRecovery();
 
-    /** Deletes the recoveries on offer: the user does not want them. */
-    void dropRecovery();
+    /** Deletes the recoveries that were on offer when the user was asked
+        (recoveryOnOffer) and are still: the user does not want them. What
+        took an offered one's name since, such as another list kept as its
+        view closed, stays offered. One that no list can take is set aside
+        and told of, as by takeRecovery. */
+    void dropRecovery (const LibraryRecoveryFiles::Seen& asked);
 
     ArrangementLibrary::Entries entries;
     bool modified = false;

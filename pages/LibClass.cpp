@@ -71,8 +71,14 @@ LibClass::LibClass (VanticAudioProcessor& owner, const juce::File& path, FileDia
     setSize (500, 600);
     updateButtons();
 
+    // Seen before the look: a file placed in between is asked about but
+    // never deleted by the answer.
+    recoveryAsked = list->recoveryOnOffer();
+
     if (list->hasRecovery())
         askQuestion ("Load the library not saved last time?", "CANCEL", "YES", "NO", recoveryId);
+    else
+        recoveryAsked = {};
 }
 
 LibClass::~LibClass()
@@ -384,6 +390,10 @@ void LibClass::textmsgAnswered (int request, int answer)
     if (waitingForDialog)
         return;
 
+    // Whatever the answer, the files seen as the view asked are let go of
+    // with it.
+    const auto asked = request == recoveryId ? std::move (recoveryAsked) : LibraryRecoveryFiles::Seen();
+
     if (answer == PromptAnswer::ok)
     {
         switch (request)
@@ -473,7 +483,7 @@ void LibClass::textmsgAnswered (int request, int answer)
 
             case recoveryId:
                 closePrompt();
-                list->dropRecovery();
+                list->dropRecovery (asked);
                 return;
 
             default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/LibraryRecoveryFiles.h"
 #include "widgets/LibBut.h"
 #include "widgets/LibButListener.h"
 #include "widgets/textmsgListener.h"
@@ -30,7 +31,9 @@ class VanticAudioProcessor;
     stays; as the window goes with its editor or host, the list is kept in a
     recovery file, which the next view offers. Of several views that offer
     it, the first whose user takes it has it; the others, and a view whose
-    recovery cannot be read, tell the user so.
+    recovery cannot be read or taken, tell the user so. Declined, only what
+    was on offer as the view asked is deleted: a list kept meanwhile by
+    another view is offered by the next.
 
     File dialogs answer later: each step after a dialog runs in its
     completion, and until the last one has run the view ignores its buttons,
@@ -132,6 +135,9 @@ private:
     bool waitingForDialog = false;
     bool failureTold = false;
     bool keptAside = false;
+    /** What was on offer as the view asked whether to take it, until the
+        answer. */
+    LibraryRecoveryFiles::Seen recoveryAsked;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)
 };

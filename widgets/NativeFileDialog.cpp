@@ -58,18 +58,32 @@ void NativeFileDialog::tellNotRead (const juce::File& file, const juce::String& 
 
 void NativeFileDialog::tell (const juce::String& title, const juce::File& file, const juce::String& reason)
 {
-    // A newer alert takes the place of one still open.
-    alert = std::make_unique<juce::AlertWindow> (title, file.getFullPathName() + "\n\n" + reason,
-                                                 juce::MessageBoxIconType::WarningIcon, parent.getComponent());
+    waitingAlerts.push_back ({ title, file.getFullPathName() + "\n\n" + reason });
+
+    if (alert == nullptr)
+        showNextAlert();
+}
+
+void NativeFileDialog::showNextAlert()
+{
+    if (waitingAlerts.empty())
+        return;
+
+    const auto next = waitingAlerts.front();
+    waitingAlerts.pop_front();
+
+    alert = std::make_unique<juce::AlertWindow> (next.title, next.message, juce::MessageBoxIconType::WarningIcon, parent.getComponent());
     alert->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     alert->setAlwaysOnTop (true);
 
-    // Closed by its button. The answer finds this object gone when the
-    // window that owns it was closed first, and leaves a newer alert alone.
-    const auto number = ++alertsRaised;
-    alert->enterModalState (true, juce::ModalCallbackFunction::create ([weak = juce::WeakReference<NativeFileDialog> (this), number] (int)
+    // Closed by its button; the next one follows. The answer finds this
+    // object gone when the window that owns it was closed first.
+    alert->enterModalState (true, juce::ModalCallbackFunction::create ([weak = juce::WeakReference<NativeFileDialog> (this)] (int)
                                                                        {
-                                                                           if (auto* self = weak.get(); self != nullptr && self->alertsRaised == number)
-                                                                               self->alert.reset(); }),
+                                                                           if (auto* self = weak.get())
+                                                                           {
+                                                                               self->alert.reset();
+                                                                               self->showNextAlert();
+                                                                           } }),
                             false);
 }

@@ -4,13 +4,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <deque>
 #include <memory>
 
 /** The file dialog on screen, for FileMan, and the alerts that a file could
     not be written or read. Both open asynchronously (modal loops are off)
-    and stay in front of the library window, which is always on top. The
-    alert is this object's own: it goes with it, so none outlives the window
-    that raised it (nor the plug-in). */
+    and stay in front of the library window, which is always on top. One
+    step can find several files to tell of: each alert is shown in turn, in
+    the order told, once the one before it is closed. The alerts are this
+    object's own: they go with it, so none outlives the window that raised
+    it (nor the plug-in). */
 class NativeFileDialog final : public FileDialog
 {
 public:
@@ -27,12 +30,20 @@ public:
     juce::AlertWindow* getAlert() const noexcept { return alert.get(); }
 
 private:
+    struct Told
+    {
+        juce::String title;
+        juce::String message;
+    };
+
     void tell (const juce::String& title, const juce::File& file, const juce::String& reason);
+    void showNextAlert();
 
     juce::Component::SafePointer<juce::Component> parent;
     std::unique_ptr<juce::FileChooser> chooser;
     std::unique_ptr<juce::AlertWindow> alert;
-    int alertsRaised = 0;
+    /** Told while an alert is on screen, to be shown after it. */
+    std::deque<Told> waitingAlerts;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NativeFileDialog)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NativeFileDialog)

@@ -566,7 +566,7 @@ TEST_F (StsFileStoreSharedTest, WhatCouldNotBeSavedIsKeptForTheNextListToTake)
     }
     auto sixth = opened();
     ASSERT_TRUE (sixth->hasRecovery());
-    sixth->dropRecovery();
+    sixth->dropRecovery (sixth->recoveryOnOffer());
     EXPECT_FALSE (sixth->hasRecovery());
     EXPECT_FALSE (sixth->takeRecovery());
     EXPECT_EQ (namesOf (sixth->entries), "EDM|Hip Hop|Rock|First");

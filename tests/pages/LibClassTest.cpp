@@ -2,6 +2,8 @@
 
 #include "library/ArrangementLibrary.h"
 #include "library/LibraryEntry.h"
+#include "library/LibraryRecoveryFiles.h"
+#include "library/StsFileStore.h"
 #include "pages/LibPreview.h"
 #include "pages/StsFile.h"
 #include "plugin/VanticAudioProcessor.h"
@@ -16,10 +18,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace
 {
@@ -1028,4 +1040,269 @@ TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeReadIsToldOnceAndNotOffere
         beside.sort (false);
         EXPECT_EQ (filesBesideTheLibrary(), beside);
     }
+}
+
+// What the user declines is what was offered as the question was asked:
+// another view's list that takes an offered file's place meanwhile stays.
+TEST_F (LibClassRecoveryFixture, NoDeletesOnlyTheListsOnOfferWhenTheQuestionWasAsked)
+{
+    struct Case
+    {
+        const char* what;
+        /** While the question is open; the library file is read-only. */
+        std::function<void()> meanwhile;
+        /** What the next view takes, or nothing when nothing is offered. */
+        std::optional<juce::StringArray> offeredAfter;
+    };
+    const Case cases[] = {
+        { "another view keeps its list, taking in the offered one", [this]
+          {
+              auto b = build();
+              answer (*b, LibClass::recoveryId, PromptAnswer::cancel);
+              addCurrent (*b, "From B");
+          },
+          juce::StringArray ({ "EDM", "Hip Hop", "Rock", "From A", "From B" }) },
+        { "another view takes and saves the offered one, a third keeps its list", [this]
+          {
+              ASSERT_TRUE (libraryPath.setReadOnly (false));
+              {
+                  auto d = buildOn (*other.processor);
+                  answer (*d, LibClass::recoveryId, PromptAnswer::ok);
+              }
+              ASSERT_TRUE (libraryPath.setReadOnly (true));
+              auto e = buildOn (*other.processor);
+              addCurrent (*e, "From E");
+          },
+          juce::StringArray ({ "EDM", "Hip Hop", "Rock", "From A", "From E" }) },
+        { "another list takes the offered one and lets go of it, its entries not safe", [this]
+          {
+              StsFileStore taker (libraryPath, dialog);
+              taker.loadLibraryOrDefault();
+              ASSERT_TRUE (taker.takeRecovery());
+          },
+          std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dialog = {};
+        libraryPath.setReadOnly (false);
+        libraryPath.getParentDirectory().deleteRecursively();
+        writeLibrary (defaults);
+        keptAfter ([] (LibClass& view)
+                   { addCurrent (view, "From A"); });
+
+        ASSERT_TRUE (libraryPath.setReadOnly (true));
+        auto asking = build();
+        ASSERT_TRUE (offersRecovery (*asking));
+        c.meanwhile();
+        answer (*asking, LibClass::recoveryId, PromptAnswer::no);
+        EXPECT_EQ (namesOf (*asking), defaults);
+        asking.reset();
+        ASSERT_TRUE (libraryPath.setReadOnly (false));
+
+        auto next = build();
+        EXPECT_EQ (offersRecovery (*next), c.offeredAfter.has_value());
+
+        if (c.offeredAfter.has_value())
+        {
+            answer (*next, LibClass::recoveryId, PromptAnswer::ok);
+            EXPECT_EQ (namesOf (*next), *c.offeredAfter);
+        }
+
+        next.reset();
+        EXPECT_EQ (filesBesideTheLibrary(), juce::StringArray ("Lib.tamroarrlib"));
+        EXPECT_TRUE (dialog.alerts.empty());
+    }
+}
+
+namespace
+{
+/** Puts a lock of another file system in place of flock for as long as it
+    lives. */
+class LibClassLockInPlace
+{
+public:
+    explicit LibClassLockInPlace (int (*lock) (int))
+        : before (std::exchange (LibraryRecoveryFiles::lockFile, lock))
+    {
+    }
+    ~LibClassLockInPlace() { LibraryRecoveryFiles::lockFile = before; }
+
+private:
+    int (*before) (int);
+};
+
+/** NFS's: flock is emulated with a POSIX lock, and an exclusive one needs a
+    file open for writing. */
+int libClassLockAsNfsDoes (int descriptor)
+{
+    if ((::fcntl (descriptor, F_GETFL) & O_ACCMODE) == O_RDONLY)
+    {
+        errno = EBADF;
+        return -1;
+    }
+
+    return ::flock (descriptor, LOCK_EX | LOCK_NB);
+}
+
+/** The file whose lock fails for want of locks; others lock as usual. */
+ino_t libClassFileWithoutLocks = 0;
+
+int libClassLockWithoutLocksLeft (int descriptor)
+{
+    struct stat opened
+    {
+    };
+
+    if (::fstat (descriptor, &opened) == 0 && opened.st_ino == libClassFileWithoutLocks)
+    {
+        errno = ENOLCK;
+        return -1;
+    }
+
+    return ::flock (descriptor, LOCK_EX | LOCK_NB);
+}
+
+/** juce::File takes a socket for a folder, and cannot delete one. */
+void libClassRemoveFolder (const juce::File& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all (folder.getFullPathName().toStdString(), ignored);
+}
+
+/** A UNIX socket under the name: even root cannot open it (ENXIO). */
+void libClassBindSocketAt (const juce::File& file)
+{
+    const auto path = file.getFullPathName().toStdString();
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT (path.size(), sizeof (address.sun_path)) << "a temporary folder too deep for a socket";
+    std::memcpy (address.sun_path, path.c_str(), path.size() + 1);
+
+    const auto socket = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE (socket, 0);
+    const auto bound = ::bind (socket, reinterpret_cast<const sockaddr*> (&address), sizeof (address));
+    ::close (socket);
+    ASSERT_EQ (bound, 0) << std::strerror (errno);
+}
+} // namespace
+
+TEST_F (LibClassRecoveryFixture, ARecoveryIsTakenWhereTheLockNeedsTheFileOpenForWriting)
+{
+    const LibClassLockInPlace nfs (libClassLockAsNfsDoes);
+    writeLibrary (defaults);
+    keptAfter ([] (LibClass& view)
+               { addCurrent (view, "Kept"); });
+
+    auto next = build();
+    ASSERT_TRUE (offersRecovery (*next));
+    answer (*next, LibClass::recoveryId, PromptAnswer::ok);
+    EXPECT_EQ (namesOf (*next), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Kept" }));
+    EXPECT_TRUE (dialog.alerts.empty());
+
+    next.reset();
+    EXPECT_EQ (libClassNamesInFile (libraryPath), juce::StringArray ({ "EDM", "Hip Hop", "Rock", "Kept" }));
+    EXPECT_EQ (filesBesideTheLibrary(), juce::StringArray ("Lib.tamroarrlib"));
+}
+
+// Neither held by another view nor gone: what keeps a recovery from being
+// taken is told once, and the file is set aside rather than offered for
+// ever.
+TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeOpenedOrLockedIsToldOnceAndNotOfferedAgain)
+{
+    struct Case
+    {
+        const char* what;
+        bool socket; // else a kept list that cannot be locked
+        int answerId;
+        bool foundWhileKeeping;
+    };
+    const Case cases[] = {
+        { "a lock that fails for want of locks, YES", false, PromptAnswer::ok, false },
+        { "a lock that fails for want of locks, NO", false, PromptAnswer::no, false },
+        { "a lock that fails, found by a view that keeps its list as it closes, then YES", false, PromptAnswer::ok, true },
+        { "a socket under the offered name, YES", true, PromptAnswer::ok, false },
+        { "a socket under the offered name, NO", true, PromptAnswer::no, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dialog = {};
+        libClassRemoveFolder (libraryPath.getParentDirectory());
+        writeLibrary (defaults);
+        std::optional<LibClassLockInPlace> noLocks;
+        juce::MemoryBlock kept;
+
+        if (c.socket)
+        {
+            libClassBindSocketAt (recovery);
+        }
+        else
+        {
+            keptAfter ([] (LibClass& view)
+                       { addCurrent (view, "Kept"); });
+            ASSERT_TRUE (recovery.loadFileAsData (kept));
+            struct stat keptFile
+            {
+            };
+            ASSERT_EQ (::stat (recovery.getFullPathName().toRawUTF8(), &keptFile), 0);
+            libClassFileWithoutLocks = keptFile.st_ino;
+            noLocks.emplace (libClassLockWithoutLocksLeft);
+        }
+
+        auto listAfter = defaults;
+
+        if (c.foundWhileKeeping)
+        {
+            // No window is left to tell from: the file stays offered, and
+            // the closing view's list is kept beside it.
+            ASSERT_TRUE (libraryPath.setReadOnly (true));
+            {
+                auto closing = build();
+                ASSERT_TRUE (offersRecovery (*closing));
+                answer (*closing, LibClass::recoveryId, PromptAnswer::cancel);
+                addCurrent (*closing, "Mine");
+            }
+            ASSERT_TRUE (libraryPath.setReadOnly (false));
+            EXPECT_TRUE (dialog.alerts.empty());
+            listAfter.add ("Mine");
+        }
+
+        auto view = build();
+        ASSERT_TRUE (offersRecovery (*view));
+        answer (*view, LibClass::recoveryId, c.answerId);
+        EXPECT_EQ (namesOf (*view), listAfter);
+        view.reset();
+
+        ASSERT_EQ (dialog.alerts.size(), 1u) << "told once";
+        const auto told = dialog.alerts[0];
+        EXPECT_TRUE (told.notRead);
+        EXPECT_TRUE (told.reason.contains (std::strerror (c.socket ? ENXIO : ENOLCK))) << told.reason;
+        EXPECT_EQ (told.file.getParentDirectory(), libraryPath.getParentDirectory());
+        EXPECT_NE (told.file, recovery) << "told where it lies now, under a name that is not offered";
+
+        if (c.socket)
+        {
+            EXPECT_TRUE (std::filesystem::is_socket (told.file.getFullPathName().toStdString()));
+        }
+        else
+        {
+            juce::MemoryBlock setAside;
+            ASSERT_TRUE (told.file.loadFileAsData (setAside));
+            EXPECT_EQ (setAside, kept) << "kept as it was";
+        }
+
+        EXPECT_FALSE (offersRecovery (*build()));
+        EXPECT_EQ (dialog.alerts.size(), 1u);
+        EXPECT_EQ (libClassNamesInFile (libraryPath), listAfter);
+
+        juce::StringArray beside { told.file.getFileName(), juce::String ("Lib.tamroarrlib") };
+        beside.sort (false);
+        EXPECT_EQ (filesBesideTheLibrary(), beside);
+    }
+
+    libClassRemoveFolder (libraryPath.getParentDirectory());
 }
