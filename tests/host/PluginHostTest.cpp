@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <signal.h>
+
+#include <cstring>
 #include <vector>
 
 namespace
@@ -201,6 +204,28 @@ TEST_P (PluginHost, LoadsAsAStereoEffectWithMidiInAndOut)
     EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
     EXPECT_EQ (plugin->getTotalNumInputChannels(), 2);
     EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+}
+
+// The Standalone takes the signals that ask a program to end; a plug-in never
+// takes them from its host.
+TEST_P (PluginHost, LeavesTheHostsSignalHandlersAlone)
+{
+    const int numbers[] { SIGTERM, SIGHUP, SIGINT };
+    struct sigaction before[3] = {};
+
+    for (size_t i = 0; i < 3; ++i)
+        sigaction (numbers[i], nullptr, &before[i]);
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        struct sigaction now = {};
+        sigaction (numbers[i], nullptr, &now);
+        EXPECT_EQ ((void*) now.sa_handler, (void*) before[i].sa_handler) << strsignal (numbers[i]);
+    }
 }
 
 TEST_P (PluginHost, PassesAudioThroughUnchanged)

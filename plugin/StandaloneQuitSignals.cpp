@@ -1,0 +1,75 @@
+#include "plugin/StandaloneQuitSignals.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace
+{
+// The write end is read by the handler only after it has been set.
+int quitSignalPipe[2] { -1, -1 };
+
+void noteQuitSignal (int)
+{
+    // Async-signal-safe calls only, and errno as the interrupted code left
+    // it. A full pipe already holds a request: the byte may be dropped.
+    const auto savedErrno = errno;
+    const char byte = 0;
+    [[maybe_unused]] const auto written = write (quitSignalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+void quitAsTheCloseButtonDoes (int readEnd)
+{
+    char bytes[64];
+
+    while (read (readEnd, bytes, sizeof (bytes)) > 0)
+    {
+    }
+
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
+}
+} // namespace
+
+void StandaloneQuitSignals::installInStandalone()
+{
+    if (juce::PluginHostType::getPluginLoadedAs() != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // The wrapper makes the processor again when the user resets it.
+    static bool installed = false;
+
+    if (std::exchange (installed, true))
+        return;
+
+    if (pipe2 (quitSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+
+    juce::LinuxEventLoop::registerFdCallback (quitSignalPipe[0], quitAsTheCloseButtonDoes);
+
+    struct sigaction action = {};
+    action.sa_handler = noteQuitSignal;
+    sigemptyset (&action.sa_mask);
+    // A system call that a signal interrupts on another thread (a file's
+    // read, an audio device's) carries on; the message thread's wait for
+    // events returns all the same and finds the pipe readable.
+    action.sa_flags = SA_RESTART;
+
+    for (const auto number : { SIGTERM, SIGHUP, SIGINT })
+    {
+        struct sigaction current = {};
+
+        if (number != SIGINT && sigaction (number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            continue;
+
+        sigaction (number, &action, nullptr);
+    }
+}
