@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <utility>
 
+#if JUCE_LINUX || JUCE_BSD
 namespace
 {
 // The write end is read by the handler only after it has been set.
@@ -36,9 +37,11 @@ void quitAsTheCloseButtonDoes (int readEnd)
         application->systemRequestedQuit();
 }
 } // namespace
+#endif
 
 void StandaloneQuitSignals::installInStandalone()
 {
+#if JUCE_LINUX || JUCE_BSD
     if (juce::PluginHostType::getPluginLoadedAs() != juce::AudioProcessor::wrapperType_Standalone)
         return;
 
@@ -72,4 +75,5 @@ void StandaloneQuitSignals::installInStandalone()
 
         sigaction (number, &action, nullptr);
     }
+#endif
 }

@@ -14,7 +14,8 @@
     watches the pipe, does the rest between two messages.
 
     A plug-in never changes the signal handling of its host's process: this
-    acts only while JUCE's Standalone wrapper makes the processor. */
+    acts only while JUCE's Standalone wrapper makes the processor, and only
+    where JUCE's message loop can watch a pipe (Linux and the BSDs). */
 struct StandaloneQuitSignals
 {
     /** Call on the message thread from the plug-in's entry point. In the
