@@ -102,7 +102,8 @@ enum class Placed
 /** Puts the written file in the target's place where no file is there, or
     (when allowed) still an empty one: what another writer put there since
     the caller looked stays, and the written file is left to be dropped. */
-Placed placeUnlessTaken (const juce::File& written, const juce::File& target, bool emptyMayBeReplaced)
+Placed placeUnlessTaken (const juce::File& written, const juce::File& target, bool emptyMayBeReplaced,
+                         const std::function<void()>& justBeforePlacing)
 {
     const auto from = written.getFullPathName();
     const auto to = target.getFullPathName();
@@ -114,8 +115,14 @@ Placed placeUnlessTaken (const juce::File& written, const juce::File& target, bo
         if (target.getSize() != 0)
             return Placed::taken;
 
+        if (justBeforePlacing != nullptr)
+            justBeforePlacing();
+
         return std::rename (from.toRawUTF8(), to.toRawUTF8()) == 0 ? Placed::yes : Placed::failed;
     }
+
+    if (justBeforePlacing != nullptr)
+        justBeforePlacing();
 
     if (renameUnlessTaken (from.toRawUTF8(), to.toRawUTF8()))
         return Placed::yes;
@@ -334,12 +341,15 @@ juce::Result FileWriter::Begun::finish()
     {
         if (placement == Placement::replacing)
         {
+            if (justBeforePlacing != nullptr)
+                justBeforePlacing();
+
             if (! temporary->overwriteTargetFileWithTemporary())
                 result = juce::Result::fail ("The file could not be replaced.");
         }
         else
         {
-            const auto placed = placeUnlessTaken (file, temporary->getTargetFile(), placement == Placement::whereNoneOrEmpty);
+            const auto placed = placeUnlessTaken (file, temporary->getTargetFile(), placement == Placement::whereNoneOrEmpty, justBeforePlacing);
 
             placeTaken = placed == Placed::taken;
 

@@ -115,6 +115,12 @@ public:
         place there. The plug-in leaves it empty. */
     std::function<void()> beforeBankFilesArePlaced;
 
+    /** Runs at shut-down for each bank file about to take its place, after
+        every look at it and just before the call that puts it there: a seam
+        for tests only, which put another process's file in place at that
+        moment. The plug-in leaves it empty. */
+    std::function<void (const juce::File& bankFile)> justBeforeABankFileIsPlaced;
+
     //==============================================================================
     /** MIDI input thread: gives an instrument message (F0 07 46 03 ... F7) to
         the transfer receiver when transfer mode is on or the message is a
