@@ -47,11 +47,11 @@ struct FileWriter
         replacing,
 
         /** Only where no file is there then: a write made because its target
-            was missing never replaces a file that appeared meanwhile. */
-        whereNone,
-
-        /** Only where no file, or still an empty one, is there then. */
-        whereNoneOrEmpty
+            was missing never replaces a file that appeared meanwhile. Where
+            the file system cannot rename without replacing (NFS, some FUSE
+            file systems), a look and a plain rename just after it stand in,
+            which leaves the moment between the two open. */
+        whereNone
     };
 
     /** The first half of write() and writeProgramData(): the checks and the

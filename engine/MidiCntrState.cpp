@@ -183,8 +183,6 @@ FileWriter::Placement placementOf (BankFiles::Write write) noexcept
     {
         case BankFiles::Write::whereNone:
             return FileWriter::Placement::whereNone;
-        case BankFiles::Write::whereNoneOrEmpty:
-            return FileWriter::Placement::whereNoneOrEmpty;
         case BankFiles::Write::none:
         case BankFiles::Write::replacing:
             break;

@@ -500,11 +500,13 @@ BankFiles::Write BankFiles::writeAtShutDown (const ZJQClass& model, int objectTy
         return Write::replacing;
 
     // One that changed nothing must not write its start-up copy over what
-    // another has received since; an empty file counts as missing, as it
-    // does at start-up.
+    // another has received since. An empty file, which reads as the factory
+    // bank, stays too: it may be another's bank without data, and no call of
+    // the system replaces a file only while it is empty, so a write over it
+    // could replace a bank that another process placed after the look.
     const auto file = ZJQClass::bankFileFor (model.getBankFolder(), objectType);
 
-    if (file.existsAsFile() && file.getSize() > 0)
+    if (file.exists())
         return Write::none;
 
     // A missing file is written by the last instance holding the same bytes
@@ -515,7 +517,7 @@ BankFiles::Write BankFiles::writeAtShutDown (const ZJQClass& model, int objectTy
 
     // Written only because it was missing: a file that another instance or
     // process puts there meanwhile stays.
-    return file.exists() ? Write::whereNoneOrEmpty : Write::whereNone;
+    return Write::whereNone;
 }
 
 BankFiles::Image BankFiles::read (const juce::File& file, int objectType)

@@ -30,13 +30,16 @@ class ZJQClass;
     writeAtShutDown decides), and only
       - a bank the instance changed (it received an object), over whatever
         file is there: the last change saved wins;
-      - an unchanged bank whose file is missing or empty when the shut-down
-        looks, unless another instance of this process that goes later holds
-        the same bytes for the same file: the last of them writes it, once.
+      - an unchanged bank whose file is missing when the shut-down looks,
+        unless another instance of this process that goes later holds the
+        same bytes for the same file: the last of them writes it, once.
         Such a write never replaces a file that appeared after the look: it
         takes the place only where there is still no file (a rename that
-        does not replace), or where an empty file is still empty just
-        before.
+        does not replace).
+    An empty file stays as it is, and reads as the factory bank: no call of
+    the system replaces a file only while it is still empty, and a look
+    followed by a rename could replace a bank that another process placed
+    in between.
     Every write goes to a temporary file beside the target, is synced, and
     then takes the target's place by a rename, so the file is the old one or
     the whole new one. A factory bank's bytes go into the temporary file
@@ -106,9 +109,7 @@ struct BankFiles
         /** Over whatever file is there. */
         replacing,
         /** Only where there is still no file. */
-        whereNone,
-        /** Only where there is no file, or still an empty one. */
-        whereNoneOrEmpty
+        whereNone
     };
 
     /** How the shut-down of a writer model (see addWriter) writes its bank
