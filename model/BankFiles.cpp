@@ -380,11 +380,11 @@ std::string fileImageKey (const juce::File& file, int objectType, const std::str
     return "file:" + file.getFullPathName().toStdString() + ":" + typeKeyOf (objectType) + ":" + version;
 }
 
-/** Whether the missing bank file of a type may be left to another writer
-    model whose bank of the type reads the same bytes, unchanged, for the same
-    file. From this call on, the model no longer counts as writing that file
-    for the others. */
-bool leaveMissingFileToAnother (const ZJQClass& model, int objectType)
+/** Takes the model off the writers of its bank file of a type, and tells
+    whether another writer model, still on them, shares the model's image of
+    that bank, unchanged, for the same file: that one goes later, and looks
+    for the file itself then. */
+bool anotherWriterGoesLater (const ZJQClass& model, int objectType)
 {
     const auto* bank = model.bankForType (objectType);
     const auto file = ZJQClass::bankFileFor (model.getBankFolder(), objectType);
@@ -496,6 +496,11 @@ void BankFiles::removeWriter (const ZJQClass& model)
 
 BankFiles::Write BankFiles::writeAtShutDown (const ZJQClass& model, int objectType, bool changedHere)
 {
+    // Whatever it decides now, the model no longer writes a file that goes
+    // missing later: one that finds it missing after this look must not
+    // leave it to this one.
+    const auto anotherGoesLater = anotherWriterGoesLater (model, objectType);
+
     if (changedHere)
         return Write::replacing;
 
@@ -512,7 +517,7 @@ BankFiles::Write BankFiles::writeAtShutDown (const ZJQClass& model, int objectTy
     // A missing file is written by the last instance holding the same bytes
     // unchanged: a host re-creating an instance would otherwise sync the
     // whole bank to the disk while the new one starts.
-    if (leaveMissingFileToAnother (model, objectType))
+    if (anotherGoesLater)
         return Write::none;
 
     // Written only because it was missing: a file that another instance or

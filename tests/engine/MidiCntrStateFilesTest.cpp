@@ -444,6 +444,29 @@ TEST_F (EngineFiles, AFileWrittenBecauseItWasMissingNeverReplacesOneThatAppeared
     }
 }
 
+// A shut-down that found its file there writes nothing, and may not be left
+// a file that goes missing after its look: the instance that finds it
+// missing later writes it.
+TEST_F (EngineFiles, AMissingFileIsNotLeftToAnInstanceThatHasLookedAlready)
+{
+    startAndStopOnce();
+    const auto programs = bankFile (toInt (ObjectType::Program));
+    const auto before = contentOf (programs);
+
+    auto first = start();
+    auto later = start();
+    ASSERT_EQ (first->model.programBank->bank.getSharedImage(), later->model.programBank->bank.getSharedImage());
+
+    first->beforeBankFilesArePlaced = [&]
+    {
+        ASSERT_TRUE (programs.deleteFile());
+        later.reset();
+    };
+    first.reset();
+
+    EXPECT_TRUE (contentOf (programs) == before);
+}
+
 // A first shut-down copies the factory banks into their files straight from
 // the plug-in's binary. A binary copied over the installed one in place keeps
 // its file, so the copy takes the new file's bytes, and the program's memory
