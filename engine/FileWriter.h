@@ -10,8 +10,10 @@
     The new content goes into a temporary file beside the target, which is then
     renamed over the old one. The old file is therefore never deleted first: if
     the process dies or the disk fills up half-way, the previous content is
-    still there at the next start. A missing folder is created. Failures are
-    reported only through the result; nothing is shown or logged. */
+    still there at the next start. (Only where the system refuses a rename
+    that replaces does JUCE's fallback delete the old file and copy the new
+    one in.) A missing folder is created. Failures are reported only through
+    the result; nothing is shown or logged. */
 struct FileWriter
 {
     /** Replaces the target by exactly these bytes (zero bytes give an empty

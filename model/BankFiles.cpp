@@ -514,7 +514,7 @@ BankFiles::Write BankFiles::writeAtShutDown (const ZJQClass& model, int objectTy
     if (file.exists())
         return Write::none;
 
-    // A missing file is written by the last instance holding the same bytes
+    // A missing file is written by the last instance sharing the same image
     // unchanged: a host re-creating an instance would otherwise sync the
     // whole bank to the disk while the new one starts.
     if (anotherGoesLater)
