@@ -118,10 +118,11 @@ public:
         that file stays as another writer left it. */
     bool foundPlaceTaken() const noexcept { return placeTaken; }
 
-    /** Runs in finish() once the bytes are on the disk, after every look at
-        the target that finish() takes itself and just before the call that
-        puts the file in its place: a seam for tests only, which put another
-        writer's file there at that moment. Empty in the plug-in. */
+    /** Runs in finish() once the bytes are on the disk, just before the
+        rename that puts the file in the target's place (a rename that does
+        not replace looks at the target itself): a seam for tests only,
+        which put another writer's file there at that moment. Empty in the
+        plug-in. */
     std::function<void()> justBeforePlacing;
 
 private:

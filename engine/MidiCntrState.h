@@ -115,10 +115,10 @@ public:
         place there. The plug-in leaves it empty. */
     std::function<void()> beforeBankFilesArePlaced;
 
-    /** Runs at shut-down for each bank file about to take its place, after
-        every look at it and just before the call that puts it there: a seam
-        for tests only, which put another process's file in place at that
-        moment. The plug-in leaves it empty. */
+    /** Runs at shut-down for each bank file written, once its bytes are on
+        the disk, just before the rename that puts it in place: a seam for
+        tests only, which put another process's file there at that moment.
+        The plug-in leaves it empty. */
     std::function<void (const juce::File& bankFile)> justBeforeABankFileIsPlaced;
 
     //==============================================================================
