@@ -86,10 +86,7 @@ bool renameUnlessTaken (const char* from, const char* to)
     replace. */
 bool placeIsTaken (const juce::File& target, FileWriter::Placement placement)
 {
-    if (placement == FileWriter::Placement::replacing || ! nameIsTaken (target.getFullPathName().toRawUTF8()))
-        return false;
-
-    return placement == FileWriter::Placement::whereNone || ! (target.existsAsFile() && target.getSize() == 0);
+    return placement == FileWriter::Placement::whereNone && nameIsTaken (target.getFullPathName().toRawUTF8());
 }
 
 enum class Placed
@@ -99,23 +96,17 @@ enum class Placed
     failed
 };
 
-/** Puts the written file in the target's place where no file is there, or
-    (when allowed) still an empty one: what another writer put there since
-    the caller looked stays, and the written file is left to be dropped. */
-Placed placeUnlessTaken (const juce::File& written, const juce::File& target, bool emptyMayBeReplaced)
+/** Puts the written file in the target's place where no file is there:
+    what another writer put there since the caller looked stays, and the
+    written file is left to be dropped. (No call of the system replaces a
+    file only while it is empty, so an empty file is another writer's too.) */
+Placed placeUnlessTaken (const juce::File& written, const juce::File& target, const std::function<void()>& justBeforePlacing)
 {
     const auto from = written.getFullPathName();
     const auto to = target.getFullPathName();
 
-    if (emptyMayBeReplaced && target.existsAsFile())
-    {
-        // No call of the system replaces a file only while it is empty: it
-        // is replaced as a look just before finds it.
-        if (target.getSize() != 0)
-            return Placed::taken;
-
-        return std::rename (from.toRawUTF8(), to.toRawUTF8()) == 0 ? Placed::yes : Placed::failed;
-    }
+    if (justBeforePlacing != nullptr)
+        justBeforePlacing();
 
     if (renameUnlessTaken (from.toRawUTF8(), to.toRawUTF8()))
         return Placed::yes;
@@ -334,12 +325,15 @@ juce::Result FileWriter::Begun::finish()
     {
         if (placement == Placement::replacing)
         {
+            if (justBeforePlacing != nullptr)
+                justBeforePlacing();
+
             if (! temporary->overwriteTargetFileWithTemporary())
                 result = juce::Result::fail ("The file could not be replaced.");
         }
         else
         {
-            const auto placed = placeUnlessTaken (file, temporary->getTargetFile(), placement == Placement::whereNoneOrEmpty);
+            const auto placed = placeUnlessTaken (file, temporary->getTargetFile(), justBeforePlacing);
 
             placeTaken = placed == Placed::taken;
 

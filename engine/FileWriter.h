@@ -10,8 +10,10 @@
     The new content goes into a temporary file beside the target, which is then
     renamed over the old one. The old file is therefore never deleted first: if
     the process dies or the disk fills up half-way, the previous content is
-    still there at the next start. A missing folder is created. Failures are
-    reported only through the result; nothing is shown or logged. */
+    still there at the next start. (Only where the system refuses a rename
+    that replaces does JUCE's fallback delete the old file and copy the new
+    one in.) A missing folder is created. Failures are reported only through
+    the result; nothing is shown or logged. */
 struct FileWriter
 {
     /** Replaces the target by exactly these bytes (zero bytes give an empty
@@ -47,11 +49,11 @@ struct FileWriter
         replacing,
 
         /** Only where no file is there then: a write made because its target
-            was missing never replaces a file that appeared meanwhile. */
-        whereNone,
-
-        /** Only where no file, or still an empty one, is there then. */
-        whereNoneOrEmpty
+            was missing never replaces a file that appeared meanwhile. Where
+            the file system cannot rename without replacing (NFS, some FUSE
+            file systems), a look and a plain rename just after it stand in,
+            which leaves the moment between the two open. */
+        whereNone
     };
 
     /** The first half of write() and writeProgramData(): the checks and the
@@ -115,6 +117,13 @@ public:
         file that was in the target's place: nothing of it was placed, and
         that file stays as another writer left it. */
     bool foundPlaceTaken() const noexcept { return placeTaken; }
+
+    /** Runs in finish() once the bytes are on the disk, just before the
+        rename that puts the file in the target's place (a rename that does
+        not replace looks at the target itself): a seam for tests only,
+        which put another writer's file there at that moment. Empty in the
+        plug-in. */
+    std::function<void()> justBeforePlacing;
 
 private:
     friend struct FileWriter;

@@ -13,6 +13,8 @@
 #include "model/ProgramLayout.h"
 #include "params/ParameterNames.h"
 
+#include <iterator>
+
 namespace
 {
 // A definition block below this size is left alone; from it up to the next
@@ -181,8 +183,6 @@ FileWriter::Placement placementOf (BankFiles::Write write) noexcept
     {
         case BankFiles::Write::whereNone:
             return FileWriter::Placement::whereNone;
-        case BankFiles::Write::whereNoneOrEmpty:
-            return FileWriter::Placement::whereNoneOrEmpty;
         case BankFiles::Write::none:
         case BankFiles::Write::replacing:
             break;
@@ -223,17 +223,24 @@ MidiCntrState::~MidiCntrState()
 
     // The banks' bytes reach the disk side by side; each file then takes its
     // place in turn, once its own bytes are there.
-    FileWriter::Begun banks[] = { beginBankFile (model.programBank->bank, bankCountsAtLoad[0], programBankFile()),
-                                  beginBankFile (model.setupBank->bank, bankCountsAtLoad[1], setupBankFile()),
-                                  beginBankFile (model.fxChainBank->bank, bankCountsAtLoad[2], fxChainBankFile()) };
+    const juce::File files[] = { programBankFile(), setupBankFile(), fxChainBankFile() };
+    FileWriter::Begun banks[] = { beginBankFile (model.programBank->bank, bankCountsAtLoad[0], files[0]),
+                                  beginBankFile (model.setupBank->bank, bankCountsAtLoad[1], files[1]),
+                                  beginBankFile (model.fxChainBank->bank, bankCountsAtLoad[2], files[2]) };
 
     if (beforeBankFilesArePlaced)
         beforeBankFilesArePlaced();
 
     // A write kept from a file that another instance or process placed
     // meanwhile is as fine as one placed: that file stays, as the rules want.
-    for (auto& bank : banks)
-        bank.finish();
+    for (size_t i = 0; i < std::size (banks); ++i)
+    {
+        if (justBeforeABankFileIsPlaced)
+            banks[i].justBeforePlacing = [this, &file = files[i]]
+            { justBeforeABankFileIsPlaced (file); };
+
+        banks[i].finish();
+    }
 
     // Closes the input before any member goes: no callback may reach a
     // half-destroyed engine.

@@ -115,6 +115,12 @@ public:
         place there. The plug-in leaves it empty. */
     std::function<void()> beforeBankFilesArePlaced;
 
+    /** Runs at shut-down for each bank file written, once its bytes are on
+        the disk, just before the rename that puts it in place: a seam for
+        tests only, which put another process's file there at that moment.
+        The plug-in leaves it empty. */
+    std::function<void (const juce::File& bankFile)> justBeforeABankFileIsPlaced;
+
     //==============================================================================
     /** MIDI input thread: gives an instrument message (F0 07 46 03 ... F7) to
         the transfer receiver when transfer mode is on or the message is a

@@ -380,11 +380,11 @@ std::string fileImageKey (const juce::File& file, int objectType, const std::str
     return "file:" + file.getFullPathName().toStdString() + ":" + typeKeyOf (objectType) + ":" + version;
 }
 
-/** Whether the missing bank file of a type may be left to another writer
-    model whose bank of the type reads the same bytes, unchanged, for the same
-    file. From this call on, the model no longer counts as writing that file
-    for the others. */
-bool leaveMissingFileToAnother (const ZJQClass& model, int objectType)
+/** Takes the model off the writers of its bank file of a type, and tells
+    whether another writer model, still on them, shares the model's image of
+    that bank, unchanged, for the same file: that one goes later, and looks
+    for the file itself then. */
+bool anotherWriterGoesLater (const ZJQClass& model, int objectType)
 {
     const auto* bank = model.bankForType (objectType);
     const auto file = ZJQClass::bankFileFor (model.getBankFolder(), objectType);
@@ -496,26 +496,33 @@ void BankFiles::removeWriter (const ZJQClass& model)
 
 BankFiles::Write BankFiles::writeAtShutDown (const ZJQClass& model, int objectType, bool changedHere)
 {
+    // Whatever it decides now, the model no longer writes a file that goes
+    // missing later: one that finds it missing after this look must not
+    // leave it to this one.
+    const auto anotherGoesLater = anotherWriterGoesLater (model, objectType);
+
     if (changedHere)
         return Write::replacing;
 
     // One that changed nothing must not write its start-up copy over what
-    // another has received since; an empty file counts as missing, as it
-    // does at start-up.
+    // another has received since. An empty file, which reads as the factory
+    // bank, stays too: it may be another's bank without data, and no call of
+    // the system replaces a file only while it is empty, so a write over it
+    // could replace a bank that another process placed after the look.
     const auto file = ZJQClass::bankFileFor (model.getBankFolder(), objectType);
 
-    if (file.existsAsFile() && file.getSize() > 0)
+    if (file.exists())
         return Write::none;
 
-    // A missing file is written by the last instance holding the same bytes
+    // A missing file is written by the last instance sharing the same image
     // unchanged: a host re-creating an instance would otherwise sync the
     // whole bank to the disk while the new one starts.
-    if (leaveMissingFileToAnother (model, objectType))
+    if (anotherGoesLater)
         return Write::none;
 
     // Written only because it was missing: a file that another instance or
     // process puts there meanwhile stays.
-    return file.exists() ? Write::whereNoneOrEmpty : Write::whereNone;
+    return Write::whereNone;
 }
 
 BankFiles::Image BankFiles::read (const juce::File& file, int objectType)

@@ -307,9 +307,9 @@ TEST_F (FileWriterTest, ABegunWriteReplacesItsTargetOnlyWhenFinished)
     EXPECT_EQ (namesIn (folder), juce::StringArray ("O_FX_Chain_Data.dat", "O_ProgramData.dat", "O_SetupData.dat"));
 }
 
-// A write made because its target was missing (or empty) must neither
-// replace a file that another writer placed nor pass for one that was
-// placed: its caller may still have to keep its bytes elsewhere.
+// A write made because its target was missing must neither replace a file
+// that another writer placed, an empty one included, nor pass for one that
+// was placed: its caller may still have to keep its bytes elsewhere.
 TEST_F (FileWriterTest, AWriteThatMayNotReplaceSaysWhenAnotherFileTookItsPlace)
 {
     using Placement = FileWriter::Placement;
@@ -332,9 +332,7 @@ TEST_F (FileWriterTest, AWriteThatMayNotReplaceSaysWhenAnotherFileTookItsPlace)
         { "none, an empty file appears", Placement::whereNone, nullptr, &empty, false },
         { "none, a file already there", Placement::whereNone, &theirs, nullptr, false },
         { "none, the same bytes already there", Placement::whereNone, &mine, nullptr, false },
-        { "none or empty, still empty", Placement::whereNoneOrEmpty, &empty, nullptr, true },
-        { "none or empty, filled meanwhile", Placement::whereNoneOrEmpty, &empty, &theirs, false },
-        { "none or empty, filled already", Placement::whereNoneOrEmpty, &theirs, nullptr, false },
+        { "none, an empty file already there", Placement::whereNone, &empty, nullptr, false },
     };
 
     for (const auto& c : cases)

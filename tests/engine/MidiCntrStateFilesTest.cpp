@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -222,21 +223,23 @@ TEST_F (EngineFiles, ChangedBanksAndMissingFilesAreWritten)
     EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::FxChain))) == expectedChains);
     EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::Setup))) == setupsBefore);
 
-    // A file deleted, or emptied, behind the engine's back is written again,
-    // from the bank as it is: start-up would take either for missing.
+    // A file deleted behind the engine's back is written again, from the bank
+    // as it is. One emptied stays empty, as another instance's bank without
+    // data leaves it: nothing could replace it only while it is still empty.
     engine = start();
     ASSERT_TRUE (bankFile (toInt (ObjectType::Setup)).deleteFile());
-    ASSERT_TRUE (bankFile (toInt (ObjectType::FxChain)).replaceWithData (nullptr, 0));
+    ASSERT_TRUE (FileWriter::writeWhole (bankFile (toInt (ObjectType::FxChain)), nullptr, 0));
+    ASSERT_TRUE (bankFile (toInt (ObjectType::FxChain)).existsAsFile());
     ageBankFiles();
     engine.reset();
 
     EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::Setup))) == setupsBefore);
-    EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::FxChain))) == expectedChains);
+    EXPECT_EQ (bankFile (toInt (ObjectType::FxChain)).getSize(), 0);
     EXPECT_FALSE (wasRewritten (toInt (ObjectType::Program)));
 
     engine = start();
     EXPECT_EQ (engine->model.programBank->bank.getRecordName (2), "Received Program    ");
-    EXPECT_FALSE (engine->model.fxChainBank->bank.getRecordLength (3) > 0);
+    EXPECT_TRUE (engine->model.fxChainBank->bank.getData() == factoryBank (toInt (ObjectType::FxChain)));
 }
 
 TEST_F (EngineFiles, AnEmptiedBankLeavesAnEmptyFileAndTheNextStartTakesTheFactoryBank)
@@ -253,8 +256,9 @@ TEST_F (EngineFiles, AnEmptiedBankLeavesAnEmptyFileAndTheNextStartTakesTheFactor
     EXPECT_TRUE (engine->model.setupBank->bank.getData() == factoryBank (toInt (ObjectType::Setup)));
     engine.reset();
 
-    // Still the factory bank and unchanged, but the file held nothing usable.
-    EXPECT_TRUE (contentOf (bankFile (toInt (ObjectType::Setup))) == factoryBank (toInt (ObjectType::Setup)));
+    // Still the factory bank and unchanged: the empty file, which reads as
+    // that bank, stays.
+    EXPECT_EQ (bankFile (toInt (ObjectType::Setup)).getSize(), 0);
 }
 
 TEST_F (EngineFiles, AFailedBankWriteKeepsTheOldFile)
@@ -301,9 +305,11 @@ TEST_F (EngineFiles, TwoInstancesGoingAtOnceStillWriteTheMissingFiles)
     }
 }
 
-// A shut-down writes an unchanged bank only because its file was missing or
-// empty when it looked; the write must not replace a file that another
-// instance or process put there before the write takes its place.
+// A shut-down writes an unchanged bank only because its file was missing
+// when it looked; the write must not replace a file that another instance or
+// process put there before the write takes its place, whether before the
+// placement's last look at the file or just after it. An empty file is left
+// as it is: nothing can replace it only while it is still empty.
 TEST_F (EngineFiles, AFileWrittenBecauseItWasMissingNeverReplacesOneThatAppearedMeanwhile)
 {
     startAndStopOnce();
@@ -324,11 +330,18 @@ TEST_F (EngineFiles, AFileWrittenBecauseItWasMissingNeverReplacesOneThatAppeared
         theFileGoes
     };
 
+    enum class When
+    {
+        beforeTheWritesArePlaced,
+        justBeforeTheRename
+    };
+
     enum class Left
     {
         theFactoryBank,
         theOthersBank,
-        anEmptyFile
+        anEmptyFile,
+        noFile
     };
 
     struct Case
@@ -336,16 +349,26 @@ TEST_F (EngineFiles, AFileWrittenBecauseItWasMissingNeverReplacesOneThatAppeared
         const char* what;
         AtTheLook atTheLook;
         Meanwhile meanwhile;
+        When when;
         Left left;
     };
 
+    constexpr auto before = When::beforeTheWritesArePlaced;
+    constexpr auto atTheRename = When::justBeforeTheRename;
+
     const Case cases[] = {
-        { "missing, nothing else", AtTheLook::missing, Meanwhile::nothing, Left::theFactoryBank },
-        { "missing, another saves", AtTheLook::missing, Meanwhile::anotherInstanceSavesItsChange, Left::theOthersBank },
-        { "missing, an empty one appears", AtTheLook::missing, Meanwhile::anEmptyFileAppears, Left::anEmptyFile },
-        { "empty, still empty", AtTheLook::empty, Meanwhile::nothing, Left::theFactoryBank },
-        { "empty, another saves", AtTheLook::empty, Meanwhile::anotherInstanceSavesItsChange, Left::theOthersBank },
-        { "empty, then gone", AtTheLook::empty, Meanwhile::theFileGoes, Left::theFactoryBank },
+        { "missing, nothing else", AtTheLook::missing, Meanwhile::nothing, before, Left::theFactoryBank },
+        { "missing, another saves", AtTheLook::missing, Meanwhile::anotherInstanceSavesItsChange, before, Left::theOthersBank },
+        { "missing, another saves at the rename", AtTheLook::missing, Meanwhile::anotherInstanceSavesItsChange, atTheRename,
+          Left::theOthersBank },
+        { "missing, an empty one appears", AtTheLook::missing, Meanwhile::anEmptyFileAppears, before, Left::anEmptyFile },
+        { "missing, an empty one appears at the rename", AtTheLook::missing, Meanwhile::anEmptyFileAppears, atTheRename,
+          Left::anEmptyFile },
+        { "empty, still empty", AtTheLook::empty, Meanwhile::nothing, before, Left::anEmptyFile },
+        { "empty, another saves", AtTheLook::empty, Meanwhile::anotherInstanceSavesItsChange, before, Left::theOthersBank },
+        { "empty, another saves at the rename", AtTheLook::empty, Meanwhile::anotherInstanceSavesItsChange, atTheRename,
+          Left::theOthersBank },
+        { "empty, then gone", AtTheLook::empty, Meanwhile::theFileGoes, before, Left::noFile },
     };
 
     for (const auto& c : cases)
@@ -370,9 +393,12 @@ TEST_F (EngineFiles, AFileWrittenBecauseItWasMissingNeverReplacesOneThatAppeared
             othersBank = bank.getData();
         }
 
-        auto engine = start();
-        engine->beforeBankFilesArePlaced = [&]
+        bool happened = false;
+        const auto meanwhile = [&]
         {
+            if (std::exchange (happened, true))
+                return;
+
             if (c.meanwhile == Meanwhile::anotherInstanceSavesItsChange)
                 other.reset();
             else if (c.meanwhile == Meanwhile::anEmptyFileAppears)
@@ -380,10 +406,25 @@ TEST_F (EngineFiles, AFileWrittenBecauseItWasMissingNeverReplacesOneThatAppeared
             else if (c.meanwhile == Meanwhile::theFileGoes)
                 programs.deleteFile();
         };
+
+        auto engine = start();
+
+        if (c.when == before)
+            engine->beforeBankFilesArePlaced = meanwhile;
+        else
+            engine->justBeforeABankFileIsPlaced = [&] (const juce::File& file)
+            {
+                if (file == programs)
+                    meanwhile();
+            };
+
         engine.reset();
 
+        // Where this one placed no file, the other comes after it.
+        meanwhile();
+
         ASSERT_EQ (other, nullptr);
-        ASSERT_TRUE (programs.existsAsFile());
+        ASSERT_EQ (programs.existsAsFile(), c.left != Left::noFile);
 
         if (c.left == Left::theFactoryBank)
         {
@@ -393,7 +434,7 @@ TEST_F (EngineFiles, AFileWrittenBecauseItWasMissingNeverReplacesOneThatAppeared
         {
             EXPECT_TRUE (contentOf (programs) == othersBank);
         }
-        else
+        else if (c.left == Left::anEmptyFile)
         {
             EXPECT_EQ (programs.getSize(), 0);
         }
@@ -401,6 +442,29 @@ TEST_F (EngineFiles, AFileWrittenBecauseItWasMissingNeverReplacesOneThatAppeared
         // The bytes not placed are gone with their temporary file.
         EXPECT_EQ (temporaryFilesIn (folder), juce::StringArray());
     }
+}
+
+// A shut-down that found its file there writes nothing, and may not be left
+// a file that goes missing after its look: the instance that finds it
+// missing later writes it.
+TEST_F (EngineFiles, AMissingFileIsNotLeftToAnInstanceThatHasLookedAlready)
+{
+    startAndStopOnce();
+    const auto programs = bankFile (toInt (ObjectType::Program));
+    const auto before = contentOf (programs);
+
+    auto first = start();
+    auto later = start();
+    ASSERT_EQ (first->model.programBank->bank.getSharedImage(), later->model.programBank->bank.getSharedImage());
+
+    first->beforeBankFilesArePlaced = [&]
+    {
+        ASSERT_TRUE (programs.deleteFile());
+        later.reset();
+    };
+    first.reset();
+
+    EXPECT_TRUE (contentOf (programs) == before);
 }
 
 // A first shut-down copies the factory banks into their files straight from
