@@ -49,17 +49,92 @@ struct ProcessorLifetime : public ::testing::Test
         first->engine.writePortNames();
     }
 
-    std::unique_ptr<VanticAudioProcessor> create()
+    std::unique_ptr<VanticAudioProcessor> create (MidiCntrState::Clock clock = {})
     {
         VanticAudioProcessor::EngineOptions options;
         options.dataFolder = folder.getFolder();
         options.midiBackend = &backend;
+        options.clock = std::move (clock);
         return std::make_unique<VanticAudioProcessor> (options);
     }
 
-    VirtualMidiBackend backend; // outlives every processor
+    VirtualMidiBackend backend; // outlives every processor and engine
     TemporaryFolder folder;
     InstrumentEmulator instrument { backend, "tamro-out", "tamro-in" };
+};
+
+/** Keeps the message thread inside the first callback of ours that reaches
+    it once armed: from the moment it is inside until the destroying thread
+    has given up waiting for the message thread, and on until 3 s from its
+    entry, which leaves a destructor that went on all the time it needs to
+    free what the callback is in. */
+struct LifetimeStall
+{
+    enum class Where
+    {
+        nowhere,
+        hostListener,
+        clock
+    };
+
+    void stayInsideIfArmedFor (Where where)
+    {
+        if (armed.load() != where || ! juce::MessageManager::existsAndIsCurrentThread() || entered.exchange (true))
+            return;
+
+        const auto entry = std::chrono::steady_clock::now();
+        signal (inside);
+        waitFor (givenUp);
+        std::this_thread::sleep_until (entry + std::chrono::seconds (3));
+
+        engineAliveOnLeaving = ! engineToken.expired();
+        processorAliveOnLeaving = ! deleted.load();
+    }
+
+    void signal (std::atomic<bool>& flag)
+    {
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            flag = true;
+        }
+
+        changed.notify_all();
+    }
+
+    void waitFor (const std::atomic<bool>& flag)
+    {
+        std::unique_lock<std::mutex> hold (mutex);
+        changed.wait_for (hold, std::chrono::milliseconds (hangLimitMilliseconds), [&]
+                          { return flag.load(); });
+    }
+
+    std::atomic<Where> armed { Where::nowhere };
+    std::atomic<bool> entered { false }, inside { false }, givenUp { false }, deleted { false };
+    std::atomic<bool> engineAliveOnLeaving { false }, processorAliveOnLeaving { false };
+
+    /** Held by every copy of the engine's clock: expired once the engine is gone. */
+    std::weak_ptr<int> engineToken;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+
+/** A host that the stall keeps on the message thread as it is told of a value. */
+struct StalledHost : public juce::AudioProcessorListener
+{
+    explicit StalledHost (LifetimeStall& s)
+        : stall (s)
+    {
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        stall.stayInsideIfArmedFor (LifetimeStall::Where::hostListener);
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    LifetimeStall& stall;
 };
 } // namespace
 
@@ -144,4 +219,76 @@ TEST_F (ProcessorLifetime, DestroyingWhileTheMessageThreadWaitsForTheHostsLockFi
 
     hostThread.join();
     EXPECT_EQ (processor, nullptr);
+
+    // The wait gave up: the engine went to the message thread, and goes
+    // there before the fixture's devices and folder.
+    EXPECT_TRUE (pumpQueuedMessages());
+}
+
+TEST_F (ProcessorLifetime, DeletedWhileTheMessageThreadIsBusyFreesNothingInUse)
+{
+    const Watchdog watchdog ("ProcessorLifetime", 120);
+
+    struct Case
+    {
+        const char* callback;
+        LifetimeStall::Where stalledIn;
+        bool inTheProcessor; // else in the engine alone
+        std::function<void (ProcessorLifetime&, VanticAudioProcessor&)> trigger; // on the destroying thread
+    };
+
+    const Case cases[] = {
+        // A program's two halves: the callback reads the engine again after the first.
+        { "the processor's change listener, telling the host of a program", LifetimeStall::Where::hostListener, true, [] (ProcessorLifetime& f, VanticAudioProcessor&)
+          { f.instrument.sendToPlugin ({ 0xC0, 5 }); } },
+        { "the processor's arrangement sender, telling the host of the playing mode", LifetimeStall::Where::hostListener, true, [] (ProcessorLifetime&, VanticAudioProcessor& p)
+          { p.setCurrentProgram (1); } },
+        { "the engine's input mute timer, reading the clock", LifetimeStall::Where::clock, false, [] (ProcessorLifetime&, VanticAudioProcessor& p)
+          { p.engine.inputMute.start (1); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.callback);
+        LifetimeStall stall;
+        StalledHost host (stall);
+
+        auto token = std::make_shared<int> (0);
+        stall.engineToken = token;
+        auto processor = create ([&stall, token = std::move (token)]
+                                 {
+                                     juce::ignoreUnused (token);
+                                     stall.stayInsideIfArmedFor (LifetimeStall::Where::clock);
+                                     return juce::Time::getMillisecondCounter(); });
+        processor->addListener (&host);
+        processor->afterGivingUpTheMessageThread = [&stall]
+        { stall.signal (stall.givenUp); };
+
+        std::thread hostThread ([&]
+                                {
+                                    stall.armed = c.stalledIn;
+                                    c.trigger (*this, *processor);
+                                    stall.waitFor (stall.inside);
+                                    processor.reset();
+                                    stall.deleted = true; });
+
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return stall.deleted.load(); }));
+        hostThread.join();
+
+        // What was handed to the message thread goes there, before the
+        // fixture's devices and folder.
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return stall.engineToken.expired(); }))
+            << "the engine is never destroyed";
+
+        EXPECT_TRUE (stall.entered.load());
+        EXPECT_TRUE (stall.givenUp.load()) << "the destructor held the message thread after all";
+        EXPECT_TRUE (stall.engineAliveOnLeaving.load()) << "the engine was freed under the callback";
+
+        if (c.inTheProcessor)
+        {
+            EXPECT_TRUE (stall.processorAliveOnLeaving.load()) << "the processor was freed under the callback";
+        }
+    }
 }
