@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 // JUCE's LV2 wrapper creates and deletes the processor on the host's thread
@@ -135,6 +137,41 @@ struct StalledHost : public juce::AudioProcessorListener
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
     LifetimeStall& stall;
+};
+
+/** The program bank file: missing in a new folder until an engine's end
+    writes it there. */
+constexpr const char* lifetimeProbeWrittenLast = "O_ProgramData.dat";
+
+/** An environment variable set, or with nullptr removed, while it exists. */
+class LifetimeProbeVariable
+{
+public:
+    LifetimeProbeVariable (const char* variableName, const char* value)
+        : name (variableName)
+    {
+        if (const auto* before = std::getenv (name))
+            previous = std::string (before);
+
+        if (value != nullptr)
+            setenv (name, value, 1);
+        else
+            unsetenv (name);
+    }
+
+    ~LifetimeProbeVariable()
+    {
+        if (previous.has_value())
+            setenv (name, previous->c_str(), 1);
+        else
+            unsetenv (name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+
+    JUCE_DECLARE_NON_COPYABLE (LifetimeProbeVariable)
 };
 } // namespace
 
@@ -290,5 +327,85 @@ TEST_F (ProcessorLifetime, DeletedWhileTheMessageThreadIsBusyFreesNothingInUse)
         {
             EXPECT_TRUE (stall.processorAliveOnLeaving.load()) << "the processor was freed under the callback";
         }
+    }
+}
+
+// Run on its own (by ctest) the probe leaves its engine to JUCE's shut-down
+// as this process ends, where the sanitizers check what that frees; the test
+// below runs it in processes of its own, asking for each place where the
+// message that hands the engine to the message thread never runs.
+TEST (ProcessorLifetimeProbe, LeavesItsEngineWhereTheMessageNeverRuns)
+{
+    const Watchdog watchdog ("ProcessorLifetimeProbe", 60);
+    const auto loopStopped = juce::SystemStats::getEnvironmentVariable ("TAMRO_LIFETIME_PROBE_STOPPED", "0") == "1";
+    const juce::File folder (juce::SystemStats::getEnvironmentVariable ("TAMRO_LIFETIME_PROBE_FOLDER",
+                                                                        juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}) + "/ProcessorLifetimeProbe"));
+
+    // Borrowed by an engine that may go as late as JUCE's shut-down.
+    static VirtualMidiBackend backend;
+
+    if (loopStopped)
+        juce::MessageManager::getInstance()->stopDispatchLoop();
+
+    VanticAudioProcessor::EngineOptions options;
+    options.dataFolder = folder;
+    options.midiBackend = &backend;
+    auto processor = std::make_unique<VanticAudioProcessor> (options);
+
+    bool gaveUp = false;
+    processor->afterGivingUpTheMessageThread = [&gaveUp]
+    { gaveUp = true; };
+
+    // The message thread waits for the destroying thread and runs no message.
+    std::thread hostThread ([&processor]
+                            { processor.reset(); });
+    hostThread.join();
+
+    EXPECT_TRUE (gaveUp);
+    EXPECT_EQ (folder.getChildFile (lifetimeProbeWrittenLast).existsAsFile(), loopStopped)
+        << (loopStopped ? "the engine must have gone at once" : "the engine must be left to JUCE's shut-down");
+}
+
+TEST_F (ProcessorLifetime, AnEngineWhoseMessageNeverRunsGoesAtJucesShutDownOrAtOnce)
+{
+    struct Case
+    {
+        const char* place;
+        const char* loopStopped;
+    };
+
+    const Case cases[] = {
+        { "at JUCE's shut-down, its timer thread and desktop gone", "0" },
+        { "at once on the destroying thread, the message loop told to stop", "1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.place);
+        const TemporaryFolder probeFolder;
+
+        juce::ChildProcess probe;
+        bool started = false;
+
+        {
+            // The probe runs whole, whichever shard of the tests this is.
+            const LifetimeProbeVariable variables[] = {
+                { "TAMRO_LIFETIME_PROBE_STOPPED", c.loopStopped },
+                { "TAMRO_LIFETIME_PROBE_FOLDER", probeFolder.getFolder().getFullPathName().toRawUTF8() },
+                { "GTEST_TOTAL_SHARDS", nullptr },
+                { "GTEST_SHARD_INDEX", nullptr },
+            };
+
+            started = probe.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                                       "--gtest_filter=ProcessorLifetimeProbe.*" });
+        }
+
+        ASSERT_TRUE (started);
+
+        const auto output = probe.readAllProcessOutput();
+        EXPECT_TRUE (probe.waitForProcessToFinish (hangLimitMilliseconds));
+        EXPECT_EQ (probe.getExitCode(), 0u) << output;
+        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
+        EXPECT_TRUE (probeFolder.getFolder().getChildFile (lifetimeProbeWrittenLast).existsAsFile()) << "the engine never went";
     }
 }
