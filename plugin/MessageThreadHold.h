@@ -17,7 +17,9 @@
     The wait is bounded: a message thread that does not come round within
     waitLimitMs is taken to be blocked, perhaps waiting for this very thread
     on a lock of the host's, and the work goes on without the hold rather
-    than never. A message thread that is blocked runs no callback either. */
+    than never. It may as well be busy inside one of the callbacks, or come
+    to one later: after a false acquire() the owner frees nothing that they
+    reach (VanticAudioProcessor hands it to the message thread). */
 class MessageThreadHold
 {
 public:

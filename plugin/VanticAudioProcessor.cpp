@@ -32,12 +32,12 @@ VanticAudioProcessor::VanticAudioProcessor (const EngineOptions& options)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    , engine (options.dataFolder,
-              options.midiBackend,
-              options.clock,
-              options.hostExecutable == juce::File() ? juce::File::getSpecialLocation (juce::File::hostApplicationPath) : options.hostExecutable)
-    , arrangementSender ([this]
-                         { sendCurrentArrangementNow(); })
+    , ownedEngine (std::make_unique<MidiCntrState> (options.dataFolder,
+                                                    options.midiBackend,
+                                                    options.clock,
+                                                    options.hostExecutable == juce::File() ? juce::File::getSpecialLocation (juce::File::hostApplicationPath) : options.hostExecutable))
+    , engine (*ownedEngine)
+    , entries (std::make_unique<MessageThreadEntries> (*this))
 {
     setLatencySamples (0);
 
@@ -54,25 +54,75 @@ VanticAudioProcessor::VanticAudioProcessor (const EngineOptions& options)
     ArrangementFiles::loadBank (engine.plugBank, engine.getDataFolder());
 
     // Last: the saved input is open already and the changes it brought may
-    // be waiting for the listener, which reads everything built above.
+    // be waiting for the listener, which reads everything built above. The
+    // relay is the broadcaster's first listener: none of its change messages
+    // has been posted, and none can be before the relay is in its list, so
+    // adding it is safe where the message thread does not come in time.
     MessageThreadHold hold;
     hold.acquire();
-    engine.getHandlerComp().addChangeListener (this);
+    engine.getHandlerComp().addChangeListener (&entries->hostChanges);
+}
+
+VanticAudioProcessor::MessageThreadEntries::MessageThreadEntries (VanticAudioProcessor& processor)
+    : hostChanges (gate, processor)
+    , arrangementSender (gate, [&processor]
+                         { processor.sendCurrentArrangementNow(); })
+{
 }
 
 VanticAudioProcessor::~VanticAudioProcessor()
 {
     // Released when the last member is gone: until then no timer, update or
     // change message of the processor or its engine runs.
-    lifetimeHold.acquire();
-    arrangementSender.cancelPendingUpdate();
-    engine.getHandlerComp().removeChangeListener (this);
+    const auto held = lifetimeHold.acquire();
+
+    if (held)
+    {
+        entries->arrangementSender.cancelPendingUpdate();
+        engine.getHandlerComp().removeChangeListener (&entries->hostChanges);
+    }
+    else
+    {
+        if (afterGivingUpTheMessageThread)
+            afterGivingUpTheMessageThread();
+
+        // The message thread may be inside a callback of ours or come to one
+        // at any moment: one inside is let finish (ours wait for nothing this
+        // thread holds), and none gets in afterwards.
+        entries->gate.close();
+    }
 
     for (auto row : touchedRows)
         endParameterChangeGesture (row);
 
     ArrangementFiles::saveCurrentArrangement (engine.plugBank, engine.parameterTable, engine.currentArrangement.load(), engine.getDataFolder());
     ArrangementFiles::saveBank (engine.plugBank, engine.getDataFolder());
+
+    if (! held)
+        handOverToMessageThread();
+}
+
+void VanticAudioProcessor::handOverToMessageThread()
+{
+    // The engine's timers, updates and change messages may be running or
+    // due, and its change broadcaster still lists the relay: the message
+    // thread destroys them between two of its messages, the engine first.
+    // A message that never runs takes them with it: at JUCE's shut-down,
+    // freed with the queue after JUCE's timer thread and desktop are gone,
+    // or at once on this thread where the message loop has been told to
+    // stop and takes no more. Nothing of theirs needs either.
+    struct Remains
+    {
+        std::unique_ptr<MessageThreadEntries> entries;
+        std::unique_ptr<MidiCntrState> engine;
+    };
+
+    auto remains = std::make_shared<Remains>();
+    remains->entries = std::move (entries);
+    remains->engine = std::move (ownedEngine);
+
+    juce::MessageManager::callAsync ([r = std::move (remains)]() mutable
+                                     { r.reset(); });
 }
 
 //==============================================================================
@@ -571,7 +621,7 @@ void VanticAudioProcessor::sendCurrentArrangement()
     if (isOnMessageThread())
         sendCurrentArrangementNow();
     else
-        arrangementSender.triggerAsyncUpdate();
+        entries->arrangementSender.triggerAsyncUpdate();
 }
 
 void VanticAudioProcessor::sendCurrentArrangementNow()

@@ -6,6 +6,7 @@
 #include "plugin/BridgeOutput.h"
 #include "plugin/HostMidiForwarder.h"
 #include "plugin/HostMidiMirror.h"
+#include "plugin/MessageThreadGate.h"
 #include "plugin/MessageThreadHold.h"
 #include "plugin/MidiClockState.h"
 #include "plugin/StatusEventSink.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class MidiBackend;
@@ -31,7 +33,16 @@ class MidiBackend;
     thread (notifying the host of the engine's changes, sending the current
     arrangement, starting timers) is done there or posted there. It may be
     created and destroyed on any thread (JUCE's LV2 wrapper uses the host's):
-    no message-thread callback sees it half built or half destroyed. */
+    no message-thread callback sees it half built or half destroyed.
+
+    The destructor holds the message thread while the engine goes, or waits
+    for it for a bounded time only (a message thread that waits for a lock
+    of the host's held by the destroying thread must not hang the host).
+    When that wait gives up, the message thread's ways into the processor
+    are shut, after a callback that is inside has returned, and the engine
+    goes to the message thread to be destroyed there between two messages,
+    its settings and bank files written then; the arrangement files are
+    written before the destructor returns either way. */
 class VanticAudioProcessor : public juce::AudioProcessor,
                              public juce::ChangeListener,
                              public juce::VST3ClientExtensions
@@ -43,8 +54,8 @@ public:
     struct EngineOptions
     {
         juce::File dataFolder = UserDataFolder::tamro();
-        MidiBackend* midiBackend = nullptr; // must outlive the processor
-        std::function<juce::uint32()> clock; // milliseconds; empty: the system's
+        MidiBackend* midiBackend = nullptr; // outlives the engine
+        std::function<juce::uint32()> clock; // milliseconds; empty: the system's; what it uses outlives the engine
         juce::File hostExecutable; // empty: this process's executable
     };
 
@@ -103,8 +114,8 @@ public:
     bool isOutputChannelStereoPair (int index) const override;
 
     //==============================================================================
-    /** The engine's host-change broadcaster: reports the waiting changes to
-        the host. */
+    /** The engine's host-change broadcaster (through a relay, see
+        MessageThreadEntries): reports the waiting changes to the host. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** An edit made in the editor (message thread). It reaches the
@@ -158,10 +169,18 @@ public:
     /** The rows whose host gesture is open, in the order they were begun. */
     const std::vector<int>& getTouchedRows() const noexcept { return touchedRows; }
 
+    /** Runs on the destroying thread when the destructor has stopped waiting
+        for the message thread: a seam for tests only, which learn so that
+        the wait gave up. The plug-in leaves it empty. */
+    std::function<void()> afterGivingUpTheMessageThread;
+
 private:
     /** Declared first, so destroyed last: the destructor holds the message
         thread from its start until the engine is gone. */
     MessageThreadHold lifetimeHold;
+
+    /** Owned here until the destructor hands it to the message thread. */
+    std::unique_ptr<MidiCntrState> ownedEngine;
 
 public:
     /** Size for the next editor window; the editor keeps it up to date. Kept
@@ -170,8 +189,8 @@ public:
     int editorHeight = 730;
 
     /** The engine; constructed before everything else of the processor and
-        destroyed after it. */
-    MidiCntrState engine;
+        destroyed after it, or later on the message thread. */
+    MidiCntrState& engine;
 
     /** Guards the MIDI clock state and its buffer; taken before the engine
         lock. */
@@ -209,19 +228,22 @@ private:
         MidiCntrState& engine;
     };
 
-    class MessageThreadCall : public juce::AsyncUpdater
+    /** Every way into the processor from the message thread: the engine's
+        host-change broadcaster lists the relay, not the processor, and the
+        arrangement's sending is posted through the other. They outlive the
+        processor where its destructor gives up holding the message thread. */
+    struct MessageThreadEntries
     {
-    public:
-        explicit MessageThreadCall (std::function<void()> f)
-            : function (std::move (f))
-        {
-        }
-        ~MessageThreadCall() override { cancelPendingUpdate(); }
-        void handleAsyncUpdate() override { function(); }
+        explicit MessageThreadEntries (VanticAudioProcessor& processor);
 
-    private:
-        std::function<void()> function;
+        MessageThreadGate gate;
+        MessageThreadGate::ChangeRelay hostChanges;
+        MessageThreadGate::CallRelay arrangementSender;
     };
+
+    /** The destructor's end where the message thread was not held: the
+        engine and the relays go to the message thread. */
+    void handOverToMessageThread();
 
     bool isParameterRow (int row) const noexcept { return engine.parameterTable.contains (row); }
     void notifyHost (int row, float normalised);
@@ -236,7 +258,7 @@ private:
     std::vector<int> touchedRows;
     std::vector<float> defaultValues;
 
-    MessageThreadCall arrangementSender;
+    std::unique_ptr<MessageThreadEntries> entries;
     Vst3ProgramList vst3ProgramList;
 
     // The MIDI bridge of processBlock. clockState is guarded by processorLock;

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 // JUCE's LV2 wrapper creates and deletes the processor on the host's thread
@@ -49,17 +51,127 @@ struct ProcessorLifetime : public ::testing::Test
         first->engine.writePortNames();
     }
 
-    std::unique_ptr<VanticAudioProcessor> create()
+    std::unique_ptr<VanticAudioProcessor> create (MidiCntrState::Clock clock = {})
     {
         VanticAudioProcessor::EngineOptions options;
         options.dataFolder = folder.getFolder();
         options.midiBackend = &backend;
+        options.clock = std::move (clock);
         return std::make_unique<VanticAudioProcessor> (options);
     }
 
-    VirtualMidiBackend backend; // outlives every processor
+    VirtualMidiBackend backend; // outlives every processor and engine
     TemporaryFolder folder;
     InstrumentEmulator instrument { backend, "tamro-out", "tamro-in" };
+};
+
+/** Keeps the message thread inside the first callback of ours that reaches
+    it once armed: from the moment it is inside until the destroying thread
+    has given up waiting for the message thread, and on until 3 s from its
+    entry, which leaves a destructor that went on all the time it needs to
+    free what the callback is in. */
+struct LifetimeStall
+{
+    enum class Where
+    {
+        nowhere,
+        hostListener,
+        clock
+    };
+
+    void stayInsideIfArmedFor (Where where)
+    {
+        if (armed.load() != where || ! juce::MessageManager::existsAndIsCurrentThread() || entered.exchange (true))
+            return;
+
+        const auto entry = std::chrono::steady_clock::now();
+        signal (inside);
+        waitFor (givenUp);
+        std::this_thread::sleep_until (entry + std::chrono::seconds (3));
+
+        engineAliveOnLeaving = ! engineToken.expired();
+        processorAliveOnLeaving = ! deleted.load();
+    }
+
+    void signal (std::atomic<bool>& flag)
+    {
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            flag = true;
+        }
+
+        changed.notify_all();
+    }
+
+    void waitFor (const std::atomic<bool>& flag)
+    {
+        std::unique_lock<std::mutex> hold (mutex);
+        changed.wait_for (hold, std::chrono::milliseconds (hangLimitMilliseconds), [&]
+                          { return flag.load(); });
+    }
+
+    std::atomic<Where> armed { Where::nowhere };
+    std::atomic<bool> entered { false }, inside { false }, givenUp { false }, deleted { false };
+    std::atomic<bool> engineAliveOnLeaving { false }, processorAliveOnLeaving { false };
+
+    /** Held by every copy of the engine's clock: expired once the engine is gone. */
+    std::weak_ptr<int> engineToken;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+
+/** A host that the stall keeps on the message thread as it is told of a value. */
+struct StalledHost : public juce::AudioProcessorListener
+{
+    explicit StalledHost (LifetimeStall& s)
+        : stall (s)
+    {
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        stall.stayInsideIfArmedFor (LifetimeStall::Where::hostListener);
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    LifetimeStall& stall;
+};
+
+/** The program bank file: missing in a new folder until an engine's end
+    writes it there. */
+constexpr const char* lifetimeProbeWrittenLast = "O_ProgramData.dat";
+
+/** An environment variable set, or with nullptr removed, while it exists. */
+class LifetimeProbeVariable
+{
+public:
+    LifetimeProbeVariable (const char* variableName, const char* value)
+        : name (variableName)
+    {
+        if (const auto* before = std::getenv (name))
+            previous = std::string (before);
+
+        if (value != nullptr)
+            setenv (name, value, 1);
+        else
+            unsetenv (name);
+    }
+
+    ~LifetimeProbeVariable()
+    {
+        if (previous.has_value())
+            setenv (name, previous->c_str(), 1);
+        else
+            unsetenv (name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+
+    JUCE_DECLARE_NON_COPYABLE (LifetimeProbeVariable)
 };
 } // namespace
 
@@ -144,4 +256,156 @@ TEST_F (ProcessorLifetime, DestroyingWhileTheMessageThreadWaitsForTheHostsLockFi
 
     hostThread.join();
     EXPECT_EQ (processor, nullptr);
+
+    // The wait gave up: the engine went to the message thread, and goes
+    // there before the fixture's devices and folder.
+    EXPECT_TRUE (pumpQueuedMessages());
+}
+
+TEST_F (ProcessorLifetime, DeletedWhileTheMessageThreadIsBusyFreesNothingInUse)
+{
+    const Watchdog watchdog ("ProcessorLifetime", 120);
+
+    struct Case
+    {
+        const char* callback;
+        LifetimeStall::Where stalledIn;
+        bool inTheProcessor; // else in the engine alone
+        std::function<void (ProcessorLifetime&, VanticAudioProcessor&)> trigger; // on the destroying thread
+    };
+
+    const Case cases[] = {
+        // A program's two halves: the callback reads the engine again after the first.
+        { "the processor's change listener, telling the host of a program", LifetimeStall::Where::hostListener, true, [] (ProcessorLifetime& f, VanticAudioProcessor&)
+          { f.instrument.sendToPlugin ({ 0xC0, 5 }); } },
+        { "the processor's arrangement sender, telling the host of the playing mode", LifetimeStall::Where::hostListener, true, [] (ProcessorLifetime&, VanticAudioProcessor& p)
+          { p.setCurrentProgram (1); } },
+        { "the engine's input mute timer, reading the clock", LifetimeStall::Where::clock, false, [] (ProcessorLifetime&, VanticAudioProcessor& p)
+          { p.engine.inputMute.start (1); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.callback);
+        LifetimeStall stall;
+        StalledHost host (stall);
+
+        auto token = std::make_shared<int> (0);
+        stall.engineToken = token;
+        auto processor = create ([&stall, token = std::move (token)]
+                                 {
+                                     juce::ignoreUnused (token);
+                                     stall.stayInsideIfArmedFor (LifetimeStall::Where::clock);
+                                     return juce::Time::getMillisecondCounter(); });
+        processor->addListener (&host);
+        processor->afterGivingUpTheMessageThread = [&stall]
+        { stall.signal (stall.givenUp); };
+
+        std::thread hostThread ([&]
+                                {
+                                    stall.armed = c.stalledIn;
+                                    c.trigger (*this, *processor);
+                                    stall.waitFor (stall.inside);
+                                    processor.reset();
+                                    stall.deleted = true; });
+
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return stall.deleted.load(); }));
+        hostThread.join();
+
+        // What was handed to the message thread goes there, before the
+        // fixture's devices and folder.
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return stall.engineToken.expired(); }))
+            << "the engine is never destroyed";
+
+        EXPECT_TRUE (stall.entered.load());
+        EXPECT_TRUE (stall.givenUp.load()) << "the destructor held the message thread after all";
+        EXPECT_TRUE (stall.engineAliveOnLeaving.load()) << "the engine was freed under the callback";
+
+        if (c.inTheProcessor)
+        {
+            EXPECT_TRUE (stall.processorAliveOnLeaving.load()) << "the processor was freed under the callback";
+        }
+    }
+}
+
+// Run on its own (by ctest) the probe leaves its engine to JUCE's shut-down
+// as this process ends, where the sanitizers check what that frees; the test
+// below runs it in processes of its own, asking for each place where the
+// message that hands the engine to the message thread never runs.
+TEST (ProcessorLifetimeProbe, LeavesItsEngineWhereTheMessageNeverRuns)
+{
+    const Watchdog watchdog ("ProcessorLifetimeProbe", 60);
+    const auto loopStopped = juce::SystemStats::getEnvironmentVariable ("TAMRO_LIFETIME_PROBE_STOPPED", "0") == "1";
+    const juce::File folder (juce::SystemStats::getEnvironmentVariable ("TAMRO_LIFETIME_PROBE_FOLDER",
+                                                                        juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}) + "/ProcessorLifetimeProbe"));
+
+    // Borrowed by an engine that may go as late as JUCE's shut-down.
+    static VirtualMidiBackend backend;
+
+    if (loopStopped)
+        juce::MessageManager::getInstance()->stopDispatchLoop();
+
+    VanticAudioProcessor::EngineOptions options;
+    options.dataFolder = folder;
+    options.midiBackend = &backend;
+    auto processor = std::make_unique<VanticAudioProcessor> (options);
+
+    bool gaveUp = false;
+    processor->afterGivingUpTheMessageThread = [&gaveUp]
+    { gaveUp = true; };
+
+    // The message thread waits for the destroying thread and runs no message.
+    std::thread hostThread ([&processor]
+                            { processor.reset(); });
+    hostThread.join();
+
+    EXPECT_TRUE (gaveUp);
+    EXPECT_EQ (folder.getChildFile (lifetimeProbeWrittenLast).existsAsFile(), loopStopped)
+        << (loopStopped ? "the engine must have gone at once" : "the engine must be left to JUCE's shut-down");
+}
+
+TEST_F (ProcessorLifetime, AnEngineWhoseMessageNeverRunsGoesAtJucesShutDownOrAtOnce)
+{
+    struct Case
+    {
+        const char* place;
+        const char* loopStopped;
+    };
+
+    const Case cases[] = {
+        { "at JUCE's shut-down, its timer thread and desktop gone", "0" },
+        { "at once on the destroying thread, the message loop told to stop", "1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.place);
+        const TemporaryFolder probeFolder;
+
+        juce::ChildProcess probe;
+        bool started = false;
+
+        {
+            // The probe runs whole, whichever shard of the tests this is.
+            const LifetimeProbeVariable variables[] = {
+                { "TAMRO_LIFETIME_PROBE_STOPPED", c.loopStopped },
+                { "TAMRO_LIFETIME_PROBE_FOLDER", probeFolder.getFolder().getFullPathName().toRawUTF8() },
+                { "GTEST_TOTAL_SHARDS", nullptr },
+                { "GTEST_SHARD_INDEX", nullptr },
+            };
+
+            started = probe.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                                       "--gtest_filter=ProcessorLifetimeProbe.*" });
+        }
+
+        ASSERT_TRUE (started);
+
+        const auto output = probe.readAllProcessOutput();
+        EXPECT_TRUE (probe.waitForProcessToFinish (hangLimitMilliseconds));
+        EXPECT_EQ (probe.getExitCode(), 0u) << output;
+        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
+        EXPECT_TRUE (probeFolder.getFolder().getChildFile (lifetimeProbeWrittenLast).existsAsFile()) << "the engine never went";
+    }
 }

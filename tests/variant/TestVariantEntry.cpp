@@ -5,13 +5,29 @@
 #include "variant/PresetBankDriver.h"
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace
 {
-/** Built before the processor's base so that the devices outlive it. */
+/** Each instance's own instrument, kept until the plug-in's library goes:
+    the engine borrows its devices, and where the processor's destructor
+    cannot hold the message thread the engine outlives the processor, to
+    go later on the message thread or as JUCE shuts down. */
+EchoingInstrument& newInstrument()
+{
+    static std::mutex lock;
+    static std::vector<std::unique_ptr<EchoingInstrument>> instruments;
+
+    const std::lock_guard<std::mutex> hold (lock);
+    instruments.push_back (std::make_unique<EchoingInstrument>());
+    return *instruments.back();
+}
+
+/** Built before the processor's base, which borrows the devices. */
 struct InstrumentHolder
 {
-    EchoingInstrument instrument;
+    EchoingInstrument& instrument = newInstrument();
 };
 
 VanticAudioProcessor::EngineOptions optionsFor (MidiBackend& backend)
