@@ -8,10 +8,17 @@ ensure_packages
 
 "$ROOT/scripts/check-format.sh"
 
+# The X server the tests open their windows on. It must not reset when its
+# last client leaves, as Xvfb does by default: a test program that connected
+# just then has its connection closed under it, and its next write to the
+# server kills it by SIGPIPE before it has printed anything. (The screen is
+# xvfb-run's own default, which -s replaces.)
+XVFB_RUN=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+
 run_tests()
 {
     local dir="$1"
-    (cd "$ROOT/$dir" && xvfb-run -a ctest --output-on-failure --parallel "$JOBS" --timeout 900)
+    (cd "$ROOT/$dir" && "${XVFB_RUN[@]}" ctest --output-on-failure --parallel "$JOBS" --timeout 900)
 }
 
 # While one stage's tests run, the next stage builds beside them at the
@@ -79,5 +86,5 @@ wait_for_build_behind
 # One program holds them all; its tests run in one shard per core, side by
 # side.
 echo "== ThreadSanitizer tests"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" xvfb-run -a \
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${XVFB_RUN[@]}" \
     "$ROOT/scripts/run-shards.sh" "$JOBS" "$ROOT/build-tsan/tests/tamro_threaded_tests" --gtest_brief=1

@@ -1,5 +1,6 @@
 #include "support/HostXErrors.h"
 #include "support/LeftoverChildren.h"
+#include "support/SkipWordPrinter.h"
 #include "support/SkippedExitCode.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ int main (int argc, char** argv)
 #endif
 
     ::testing::InitGoogleTest (&argc, argv);
+    printSkipsWithOwnWord();
     juce::ScopedJuceInitialiser_GUI juce;
     const auto result = RUN_ALL_TESTS();
     endLeftoverChildren();

@@ -1,6 +1,7 @@
 #include "editor/VanticAudioProcessorEditor.h"
 #include "support/HostXErrors.h"
 #include "support/LeftoverChildren.h"
+#include "support/SkipWordPrinter.h"
 #include "support/SkippedExitCode.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ int main (int argc, char** argv)
 {
     tolerateXErrorsAsAHostDoes();
     ::testing::InitGoogleTest (&argc, argv);
+    printSkipsWithOwnWord();
     juce::ScopedJuceInitialiser_GUI juce;
     // Processors open the plug-in's own editor, as in the plug-in.
     VanticAudioProcessorEditor::install();

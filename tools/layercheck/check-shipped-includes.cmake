@@ -15,7 +15,7 @@
 # list) that lie in the source tree. Headers found nowhere in the source tree
 # (JUCE's, the system's, generated ones) are not followed.
 
-cmake_minimum_required(VERSION 3.22)
+cmake_minimum_required(VERSION 3.24)
 
 file(READ "${FILE_LIST}" FILES)
 file(READ "${SEARCH_LIST}" all_search_folders)
