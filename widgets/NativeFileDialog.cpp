@@ -66,7 +66,7 @@ void NativeFileDialog::tell (const juce::String& title, const juce::File& file, 
 
 void NativeFileDialog::showNextAlert()
 {
-    if (waitingAlerts.empty())
+    if (waitingAlerts.empty() || alert != nullptr)
         return;
 
     const auto next = waitingAlerts.front();
@@ -81,9 +81,20 @@ void NativeFileDialog::showNextAlert()
     alert->enterModalState (true, juce::ModalCallbackFunction::create ([weak = juce::WeakReference<NativeFileDialog> (this)] (int)
                                                                        {
                                                                            if (auto* self = weak.get())
-                                                                           {
-                                                                               self->alert.reset();
-                                                                               self->showNextAlert();
-                                                                           } }),
+                                                                               self->closeAlert(); }),
                             false);
+}
+
+void NativeFileDialog::closeAlert()
+{
+    alert.reset();
+
+    // The next alert comes with a later message: one opened in the same
+    // message as the last one's window goes leaves what lay under that
+    // window unpainted where the new one is smaller, on an X server without
+    // a compositor.
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<NativeFileDialog> (this)]
+                                     {
+                                         if (auto* self = weak.get())
+                                             self->showNextAlert(); });
 }

@@ -38,6 +38,7 @@ private:
 
     void tell (const juce::String& title, const juce::File& file, const juce::String& reason);
     void showNextAlert();
+    void closeAlert();
 
     juce::Component::SafePointer<juce::Component> parent;
     std::unique_ptr<juce::FileChooser> chooser;
