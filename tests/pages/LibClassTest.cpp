@@ -1218,14 +1218,17 @@ TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeOpenedOrLockedIsToldOnceAn
         bool socket; // else a kept list that cannot be locked
         int answerId;
         bool foundWhileKeeping;
+        bool linked = false; // the offered name a link to the kept list
     };
     const Case cases[] = {
         { "a lock that fails for want of locks, YES", false, PromptAnswer::ok, false },
         { "a lock that fails for want of locks, NO", false, PromptAnswer::no, false },
         { "a lock that fails, found by a view that keeps its list as it closes, then YES", false, PromptAnswer::ok, true },
+        { "a lock that fails on the list a link under the offered name leads to, YES", false, PromptAnswer::ok, false, true },
         { "a socket under the offered name, YES", true, PromptAnswer::ok, false },
         { "a socket under the offered name, NO", true, PromptAnswer::no, false },
     };
+    const auto linkedList = folder.getFolder().getChildFile ("Elsewhere.tamroarrlib");
 
     for (const auto& c : cases)
     {
@@ -1245,6 +1248,13 @@ TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeOpenedOrLockedIsToldOnceAn
             keptAfter ([] (LibClass& view)
                        { addCurrent (view, "Kept"); });
             ASSERT_TRUE (recovery.loadFileAsData (kept));
+
+            if (c.linked)
+            {
+                ASSERT_TRUE (recovery.moveFileTo (linkedList));
+                ASSERT_TRUE (linkedList.createSymbolicLink (recovery, true));
+            }
+
             struct stat keptFile
             {
             };
