@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -148,7 +149,29 @@ public:
 
     bool endedWithZero() const noexcept { return ended && WIFEXITED (status) && WEXITSTATUS (status) == 0; }
 
+    bool killedBy (int signalNumber) const noexcept { return ended && WIFSIGNALED (status) && WTERMSIG (status) == signalNumber; }
+
+    /** Whether a signal sent to the process waits to be taken: it is in the
+        process's pending set, from which the system takes it as it runs the
+        handler or the default action. */
+    bool isPending (int signalNumber) const { return isInSet ("ShdPnd:", signalNumber); }
+
+    /** Whether the process has a handler for the signal. */
+    bool catches (int signalNumber) const { return isInSet ("SigCgt:", signalNumber); }
+
 private:
+    /** Whether the signal is in a set that /proc/<pid>/status shows. */
+    bool isInSet (const std::string& field, int signalNumber) const
+    {
+        std::ifstream statusFile ("/proc/" + std::to_string (pid) + "/status");
+
+        for (std::string line; std::getline (statusFile, line);)
+            if (line.rfind (field, 0) == 0)
+                return ((std::stoull (line.substr (field.size()), nullptr, 16) >> (signalNumber - 1)) & 1) != 0;
+
+        return false;
+    }
+
     pid_t pid = -1;
     int status = 0;
     bool ended = false;
@@ -368,6 +391,50 @@ TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
     ArrangementFiles::bankFile().loadFileAsData (bank);
     EXPECT_GT (bank.getSize(), 0u);
     EXPECT_TRUE (state == bank) << "filterState is not the arrangement bank the processor saved";
+}
+
+// The quit hangs (the X server answers nothing, so its windows never go)
+// and the same signal comes again, as a user presses Ctrl-C twice or a
+// service manager repeats SIGTERM: the second ends the Standalone as the
+// system's default does.
+TEST_P (StandaloneQuit, TheSameSignalAgainWhileTheQuitHangsEndsItAsTheSystemDoes)
+{
+    if (standaloneBinary == juce::File())
+        GTEST_SKIP() << "the sanitizer builds have no Standalone";
+
+    const auto quitSignal = GetParam();
+    const TemporaryFolder home;
+    StandaloneSession session (standaloneBinary, home.getFolder());
+    auto& display = session.display;
+    auto& app = session.app;
+    ASSERT_EQ (display.getFailure(), "");
+    ASSERT_TRUE (app.started());
+
+    session.mainWindow = session.waitForWindow ([] (const auto& w)
+                                                { return w.title == "Tessarin VST"; });
+    ASSERT_TRUE (session.mainWindow) << "no Standalone window: " << session.describe();
+
+    // Taken by the Standalone's handler, the first leaves it running, its
+    // quit held up by the server.
+    ASSERT_TRUE (session.waitUntil ([&]
+                                    { return app.catches (quitSignal.number); }))
+        << "no handler for " << quitSignal.name << ": " << session.describe();
+    display.holdOtherClients();
+    app.send (quitSignal.number);
+    const auto firstTaken = session.waitUntil ([&]
+                                               { return ! app.isPending (quitSignal.number); });
+
+    if (firstTaken)
+    {
+        app.send (quitSignal.number);
+        session.waitUntil ([&]
+                           { return app.hasEnded() || ! app.isPending (quitSignal.number); });
+    }
+
+    display.releaseOtherClients();
+    ASSERT_TRUE (firstTaken) << quitSignal.name << " once was not taken, or ended the Standalone: " << session.describe();
+    ASSERT_TRUE (app.waitForEnd()) << "the Standalone did not end";
+    EXPECT_TRUE (app.killedBy (quitSignal.number)) << quitSignal.name << " twice: " << app.howItEnded();
 }
 
 INSTANTIATE_TEST_SUITE_P (Signals, StandaloneQuit, ::testing::ValuesIn (quitSignals),
