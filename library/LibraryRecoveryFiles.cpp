@@ -98,12 +98,40 @@ struct Hold
 };
 
 #if ! JUCE_WINDOWS
-Hold untakableNow (const juce::File& file, bool notOpened, const juce::String& reason)
+/** A file that could not be opened: which file has the name is looked up
+    again, as nothing of it is open. This is the best that can be done: a
+    list that another view places under the name meanwhile is taken for it,
+    and set aside in its place. */
+Hold untakableNamed (const juce::File& file, const juce::String& reason)
 {
     const auto identity = identityOf (file);
 
     // Gone meanwhile: another list took it.
     if (! identity.has_value())
+        return {};
+
+    return { recoveryNotHeld, LibraryRecoveryFiles::Untakable { file, true, reason, *identity } };
+}
+
+/** A file that was opened, and then could not be held: called while the
+    descriptor is still open, so that its number is no other file's. It is
+    set aside only while the name leads to it; a file that another view
+    placed under the name since stays on offer. The name's own entry is what
+    a move takes: looked at before the file the name leads to, so that an
+    entry placed in between never passes for the open file. */
+Hold untakableOpen (const juce::File& file, int descriptor, bool notOpened, const juce::String& reason)
+{
+    struct stat opened
+    {
+    }, led {};
+
+    if (::fstat (descriptor, &opened) != 0)
+        return untakableNamed (file, reason);
+
+    const auto identity = identityOf (file);
+
+    if (! identity.has_value() || ::stat (file.getFullPathName().toRawUTF8(), &led) != 0
+        || led.st_dev != opened.st_dev || led.st_ino != opened.st_ino)
         return {};
 
     return { recoveryNotHeld, LibraryRecoveryFiles::Untakable { file, notOpened, reason, *identity } };
@@ -136,7 +164,7 @@ Hold holdRecovery (const juce::File& file)
         if (errno == ENOENT)
             return {};
 
-        return untakableNow (file, true, std::strerror (errno));
+        return untakableNamed (file, std::strerror (errno));
     }
 
     struct stat opened
@@ -145,8 +173,9 @@ Hold holdRecovery (const juce::File& file)
 
     if (::fstat (descriptor, &opened) != 0 || ! S_ISREG (opened.st_mode))
     {
+        auto untakable = untakableOpen (file, descriptor, true, "it is not a file");
         ::close (descriptor);
-        return untakableNow (file, true, "it is not a file");
+        return untakable;
     }
 
     int locked = 0;
@@ -162,17 +191,16 @@ Hold holdRecovery (const juce::File& file)
     // so a file that still has the name once the lock is had is the one
     // that was locked. One that no longer has it was taken by another list,
     // whether or not the lock was had.
-    const auto stillNamed = namesTheOpenFile (path, descriptor);
-
-    if (locked == 0 && stillNamed)
+    if (locked == 0 && namesTheOpenFile (path, descriptor))
         return { descriptor, std::nullopt };
 
+    Hold notHeld;
+
+    if (locked != 0 && lockError != EWOULDBLOCK)
+        notHeld = untakableOpen (file, descriptor, false, std::strerror (lockError));
+
     ::close (descriptor);
-
-    if (locked == 0 || ! stillNamed || lockError == EWOULDBLOCK)
-        return {};
-
-    return untakableNow (file, false, std::strerror (lockError));
+    return notHeld;
 #endif
 }
 } // namespace

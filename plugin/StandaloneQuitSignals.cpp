@@ -63,8 +63,12 @@ void StandaloneQuitSignals::installInStandalone()
     sigemptyset (&action.sa_mask);
     // A system call that a signal interrupts on another thread (a file's
     // read, an audio device's) carries on; the message thread's wait for
-    // events returns all the same and finds the pipe readable.
-    action.sa_flags = SA_RESTART;
+    // events returns all the same and finds the pipe readable. The handler
+    // is taken once: the same signal again, while the quit has not ended
+    // (it hangs), is met by the system's own action, which ends the
+    // process, as a user who presses Ctrl-C twice or a service manager that
+    // repeats SIGTERM expects.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
 
     for (const auto number : { SIGTERM, SIGHUP, SIGINT })
     {

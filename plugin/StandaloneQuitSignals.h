@@ -11,7 +11,11 @@
     written, and JUCE's own SIGINT handler quit without saving the state.
 
     The handler only writes a byte into a pipe; the message thread, which
-    watches the pipe, does the rest between two messages.
+    watches the pipe, does the rest between two messages. Each of the three
+    is handled so only once: the same signal again ends the process as the
+    system's default does, so that a quit that hangs can still be ended as
+    usual. Another of the three on the heels of the first (a terminal's
+    SIGHUP after a logout's SIGTERM) asks for the same quit once more.
 
     A plug-in never changes the signal handling of its host's process: this
     acts only while JUCE's Standalone wrapper makes the processor, and only

@@ -1,5 +1,7 @@
 #include "widgets/NativeFileDialog.h"
 
+#include <algorithm>
+
 namespace
 {
 // On Linux the system's dialog is another program's window (zenity,
@@ -58,7 +60,17 @@ void NativeFileDialog::tellNotRead (const juce::File& file, const juce::String& 
 
 void NativeFileDialog::tell (const juce::String& title, const juce::File& file, const juce::String& reason)
 {
-    waitingAlerts.push_back ({ title, file.getFullPathName() + "\n\n" + reason });
+    const Told told { title, file.getFullPathName() + "\n\n" + reason };
+
+    // The same failure told again (a save tried again, and failing as
+    // before) tells the user nothing new: one alert says it.
+    const auto same = [&told] (const Told& other)
+    { return other.title == told.title && other.message == told.message; };
+
+    if ((alert != nullptr && same (shownAlert)) || std::any_of (waitingAlerts.begin(), waitingAlerts.end(), same))
+        return;
+
+    waitingAlerts.push_back (told);
 
     if (alert == nullptr)
         showNextAlert();
@@ -69,10 +81,10 @@ void NativeFileDialog::showNextAlert()
     if (waitingAlerts.empty() || alert != nullptr)
         return;
 
-    const auto next = waitingAlerts.front();
+    shownAlert = waitingAlerts.front();
     waitingAlerts.pop_front();
 
-    alert = std::make_unique<juce::AlertWindow> (next.title, next.message, juce::MessageBoxIconType::WarningIcon, parent.getComponent());
+    alert = std::make_unique<juce::AlertWindow> (shownAlert.title, shownAlert.message, juce::MessageBoxIconType::WarningIcon, parent.getComponent());
     alert->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     alert->setAlwaysOnTop (true);
 

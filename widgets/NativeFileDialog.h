@@ -11,9 +11,10 @@
     not be written or read. Both open asynchronously (modal loops are off)
     and stay in front of the library window, which is always on top. One
     step can find several files to tell of: each alert is shown in turn, in
-    the order told, once the one before it is closed. The alerts are this
-    object's own: they go with it, so none outlives the window that raised
-    it (nor the plug-in). */
+    the order told, once the one before it is closed; an alert told again
+    while the same one is on screen or still to come is shown once. The
+    alerts are this object's own: they go with it, so none outlives the
+    window that raised it (nor the plug-in). */
 class NativeFileDialog final : public FileDialog
 {
 public:
@@ -43,6 +44,8 @@ private:
     juce::Component::SafePointer<juce::Component> parent;
     std::unique_ptr<juce::FileChooser> chooser;
     std::unique_ptr<juce::AlertWindow> alert;
+    /** What the alert on screen tells, while there is one. */
+    Told shownAlert;
     /** Told while an alert is on screen, to be shown after it. */
     std::deque<Told> waitingAlerts;
 

@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -148,7 +149,29 @@ public:
 
     bool endedWithZero() const noexcept { return ended && WIFEXITED (status) && WEXITSTATUS (status) == 0; }
 
+    bool killedBy (int signalNumber) const noexcept { return ended && WIFSIGNALED (status) && WTERMSIG (status) == signalNumber; }
+
+    /** Whether a signal sent to the process waits to be taken: it is in the
+        process's pending set, from which the system takes it as it runs the
+        handler or the default action. */
+    bool isPending (int signalNumber) const { return isInSet ("ShdPnd:", signalNumber); }
+
+    /** Whether the process has a handler for the signal. */
+    bool catches (int signalNumber) const { return isInSet ("SigCgt:", signalNumber); }
+
 private:
+    /** Whether the signal is in a set that /proc/<pid>/status shows. */
+    bool isInSet (const std::string& field, int signalNumber) const
+    {
+        std::ifstream statusFile ("/proc/" + std::to_string (pid) + "/status");
+
+        for (std::string line; std::getline (statusFile, line);)
+            if (line.rfind (field, 0) == 0)
+                return ((std::stoull (line.substr (field.size()), nullptr, 16) >> (signalNumber - 1)) & 1) != 0;
+
+        return false;
+    }
+
     pid_t pid = -1;
     int status = 0;
     bool ended = false;
@@ -240,17 +263,27 @@ constexpr int menuButtonX = MainComp::woodWidth + 18;
 constexpr int menuButtonY = 32;
 constexpr int menuBarY = 14 + 15;
 constexpr uint32_t menuBarColour = 0x999999;
-// The library window's LIBRARY button, 100 x 34 at (130, 22).
-constexpr int libraryButtonX = 180;
-constexpr int libraryButtonY = 39;
-// The LIBRARY view lies at (0, 50), 900 x 528; its ADD CURRENT button, 100 x
-// 34, at (width - 120, height - 360); its prompt covers it, with OK, 100 x 34,
-// at (340 + 120, 116) beside Cancel.
+// The library window's buttons are 100 x 34, clicked in their middle. Each
+// shows its face 10 pixels in from its left and 8 down from its top: the
+// top of the grey body its image draws.
+constexpr int buttonMiddleX = 50;
+constexpr int buttonMiddleY = 17;
+constexpr int buttonFaceX = 10;
+constexpr int buttonFaceY = 8;
+constexpr uint32_t buttonFaceColour = 0x53575e;
+// The LIBRARY button at (130, 22).
+constexpr int libraryButtonLeft = 130;
+constexpr int libraryButtonTop = 22;
+// The LIBRARY view lies at (0, 50), 900 x 528; its ADD CURRENT button at
+// (width - 120, height - 360), where the PRESET BANK view, which the window
+// opens on, shows its background. The prompt covers the view in its own
+// colour, with OK at (340 + 120, 116) beside Cancel.
 constexpr int libraryViewTop = 50;
-constexpr int addCurrentX = Lib_Manager_Win::windowWidth - 120 + 50;
-constexpr int addCurrentY = libraryViewTop + (Lib_Manager_Win::windowHeight - 92) - 360 + 17;
-constexpr int promptOkX = (Lib_Manager_Win::windowWidth - 220) / 2 + 120 + 50;
-constexpr int promptOkY = libraryViewTop + 116 + 17;
+constexpr int addCurrentLeft = Lib_Manager_Win::windowWidth - 120;
+constexpr int addCurrentTop = libraryViewTop + (Lib_Manager_Win::windowHeight - 92) - 360;
+constexpr int promptOkLeft = (Lib_Manager_Win::windowWidth - 220) / 2 + 120;
+constexpr int promptOkTop = libraryViewTop + 116;
+constexpr uint32_t promptColour = 0x191919;
 // How far the editor's resize corner is dragged.
 constexpr int widthGrowth = 100;
 constexpr int heightGrowth = 60;
@@ -290,12 +323,33 @@ TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
                                                                && w.height == Lib_Manager_Win::windowHeight; });
     ASSERT_TRUE (libraryWindow) << "no library window: " << session.describe();
 
-    display.click (libraryWindow->x + libraryButtonX, libraryWindow->y + libraryButtonY);
-    display.click (libraryWindow->x + addCurrentX, libraryWindow->y + addCurrentY);
-    display.click (libraryWindow->x + promptOkX, libraryWindow->y + promptOkY);
+    // Each click waits until what it lands on is shown.
+    const auto clickButton = [&] (int left, int top)
+    { display.click (libraryWindow->x + left + buttonMiddleX, libraryWindow->y + top + buttonMiddleY); };
+    const auto faceOf = [&] (int left, int top)
+    { return display.colourAt (libraryWindow->x + left + buttonFaceX, libraryWindow->y + top + buttonFaceY); };
 
-    // The editor made larger: JUCE handles the pointer's events in the
-    // order they came, so once the window has grown the entry is there too.
+    ASSERT_TRUE (session.waitUntil ([&]
+                                    { return faceOf (libraryButtonLeft, libraryButtonTop) == buttonFaceColour; }))
+        << "the library window's buttons never showed: " << session.describe();
+
+    clickButton (libraryButtonLeft, libraryButtonTop);
+    ASSERT_TRUE (session.waitUntil ([&]
+                                    { return faceOf (addCurrentLeft, addCurrentTop) == buttonFaceColour; }))
+        << "the LIBRARY view never showed: " << session.describe();
+
+    clickButton (addCurrentLeft, addCurrentTop);
+    ASSERT_TRUE (session.waitUntil ([&]
+                                    { return faceOf (addCurrentLeft, addCurrentTop) == promptColour
+                                             && faceOf (promptOkLeft, promptOkTop) == buttonFaceColour; }))
+        << "no prompt with its OK: " << session.describe();
+
+    clickButton (promptOkLeft, promptOkTop);
+    ASSERT_TRUE (session.waitUntil ([&]
+                                    { return faceOf (addCurrentLeft, addCurrentTop) == buttonFaceColour; }))
+        << "the prompt never went: " << session.describe();
+
+    // The editor made larger.
     const int cornerX = editorLeft + MainComp::defaultWidth - VanticAudioProcessorEditor::cornerSize / 4;
     const int cornerY = editorTop + MainComp::defaultHeight - VanticAudioProcessorEditor::cornerSize / 4;
     display.press (cornerX, cornerY);
@@ -337,6 +391,50 @@ TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
     ArrangementFiles::bankFile().loadFileAsData (bank);
     EXPECT_GT (bank.getSize(), 0u);
     EXPECT_TRUE (state == bank) << "filterState is not the arrangement bank the processor saved";
+}
+
+// The quit hangs (the X server answers nothing, so its windows never go)
+// and the same signal comes again, as a user presses Ctrl-C twice or a
+// service manager repeats SIGTERM: the second ends the Standalone as the
+// system's default does.
+TEST_P (StandaloneQuit, TheSameSignalAgainWhileTheQuitHangsEndsItAsTheSystemDoes)
+{
+    if (standaloneBinary == juce::File())
+        GTEST_SKIP() << "the sanitizer builds have no Standalone";
+
+    const auto quitSignal = GetParam();
+    const TemporaryFolder home;
+    StandaloneSession session (standaloneBinary, home.getFolder());
+    auto& display = session.display;
+    auto& app = session.app;
+    ASSERT_EQ (display.getFailure(), "");
+    ASSERT_TRUE (app.started());
+
+    session.mainWindow = session.waitForWindow ([] (const auto& w)
+                                                { return w.title == "Tessarin VST"; });
+    ASSERT_TRUE (session.mainWindow) << "no Standalone window: " << session.describe();
+
+    // Taken by the Standalone's handler, the first leaves it running, its
+    // quit held up by the server.
+    ASSERT_TRUE (session.waitUntil ([&]
+                                    { return app.catches (quitSignal.number); }))
+        << "no handler for " << quitSignal.name << ": " << session.describe();
+    display.holdOtherClients();
+    app.send (quitSignal.number);
+    const auto firstTaken = session.waitUntil ([&]
+                                               { return ! app.isPending (quitSignal.number); });
+
+    if (firstTaken)
+    {
+        app.send (quitSignal.number);
+        session.waitUntil ([&]
+                           { return app.hasEnded() || ! app.isPending (quitSignal.number); });
+    }
+
+    display.releaseOtherClients();
+    ASSERT_TRUE (firstTaken) << quitSignal.name << " once was not taken, or ended the Standalone: " << session.describe();
+    ASSERT_TRUE (app.waitForEnd()) << "the Standalone did not end";
+    EXPECT_TRUE (app.killedBy (quitSignal.number)) << quitSignal.name << " twice: " << app.howItEnded();
 }
 
 INSTANTIATE_TEST_SUITE_P (Signals, StandaloneQuit, ::testing::ValuesIn (quitSignals),

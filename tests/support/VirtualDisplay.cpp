@@ -44,6 +44,7 @@ struct VirtualDisplay::Connection
                && load (x11, "XQueryTree", queryTree) && load (x11, "XGetWindowAttributes", getWindowAttributes)
                && load (x11, "XGetWMName", getWMName) && load (x11, "XFree", xFree) && load (x11, "XSync", sync)
                && load (x11, "XSetErrorHandler", setErrorHandler) && load (x11, "XGetImage", getImage) && load (x11, "XSendEvent", sendEvent)
+               && load (x11, "XGrabServer", grabServer) && load (x11, "XUngrabServer", ungrabServer)
                && load (xtst, "XTestQueryExtension", queryXTest) && load (xtst, "XTestFakeMotionEvent", fakeMotion)
                && load (xtst, "XTestFakeButtonEvent", fakeButton)))
         {
@@ -162,6 +163,12 @@ struct VirtualDisplay::Connection
     void button (bool pressed) { fakeButton (display, 1, pressed ? True : False, CurrentTime); }
     void flush() { sync (display, False); }
 
+    void holdOthers (bool hold)
+    {
+        (hold ? grabServer : ungrabServer) (display);
+        sync (display, False);
+    }
+
     void* x11 = nullptr;
     void* xtst = nullptr;
     Display* display = nullptr;
@@ -178,6 +185,8 @@ struct VirtualDisplay::Connection
     int (*sync) (Display*, Bool) = nullptr;
     XErrorHandler (*setErrorHandler) (XErrorHandler) = nullptr;
     Status (*sendEvent) (Display*, ::Window, Bool, long, XEvent*) = nullptr;
+    int (*grabServer) (Display*) = nullptr;
+    int (*ungrabServer) (Display*) = nullptr;
     XImage* (*getImage) (Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int) = nullptr;
     Bool (*queryXTest) (Display*, int*, int*, int*, int*) = nullptr;
     int (*fakeMotion) (Display*, int, int, int, unsigned long) = nullptr;
@@ -327,4 +336,16 @@ void VirtualDisplay::release()
 
     connection->button (false);
     connection->flush();
+}
+
+void VirtualDisplay::holdOtherClients()
+{
+    if (connection != nullptr)
+        connection->holdOthers (true);
+}
+
+void VirtualDisplay::releaseOtherClients()
+{
+    if (connection != nullptr)
+        connection->holdOthers (false);
 }

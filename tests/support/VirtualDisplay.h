@@ -81,6 +81,15 @@ public:
         drag, as a user does. */
     void release();
 
+    /** Every other client's requests wait, unanswered, until
+        releaseOtherClients (the server is grabbed): a program under test
+        that asks the server anything stops there, as it stops where its
+        server hangs. This connection goes on as before. */
+    void holdOtherClients();
+
+    /** The other clients' requests are answered again. */
+    void releaseOtherClients();
+
 private:
     struct Connection;
 

@@ -28,7 +28,8 @@ int nativeFileDialogAlertsOnTheDesktop()
 
 // One press can find several files that cannot be read or taken: each is
 // told, where it lies now among them, however many come before the first
-// is read.
+// is read. What is told again while the same alert is on screen or still
+// to come (a save that fails again each time it is tried) is shown once.
 TEST (NativeFileDialog, EveryAlertIsShownInItsTurnAndNoneTakesAnothersPlace)
 {
     if (! nativeFileDialogHasDisplay())
@@ -39,12 +40,19 @@ TEST (NativeFileDialog, EveryAlertIsShownInItsTurnAndNoneTakesAnothersPlace)
         bool notRead;
         juce::File file;
         juce::String reason;
+        bool shown = true;
     };
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const auto taken = folder.getChildFile ("Lib (unsaved, taken 1).tamroarrlib");
+    const auto library = folder.getChildFile ("Lib.tamroarrlib");
     const Told told[] = {
-        { true, folder.getChildFile ("Lib (unsaved, taken 1).tamroarrlib"), "The first cannot be locked." },
+        { true, taken, "The first cannot be locked." },
+        { true, taken, "The first cannot be locked.", false }, // as the one on screen
         { true, folder.getChildFile ("Lib (unsaved, unreadable).tamroarrlib"), "The second cannot be read." },
-        { false, folder.getChildFile ("Lib.tamroarrlib"), "The third cannot be written." },
+        { false, library, "The third cannot be written." },
+        { false, library, "The third cannot be written.", false }, // as one still to come
+        { true, library, "The third cannot be written." }, // read, not written
+        { true, taken, "The first cannot be locked again, for another reason." },
     };
 
     NativeFileDialog dialog;
@@ -54,6 +62,9 @@ TEST (NativeFileDialog, EveryAlertIsShownInItsTurnAndNoneTakesAnothersPlace)
 
     for (const auto& t : told)
     {
+        if (! t.shown)
+            continue;
+
         SCOPED_TRACE (t.reason);
         juce::AlertWindow* alert = nullptr;
         ASSERT_TRUE (pumpMessagesUntil ([&]
@@ -65,13 +76,14 @@ TEST (NativeFileDialog, EveryAlertIsShownInItsTurnAndNoneTakesAnothersPlace)
         EXPECT_TRUE (alert->getDescription().contains (t.reason));
         EXPECT_EQ (nativeFileDialogAlertsOnTheDesktop(), 1) << "one after the other";
 
+        const juce::Component::SafePointer<juce::AlertWindow> closed (alert);
         alert->triggerButtonClick ("OK");
         ASSERT_TRUE (pumpMessagesUntil ([&]
-                                        { return dialog.getAlert() == nullptr || ! dialog.getAlert()->getDescription().contains (t.reason); }));
+                                        { return closed == nullptr; }));
     }
 
-    EXPECT_EQ (dialog.getAlert(), nullptr);
     pumpQueuedMessages();
+    EXPECT_EQ (dialog.getAlert(), nullptr) << "nothing more to tell";
     EXPECT_EQ (nativeFileDialogAlertsOnTheDesktop(), 0);
 }
 
