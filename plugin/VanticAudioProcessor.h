@@ -44,7 +44,7 @@ class MidiBackend;
     its settings and bank files written then; the arrangement files are
     written before the destructor returns either way. */
 class VanticAudioProcessor : public juce::AudioProcessor,
-                             public juce::ChangeListener,
+                             private juce::ChangeListener,
                              public juce::VST3ClientExtensions
 {
 public:
@@ -114,10 +114,6 @@ public:
     bool isOutputChannelStereoPair (int index) const override;
 
     //==============================================================================
-    /** The engine's host-change broadcaster (through a relay, see
-        MessageThreadEntries): reports the waiting changes to the host. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
     /** An edit made in the editor (message thread). It reaches the
         instrument through the host: the host is told, which sets the row. A
         program choice takes the road of its bank and number halves. An edit
@@ -244,6 +240,10 @@ private:
     /** The destructor's end where the message thread was not held: the
         engine and the relays go to the message thread. */
     void handOverToMessageThread();
+
+    /** The engine's host-change broadcaster, through its relay in entries
+        and never else: reports the waiting changes to the host. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     bool isParameterRow (int row) const noexcept { return engine.parameterTable.contains (row); }
     void notifyHost (int row, float normalised);
