@@ -10,6 +10,9 @@ MessageThreadEntries::MessageThreadEntries (juce::ChangeListener& hostChangesTar
 
 void MessageThreadEntries::handOver (std::unique_ptr<MessageThreadEntries> entries, std::unique_ptr<MidiCntrState> engine)
 {
+    if (engine->ports != nullptr)
+        engine->ports->stopInput();
+
     // The engine, last, goes first, while its broadcaster still lists the
     // relays.
     struct Remains

@@ -32,7 +32,12 @@ public:
         where that message never runs, freed with JUCE's message queue after
         JUCE's timer thread and desktop are gone; or at once on this thread
         where the message loop was told to stop, since nothing is posted
-        then. */
+        then.
+
+        The engine's MIDI input is stopped here first: it would reach the
+        engine from its own thread, and the change messages it sets off
+        would be posted even as JUCE's message queue closes its socket and
+        is freed. */
     static void handOver (std::unique_ptr<MessageThreadEntries> entries, std::unique_ptr<MidiCntrState> engine);
 
 private:

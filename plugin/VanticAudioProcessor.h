@@ -40,11 +40,11 @@ class MidiBackend;
     of the host's held by the destroying thread must not hang the host).
     When that wait gives up, the message thread's ways into the processor
     are shut, after a callback that is inside has returned (which may tell
-    the host of a change and so wait for the host), and the engine goes to
-    the message thread to be destroyed there between two messages, its
-    settings and bank files written then (see MessageThreadEntries); the
-    arrangement files are written before the destructor returns either
-    way. */
+    the host of a change and so wait for the host), the engine's MIDI input
+    is stopped, and the engine goes to the message thread to be destroyed
+    there between two messages, its settings and bank files written then
+    (see MessageThreadEntries); the arrangement files are written before the
+    destructor returns either way. */
 class VanticAudioProcessor : public juce::AudioProcessor,
                              private juce::ChangeListener,
                              public juce::VST3ClientExtensions

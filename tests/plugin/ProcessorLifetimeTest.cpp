@@ -3,6 +3,7 @@
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ParameterRows.h"
+#include "tests/support/StandInMidiDevices.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Watchdog.h"
 
@@ -327,6 +328,86 @@ TEST_F (ProcessorLifetime, DeletedWhileTheMessageThreadIsBusyFreesNothingInUse)
         {
             EXPECT_TRUE (stall.processorAliveOnLeaving.load()) << "the processor was freed under the callback";
         }
+    }
+}
+
+// An engine that outlives its processor may be freed with JUCE's message
+// queue at shut-down, after the queue's socket is closed: its MIDI input
+// thread must then no longer reach it, nor post anything of its own.
+TEST_F (ProcessorLifetime, AnEngineLeftToTheMessageThreadHearsNothingMoreFromTheInstrument)
+{
+    const Watchdog watchdog ("ProcessorLifetime", 120);
+
+    // Borrowed by the engines below, which go before these.
+    StandInMidiDevices juceDevices;
+    JuceMidiBackend juceBackend (juceDevices);
+
+    struct Case
+    {
+        const char* input;
+        bool throughJuce;
+    };
+
+    const Case cases[] = {
+        { "the virtual backend's input, on its own thread", false },
+        { "the plug-in's JUCE backend, JUCE's reader having seen the input started", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.input);
+
+        VanticAudioProcessor::EngineOptions options;
+        options.dataFolder = folder.getFolder();
+        options.midiBackend = c.throughJuce ? static_cast<MidiBackend*> (&juceBackend) : &backend;
+        auto processor = std::make_unique<VanticAudioProcessor> (options);
+        auto& engine = processor->engine;
+
+        if (c.throughJuce)
+        {
+            engine.ports->updateDeviceList (true);
+            engine.openPort (true, 0);
+        }
+
+        ASSERT_TRUE (engine.ports->isInputOpen());
+
+        // What JUCE's reader calls: it reads the input as started before it
+        // calls, and may call after the input was stopped.
+        auto* juceReader = juceDevices.startedInput();
+        ASSERT_EQ (juceReader != nullptr, c.throughJuce);
+        const auto droppedBefore = juceBackend.getDroppedSysExMessages();
+
+        bool gaveUp = false;
+        processor->afterGivingUpTheMessageThread = [&gaveUp]
+        { gaveUp = true; };
+
+        // This thread, the message thread, waits for the destroying thread
+        // and runs no message: the engine stays, handed to the message thread.
+        std::thread hostThread ([&processor]
+                                { processor.reset(); });
+        hostThread.join();
+        EXPECT_TRUE (gaveUp);
+        engine.takeStatusEvents();
+
+        if (c.throughJuce)
+        {
+            // A note, and a SysEx message past the limit, whose dropping
+            // would post the reopening of the devices.
+            const std::vector<uint8_t> runaway ((size_t) JuceMidiBackend::maxSysExSize + 2, 0x11);
+            juceReader->handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+            juceReader->handlePartialSysexMessage (nullptr, runaway.data(), (int) runaway.size(), 0.0);
+            EXPECT_EQ (juceBackend.getDroppedSysExMessages(), droppedBefore) << "the input's callback still ran";
+        }
+        else
+        {
+            EXPECT_FALSE (instrument.sendToPlugin ({ 0x90, 60, 100 })) << "the input still runs";
+            EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds));
+        }
+
+        EXPECT_TRUE (engine.takeStatusEvents().empty()) << "the engine still hears the instrument";
+
+        // The engine goes on the message thread, before what it borrows.
+        EXPECT_TRUE (pumpQueuedMessages());
     }
 }
 
