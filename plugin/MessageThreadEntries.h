@@ -27,12 +27,17 @@ public:
         closed) from a processor whose destructor could not hold the message
         thread, which may be inside a callback of the engine's or come to one
         at any moment. Their destructors run the engine's first, and write
-        its settings and bank files: on the message thread, between two
-        messages, as it comes to the one posted here; at JUCE's shut-down
-        where that message never runs, freed with JUCE's message queue after
-        JUCE's timer thread and desktop are gone; or at once on this thread
-        where the message loop was told to stop, since nothing is posted
-        then.
+        its settings and bank files:
+
+        - on the message thread, between two messages, as it comes to the
+          one posted here, after those posted before it;
+        - at JUCE's shut-down where that message never runs, freed with
+          JUCE's message queue after JUCE's other objects are gone;
+        - where the message loop was told to stop before (the message is
+          not posted then), at JUCE's shut-down as well, among the objects
+          JUCE deletes there: until then the message thread may still be
+          inside a callback of the engine's or come to one posted before
+          the stop.
 
         The engine's MIDI input is stopped here first: it would reach the
         engine from its own thread, and the change messages it sets off

@@ -42,9 +42,9 @@ class MidiBackend;
     are shut, after a callback that is inside has returned (which may tell
     the host of a change and so wait for the host), the engine's MIDI input
     is stopped, and the engine goes to the message thread to be destroyed
-    there between two messages, its settings and bank files written then
-    (see MessageThreadEntries); the arrangement files are written before the
-    destructor returns either way. */
+    there between two messages, or at JUCE's shut-down, its settings and
+    bank files written then (see MessageThreadEntries); the arrangement
+    files are written before the destructor returns either way. */
 class VanticAudioProcessor : public juce::AudioProcessor,
                              private juce::ChangeListener,
                              public juce::VST3ClientExtensions
@@ -187,7 +187,8 @@ public:
     int editorHeight = 730;
 
     /** The engine; constructed before everything else of the processor and
-        destroyed after it, or later on the message thread. */
+        destroyed after it, or later on the message thread or at JUCE's
+        shut-down. */
     MidiCntrState& engine;
 
     /** Guards the MIDI clock state and its buffer; taken before the engine

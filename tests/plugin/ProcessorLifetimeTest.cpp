@@ -413,8 +413,9 @@ TEST_F (ProcessorLifetime, AnEngineLeftToTheMessageThreadHearsNothingMoreFromThe
 
 // Run on its own (by ctest) the probe leaves its engine to JUCE's shut-down
 // as this process ends, where the sanitizers check what that frees; the test
-// below runs it in processes of its own, asking for each place where the
-// message that hands the engine to the message thread never runs.
+// below runs it in processes of its own, once with the message that hands
+// the engine to the message thread left in the queue, once where that
+// message cannot be posted since the message loop was told to stop.
 TEST (ProcessorLifetimeProbe, LeavesItsEngineWhereTheMessageNeverRuns)
 {
     const Watchdog watchdog ("ProcessorLifetimeProbe", 60);
@@ -443,11 +444,14 @@ TEST (ProcessorLifetimeProbe, LeavesItsEngineWhereTheMessageNeverRuns)
     hostThread.join();
 
     EXPECT_TRUE (gaveUp);
-    EXPECT_EQ (folder.getChildFile (lifetimeProbeWrittenLast).existsAsFile(), loopStopped)
-        << (loopStopped ? "the engine must have gone at once" : "the engine must be left to JUCE's shut-down");
+
+    // Where the loop was told to stop, the message thread may still be in a
+    // callback of the engine's, or come to one posted before: nothing of it
+    // goes until JUCE shuts down.
+    EXPECT_FALSE (folder.getChildFile (lifetimeProbeWrittenLast).existsAsFile()) << "the engine must be left to JUCE's shut-down";
 }
 
-TEST_F (ProcessorLifetime, AnEngineWhoseMessageNeverRunsGoesAtJucesShutDownOrAtOnce)
+TEST_F (ProcessorLifetime, AnEngineWhoseMessageNeverRunsGoesAtJucesShutDown)
 {
     struct Case
     {
@@ -456,8 +460,8 @@ TEST_F (ProcessorLifetime, AnEngineWhoseMessageNeverRunsGoesAtJucesShutDownOrAtO
     };
 
     const Case cases[] = {
-        { "at JUCE's shut-down, its timer thread and desktop gone", "0" },
-        { "at once on the destroying thread, the message loop told to stop", "1" },
+        { "with the queue, after JUCE's timer thread and desktop", "0" },
+        { "among JUCE's objects deleted at shut-down, the message loop told to stop", "1" },
     };
 
     for (const auto& c : cases)
