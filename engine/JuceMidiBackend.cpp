@@ -121,15 +121,15 @@ public:
         {
             const std::lock_guard<std::mutex> lock (deviceMutex);
             started = false;
-
-            if (device != nullptr)
-                device->stop();
         }
 
-        // JUCE's ALSA reader reads whether the input is started and then
-        // calls, and stopping the input neither locks that out nor waits for
-        // the call: here the call under way is waited for, and any later one
-        // turned back.
+        // JUCE's device reads on until the port closes or the devices are
+        // reopened: stopping JUCE's last started input only tells the reader
+        // thread that all inputs share to end, and an input started before
+        // that thread has ended is never read, since JUCE starts no other
+        // meanwhile. That reader reads whether an input is started and then
+        // calls it, with nothing that a stop waits for: here the call under
+        // way is waited for, and any later one turned back.
         const std::lock_guard<std::mutex> calling (callbackMutex);
         passing = false;
     }

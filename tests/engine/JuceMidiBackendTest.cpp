@@ -307,6 +307,12 @@ TEST (JuceMidiBackendInput, ACallOfJucesReaderAfterStopReachesNothing)
     ASSERT_NE (reader, nullptr);
     input->stop();
 
+    // JUCE's device reads on until the port closes: stopping JUCE's last
+    // started input ends the reader thread that all inputs share without
+    // waiting for it, and JUCE never reads an input started before that
+    // thread has ended (a new instance's, say).
+    EXPECT_EQ (devices.startedInput(), reader);
+
     // A message, and a SysEx message past the limit, whose dropping would
     // post the reopening of the devices.
     const auto runaway = sysEx (JuceMidiBackend::maxSysExSize, 0x11);
@@ -327,6 +333,12 @@ TEST (JuceMidiBackendInput, ACallOfJucesReaderAfterStopReachesNothing)
     ASSERT_NE (reader, nullptr);
     reader->handleIncomingMidiMessage (nullptr, juce::MidiMessage (0xF8, 0.0));
 
-    const std::lock_guard<std::mutex> lock (engine.mutex);
-    EXPECT_EQ (engine.complete, (std::vector<Bytes> { { 0xF8 } }));
+    {
+        const std::lock_guard<std::mutex> lock (engine.mutex);
+        EXPECT_EQ (engine.complete, (std::vector<Bytes> { { 0xF8 } }));
+    }
+
+    input.reset();
+    EXPECT_EQ (devices.startedInput(), nullptr);
+    EXPECT_EQ (devices.inputCloses.load(), 1);
 }
