@@ -104,6 +104,11 @@ public:
 
     void start() override
     {
+        {
+            const std::lock_guard<std::mutex> calling (callbackMutex);
+            passing = true;
+        }
+
         const std::lock_guard<std::mutex> lock (deviceMutex);
         started = true;
 
@@ -113,11 +118,20 @@ public:
 
     void stop() override
     {
-        const std::lock_guard<std::mutex> lock (deviceMutex);
-        started = false;
+        {
+            const std::lock_guard<std::mutex> lock (deviceMutex);
+            started = false;
+        }
 
-        if (device != nullptr)
-            device->stop();
+        // JUCE's device reads on until the port closes or the devices are
+        // reopened: stopping JUCE's last started input only tells the reader
+        // thread that all inputs share to end, and an input started before
+        // that thread has ended is never read, since JUCE starts no other
+        // meanwhile. That reader reads whether an input is started and then
+        // calls it, with nothing that a stop waits for: here the call under
+        // way is waited for, and any later one turned back.
+        const std::lock_guard<std::mutex> calling (callbackMutex);
+        passing = false;
     }
 
 private:
@@ -138,6 +152,11 @@ private:
 
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override
     {
+        const std::lock_guard<std::mutex> calling (callbackMutex);
+
+        if (! passing)
+            return;
+
         const auto* raw = message.getRawData();
         const auto size = message.getRawDataSize();
 
@@ -166,6 +185,11 @@ private:
 
     void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int numBytesSoFar, double timestamp) override
     {
+        const std::lock_guard<std::mutex> calling (callbackMutex);
+
+        if (! passing)
+            return;
+
         if (numBytesSoFar > JuceMidiBackend::maxSysExSize)
         {
             if (! droppingRun.exchange (true))
@@ -188,6 +212,11 @@ private:
     std::mutex deviceMutex;
     std::unique_ptr<Devices::Input> device;
     bool started = false;
+
+    // Held by a call of JUCE's reader while it passes through; passing is
+    // what start() and stop() last said.
+    std::mutex callbackMutex;
+    bool passing = false;
 
     /** The SysEx message now arriving passed the limit. */
     std::atomic<bool> droppingRun { false };

@@ -149,6 +149,12 @@ void MIDI_PORTS_Control::closeInput()
     inputOpen = false;
 }
 
+void MIDI_PORTS_Control::stopInput()
+{
+    if (openInputEntry != nullptr && openInputEntry->openedInput != nullptr)
+        openInputEntry->openedInput->stop();
+}
+
 void MIDI_PORTS_Control::closeOutputLocked()
 {
     outputPort = nullptr;

@@ -81,6 +81,14 @@ public:
     /** Stops and deletes what is open at index of that direction's list. */
     void closePort (bool isInput, int index);
 
+    /** Stops the open input, which stays open until a call above or the
+        destructor closes it: returns once no callback of it runs, and none
+        follows. Unlike the calls above, on any thread while none of them
+        runs: the processor's end stops the input of an engine it leaves to
+        the message thread, so that the MIDI input thread reaches that
+        engine no more. */
+    void stopInput();
+
     /** Brings that direction's list in line with the system's: an unchanged
         list stays as it is; otherwise entries that are still listed are kept
         with what they have open, new devices get new entries, and entries no

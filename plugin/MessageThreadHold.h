@@ -19,7 +19,9 @@
     on a lock of the host's, and the work goes on without the hold rather
     than never. It may as well be busy inside one of the callbacks, or come
     to one later: after a false acquire() the owner frees nothing that they
-    reach (VanticAudioProcessor hands it to the message thread). */
+    reach (VanticAudioProcessor hands it to the message thread). Where the
+    message loop was told to stop, acquire() is false at once: JUCE's lock
+    posts a message to the message thread, and nothing is posted then. */
 class MessageThreadHold
 {
 public:

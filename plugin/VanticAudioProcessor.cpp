@@ -37,7 +37,8 @@ VanticAudioProcessor::VanticAudioProcessor (const EngineOptions& options)
                                                     options.clock,
                                                     options.hostExecutable == juce::File() ? juce::File::getSpecialLocation (juce::File::hostApplicationPath) : options.hostExecutable))
     , engine (*ownedEngine)
-    , entries (std::make_unique<MessageThreadEntries> (*this))
+    , entries (std::make_unique<MessageThreadEntries> (static_cast<juce::ChangeListener&> (*this), [this]
+                                                       { sendCurrentArrangementNow(); }))
 {
     setLatencySamples (0);
 
@@ -63,13 +64,6 @@ VanticAudioProcessor::VanticAudioProcessor (const EngineOptions& options)
     engine.getHandlerComp().addChangeListener (&entries->hostChanges);
 }
 
-VanticAudioProcessor::MessageThreadEntries::MessageThreadEntries (VanticAudioProcessor& processor)
-    : hostChanges (gate, processor)
-    , arrangementSender (gate, [&processor]
-                         { processor.sendCurrentArrangementNow(); })
-{
-}
-
 VanticAudioProcessor::~VanticAudioProcessor()
 {
     // Released when the last member is gone: until then no timer, update or
@@ -87,8 +81,15 @@ VanticAudioProcessor::~VanticAudioProcessor()
             afterGivingUpTheMessageThread();
 
         // The message thread may be inside a callback of ours or come to one
-        // at any moment: one inside is let finish (ours wait for nothing this
-        // thread holds), and none gets in afterwards.
+        // at any moment: none gets in once the gate is closed, and one inside
+        // is waited for, since it reads this processor. Such a callback tells
+        // the host of changes through the processor's base, which must live
+        // meanwhile (setParameterNotifyingHost, beginParameterChangeGesture):
+        // JUCE's LV2 wrapper only notes them, but JUCE's VST3 wrapper calls
+        // the host's beginEdit and performEdit there. A host whose code there
+        // waits for a lock that its thread deleting us holds keeps this wait
+        // from ever ending; going on instead would free what that call still
+        // reads once the lock is let go.
         entries->gate.close();
     }
 
@@ -98,31 +99,10 @@ VanticAudioProcessor::~VanticAudioProcessor()
     ArrangementFiles::saveCurrentArrangement (engine.plugBank, engine.parameterTable, engine.currentArrangement.load(), engine.getDataFolder());
     ArrangementFiles::saveBank (engine.plugBank, engine.getDataFolder());
 
-    if (! held)
-        handOverToMessageThread();
-}
-
-void VanticAudioProcessor::handOverToMessageThread()
-{
     // The engine's timers, updates and change messages may be running or
-    // due, and its change broadcaster still lists the relay: the message
-    // thread destroys them between two of its messages, the engine first.
-    // A message that never runs takes them with it: at JUCE's shut-down,
-    // freed with the queue after JUCE's timer thread and desktop are gone,
-    // or at once on this thread where the message loop has been told to
-    // stop and takes no more. Nothing of theirs needs either.
-    struct Remains
-    {
-        std::unique_ptr<MessageThreadEntries> entries;
-        std::unique_ptr<MidiCntrState> engine;
-    };
-
-    auto remains = std::make_shared<Remains>();
-    remains->entries = std::move (entries);
-    remains->engine = std::move (ownedEngine);
-
-    juce::MessageManager::callAsync ([r = std::move (remains)]() mutable
-                                     { r.reset(); });
+    // due, and its change broadcaster still lists the relay.
+    if (! held)
+        MessageThreadEntries::handOver (std::move (entries), std::move (ownedEngine));
 }
 
 //==============================================================================

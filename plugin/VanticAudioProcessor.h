@@ -6,7 +6,7 @@
 #include "plugin/BridgeOutput.h"
 #include "plugin/HostMidiForwarder.h"
 #include "plugin/HostMidiMirror.h"
-#include "plugin/MessageThreadGate.h"
+#include "plugin/MessageThreadEntries.h"
 #include "plugin/MessageThreadHold.h"
 #include "plugin/MidiClockState.h"
 #include "plugin/StatusEventSink.h"
@@ -39,12 +39,14 @@ class MidiBackend;
     for it for a bounded time only (a message thread that waits for a lock
     of the host's held by the destroying thread must not hang the host).
     When that wait gives up, the message thread's ways into the processor
-    are shut, after a callback that is inside has returned, and the engine
-    goes to the message thread to be destroyed there between two messages,
-    its settings and bank files written then; the arrangement files are
-    written before the destructor returns either way. */
+    are shut, after a callback that is inside has returned (which may tell
+    the host of a change and so wait for the host), the engine's MIDI input
+    is stopped, and the engine goes to the message thread to be destroyed
+    there between two messages, or at JUCE's shut-down, its settings and
+    bank files written then (see MessageThreadEntries); the arrangement
+    files are written before the destructor returns either way. */
 class VanticAudioProcessor : public juce::AudioProcessor,
-                             public juce::ChangeListener,
+                             private juce::ChangeListener,
                              public juce::VST3ClientExtensions
 {
 public:
@@ -114,10 +116,6 @@ public:
     bool isOutputChannelStereoPair (int index) const override;
 
     //==============================================================================
-    /** The engine's host-change broadcaster (through a relay, see
-        MessageThreadEntries): reports the waiting changes to the host. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
     /** An edit made in the editor (message thread). It reaches the
         instrument through the host: the host is told, which sets the row. A
         program choice takes the road of its bank and number halves. An edit
@@ -189,7 +187,8 @@ public:
     int editorHeight = 730;
 
     /** The engine; constructed before everything else of the processor and
-        destroyed after it, or later on the message thread. */
+        destroyed after it, or later on the message thread or at JUCE's
+        shut-down. */
     MidiCntrState& engine;
 
     /** Guards the MIDI clock state and its buffer; taken before the engine
@@ -228,22 +227,9 @@ private:
         MidiCntrState& engine;
     };
 
-    /** Every way into the processor from the message thread: the engine's
-        host-change broadcaster lists the relay, not the processor, and the
-        arrangement's sending is posted through the other. They outlive the
-        processor where its destructor gives up holding the message thread. */
-    struct MessageThreadEntries
-    {
-        explicit MessageThreadEntries (VanticAudioProcessor& processor);
-
-        MessageThreadGate gate;
-        MessageThreadGate::ChangeRelay hostChanges;
-        MessageThreadGate::CallRelay arrangementSender;
-    };
-
-    /** The destructor's end where the message thread was not held: the
-        engine and the relays go to the message thread. */
-    void handOverToMessageThread();
+    /** The engine's host-change broadcaster, through its relay in entries
+        and never else: reports the waiting changes to the host. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     bool isParameterRow (int row) const noexcept { return engine.parameterTable.contains (row); }
     void notifyHost (int row, float normalised);
@@ -258,6 +244,8 @@ private:
     std::vector<int> touchedRows;
     std::vector<float> defaultValues;
 
+    /** Outlives the processor where its destructor gives up holding the
+        message thread. */
     std::unique_ptr<MessageThreadEntries> entries;
     Vst3ProgramList vst3ProgramList;
 

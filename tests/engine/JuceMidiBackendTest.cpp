@@ -290,3 +290,55 @@ TEST (JuceMidiBackendInput, AnUnendedSysExPastTheLimitIsDroppedAndTheDevicesReop
     output->sendBlockOfMessages (bufferOf ({ { { 0xFC }, 0 } }), juce::Time::getMillisecondCounterHiRes(), 1000.0);
     EXPECT_TRUE (devices.waitForSent (1));
 }
+
+// JUCE's reader reads whether an input is started just before it calls, and
+// stopping JUCE's input neither locks that out nor waits for the call: a
+// call may still come after stop(), and must reach nothing.
+TEST (JuceMidiBackendInput, ACallOfJucesReaderAfterStopReachesNothing)
+{
+    StandInMidiDevices devices;
+    JuceMidiBackend backend (devices);
+    RecordingCallback engine;
+    auto input = backend.openInput (StandInMidiDevices::inputId, engine);
+    ASSERT_NE (input, nullptr);
+    input->start();
+
+    auto* reader = devices.startedInput();
+    ASSERT_NE (reader, nullptr);
+    input->stop();
+
+    // JUCE's device reads on until the port closes: stopping JUCE's last
+    // started input ends the reader thread that all inputs share without
+    // waiting for it, and JUCE never reads an input started before that
+    // thread has ended (a new instance's, say).
+    EXPECT_EQ (devices.startedInput(), reader);
+
+    // A message, and a SysEx message past the limit, whose dropping would
+    // post the reopening of the devices.
+    const auto runaway = sysEx (JuceMidiBackend::maxSysExSize, 0x11);
+    reader->handleIncomingMidiMessage (nullptr, juce::MidiMessage (0xF8, 0.0));
+    reader->handlePartialSysexMessage (nullptr, runaway.data(), (int) runaway.size(), 0.0);
+
+    {
+        const std::lock_guard<std::mutex> lock (engine.mutex);
+        EXPECT_TRUE (engine.complete.empty());
+        EXPECT_TRUE (engine.partialSizes.empty());
+    }
+
+    EXPECT_EQ (backend.getDroppedSysExMessages(), 0u);
+
+    // Started again, it passes messages on as before.
+    input->start();
+    reader = devices.startedInput();
+    ASSERT_NE (reader, nullptr);
+    reader->handleIncomingMidiMessage (nullptr, juce::MidiMessage (0xF8, 0.0));
+
+    {
+        const std::lock_guard<std::mutex> lock (engine.mutex);
+        EXPECT_EQ (engine.complete, (std::vector<Bytes> { { 0xF8 } }));
+    }
+
+    input.reset();
+    EXPECT_EQ (devices.startedInput(), nullptr);
+    EXPECT_EQ (devices.inputCloses.load(), 1);
+}

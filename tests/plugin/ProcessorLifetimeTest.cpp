@@ -3,6 +3,7 @@
 #include "tests/support/InstrumentEmulator.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ParameterRows.h"
+#include "tests/support/StandInMidiDevices.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Watchdog.h"
 
@@ -330,10 +331,91 @@ TEST_F (ProcessorLifetime, DeletedWhileTheMessageThreadIsBusyFreesNothingInUse)
     }
 }
 
+// An engine that outlives its processor may be freed with JUCE's message
+// queue at shut-down, after the queue's socket is closed: its MIDI input
+// thread must then no longer reach it, nor post anything of its own.
+TEST_F (ProcessorLifetime, AnEngineLeftToTheMessageThreadHearsNothingMoreFromTheInstrument)
+{
+    const Watchdog watchdog ("ProcessorLifetime", 120);
+
+    // Borrowed by the engines below, which go before these.
+    StandInMidiDevices juceDevices;
+    JuceMidiBackend juceBackend (juceDevices);
+
+    struct Case
+    {
+        const char* input;
+        bool throughJuce;
+    };
+
+    const Case cases[] = {
+        { "the virtual backend's input, on its own thread", false },
+        { "the plug-in's JUCE backend, JUCE's reader having seen the input started", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.input);
+
+        VanticAudioProcessor::EngineOptions options;
+        options.dataFolder = folder.getFolder();
+        options.midiBackend = c.throughJuce ? static_cast<MidiBackend*> (&juceBackend) : &backend;
+        auto processor = std::make_unique<VanticAudioProcessor> (options);
+        auto& engine = processor->engine;
+
+        if (c.throughJuce)
+        {
+            engine.ports->updateDeviceList (true);
+            engine.openPort (true, 0);
+        }
+
+        ASSERT_TRUE (engine.ports->isInputOpen());
+
+        // What JUCE's reader calls: it reads the input as started before it
+        // calls, and may call after the input was stopped.
+        auto* juceReader = juceDevices.startedInput();
+        ASSERT_EQ (juceReader != nullptr, c.throughJuce);
+        const auto droppedBefore = juceBackend.getDroppedSysExMessages();
+
+        bool gaveUp = false;
+        processor->afterGivingUpTheMessageThread = [&gaveUp]
+        { gaveUp = true; };
+
+        // This thread, the message thread, waits for the destroying thread
+        // and runs no message: the engine stays, handed to the message thread.
+        std::thread hostThread ([&processor]
+                                { processor.reset(); });
+        hostThread.join();
+        EXPECT_TRUE (gaveUp);
+        engine.takeStatusEvents();
+
+        if (c.throughJuce)
+        {
+            // A note, and a SysEx message past the limit, whose dropping
+            // would post the reopening of the devices.
+            const std::vector<uint8_t> runaway ((size_t) JuceMidiBackend::maxSysExSize + 2, 0x11);
+            juceReader->handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+            juceReader->handlePartialSysexMessage (nullptr, runaway.data(), (int) runaway.size(), 0.0);
+            EXPECT_EQ (juceBackend.getDroppedSysExMessages(), droppedBefore) << "the input's callback still ran";
+        }
+        else
+        {
+            EXPECT_FALSE (instrument.sendToPlugin ({ 0x90, 60, 100 })) << "the input still runs";
+            EXPECT_TRUE (backend.waitUntilInputIdle ("tamro-in", hangLimitMilliseconds));
+        }
+
+        EXPECT_TRUE (engine.takeStatusEvents().empty()) << "the engine still hears the instrument";
+
+        // The engine goes on the message thread, before what it borrows.
+        EXPECT_TRUE (pumpQueuedMessages());
+    }
+}
+
 // Run on its own (by ctest) the probe leaves its engine to JUCE's shut-down
 // as this process ends, where the sanitizers check what that frees; the test
-// below runs it in processes of its own, asking for each place where the
-// message that hands the engine to the message thread never runs.
+// below runs it in processes of its own, once with the message that hands
+// the engine to the message thread left in the queue, once where that
+// message cannot be posted since the message loop was told to stop.
 TEST (ProcessorLifetimeProbe, LeavesItsEngineWhereTheMessageNeverRuns)
 {
     const Watchdog watchdog ("ProcessorLifetimeProbe", 60);
@@ -362,11 +444,14 @@ TEST (ProcessorLifetimeProbe, LeavesItsEngineWhereTheMessageNeverRuns)
     hostThread.join();
 
     EXPECT_TRUE (gaveUp);
-    EXPECT_EQ (folder.getChildFile (lifetimeProbeWrittenLast).existsAsFile(), loopStopped)
-        << (loopStopped ? "the engine must have gone at once" : "the engine must be left to JUCE's shut-down");
+
+    // Where the loop was told to stop, the message thread may still be in a
+    // callback of the engine's, or come to one posted before: nothing of it
+    // goes until JUCE shuts down.
+    EXPECT_FALSE (folder.getChildFile (lifetimeProbeWrittenLast).existsAsFile()) << "the engine must be left to JUCE's shut-down";
 }
 
-TEST_F (ProcessorLifetime, AnEngineWhoseMessageNeverRunsGoesAtJucesShutDownOrAtOnce)
+TEST_F (ProcessorLifetime, AnEngineWhoseMessageNeverRunsGoesAtJucesShutDown)
 {
     struct Case
     {
@@ -375,8 +460,8 @@ TEST_F (ProcessorLifetime, AnEngineWhoseMessageNeverRunsGoesAtJucesShutDownOrAtO
     };
 
     const Case cases[] = {
-        { "at JUCE's shut-down, its timer thread and desktop gone", "0" },
-        { "at once on the destroying thread, the message loop told to stop", "1" },
+        { "with the queue, after JUCE's timer thread and desktop", "0" },
+        { "among JUCE's objects deleted at shut-down, the message loop told to stop", "1" },
     };
 
     for (const auto& c : cases)
