@@ -2,6 +2,7 @@
 #include "model/PanelEventWord.h"
 #include "model/RecordBank.h"
 #include "tests/support/BankBuilder.h"
+#include "tests/support/DisplayOfItsOwn.h"
 #include "tests/support/FactoryManifest.h"
 #include "tests/support/FactoryModel.h"
 #include "tests/support/MessagePump.h"
@@ -925,6 +926,11 @@ TEST (StsGridWindow, ScrollRepaintsOnlyTheGridAndAClickFocusesTheParent)
     const auto* display = std::getenv ("DISPLAY");
     if (display == nullptr || *display == 0)
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    // Another process's window on the same X server could take the input
+    // focus from this test's windows.
+    if (ranOnADisplayOfItsOwn())
+        return;
 
     TestSkinImages images;
     SkinImages::ScopedOverride use { images };

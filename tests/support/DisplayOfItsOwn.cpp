@@ -1,0 +1,214 @@
+#include "support/DisplayOfItsOwn.h"
+#include "support/MessageWaits.h"
+#include "support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+/** Set in the copy's environment to the name of the test it runs. */
+constexpr auto ownDisplayTestVariable = "TAMRO_TEST_ON_OWN_DISPLAY";
+
+/** The copy's own waits are each bounded by the hang limit; this bound only
+    ends a copy that hangs outside them, well before ctest's limit for the
+    test would end this process and the copy's output with it. */
+constexpr int copyLimitMilliseconds = 5 * hangLimitMilliseconds;
+
+std::string currentTestName()
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return test != nullptr ? std::string (test->test_suite_name()) + "." + test->name() : std::string();
+}
+
+/** This process's environment, with the copy's own display and test, and
+    without GoogleTest's variables that would have the copy run another
+    shard of its tests or write over this process's report. */
+std::vector<std::string> copyEnvironment (const std::string& display, const std::string& test)
+{
+    const std::string dropped[] = { "DISPLAY=", std::string (ownDisplayTestVariable) + "=", "GTEST_TOTAL_SHARDS=",
+                                    "GTEST_SHARD_INDEX=", "GTEST_SHARD_STATUS_FILE=", "GTEST_OUTPUT=" };
+    std::vector<std::string> variables;
+
+    for (auto** variable = environ; *variable != nullptr; ++variable)
+    {
+        const std::string entry = *variable;
+
+        if (std::none_of (std::begin (dropped), std::end (dropped), [&entry] (const std::string& name)
+                          { return entry.rfind (name, 0) == 0; }))
+            variables.push_back (entry);
+    }
+
+    variables.push_back ("DISPLAY=" + display);
+    variables.push_back (std::string (ownDisplayTestVariable) + "=" + test);
+    return variables;
+}
+
+struct CopyRun
+{
+    bool started = false;
+    bool ended = false; // within the limit
+    int status = 0;
+    std::string output; // its standard output and error, as they came
+};
+
+/** Appends what one read gives; false once nothing more will come. */
+bool readInto (int fd, std::string& output)
+{
+    char buffer[4096];
+    const auto got = read (fd, buffer, sizeof (buffer));
+
+    if (got > 0)
+        output.append (buffer, (size_t) got);
+
+    return got > 0 || (got < 0 && errno == EINTR);
+}
+
+CopyRun runCopy (const std::string& display, const std::string& test)
+{
+    CopyRun run;
+    int ends[2];
+
+    if (pipe2 (ends, O_CLOEXEC) != 0)
+        return run;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2 (&actions, ends[1], 1);
+    posix_spawn_file_actions_adddup2 (&actions, ends[1], 2);
+
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
+    const auto filter = "--gtest_filter=" + test;
+    // The result line is matched as printed without colour.
+    const char* arguments[] = { program.c_str(), filter.c_str(), "--gtest_color=no", nullptr };
+
+    auto variables = copyEnvironment (display, test);
+    std::vector<char*> environment;
+
+    for (auto& variable : variables)
+        environment.push_back (variable.data());
+
+    environment.push_back (nullptr);
+
+    pid_t pid = -1;
+    run.started = posix_spawn (&pid, program.c_str(), &actions, nullptr, const_cast<char**> (arguments), environment.data()) == 0;
+    posix_spawn_file_actions_destroy (&actions);
+    close (ends[1]);
+
+    if (! run.started)
+    {
+        close (ends[0]);
+        return run;
+    }
+
+    // The copy's end decides, not the pipe's: a process the copy started
+    // may hold the pipe open a while after the copy has gone.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (copyLimitMilliseconds);
+    int reading = ends[0];
+
+    while (! (run.ended = waitpid (pid, &run.status, WNOHANG) == pid))
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now()).count();
+
+        if (left <= 0)
+            break;
+
+        // A negative descriptor, once the pipe has closed, makes poll a pause.
+        pollfd output { reading, POLLIN, 0 };
+
+        if (poll (&output, 1, (int) std::min<long long> (left, 50)) > 0 && ! readInto (reading, run.output))
+            reading = -1;
+    }
+
+    if (! run.ended)
+    {
+        kill (pid, SIGKILL);
+        waitpid (pid, nullptr, 0);
+    }
+
+    // What the copy wrote before it ended is in the pipe now.
+    fcntl (ends[0], F_SETFL, O_NONBLOCK);
+
+    while (readInto (ends[0], run.output))
+    {
+    }
+
+    close (ends[0]);
+    return run;
+}
+
+std::string describeEnd (int status)
+{
+    if (WIFEXITED (status))
+        return "exit status " + std::to_string (WEXITSTATUS (status));
+
+    if (WIFSIGNALED (status))
+        return "signal " + std::to_string (WTERMSIG (status));
+
+    return "status " + std::to_string (status);
+}
+
+/** The copy's output for the test, from its start to its skip mark, which
+    holds the reason; all of it if the marks are not found. */
+std::string whyTheCopySkipped (const std::string& output, const std::string& test)
+{
+    const auto start = output.find ("[ RUN      ] " + test);
+    const auto skip = output.find ("[   SKIP   ] " + test, start);
+    return start != std::string::npos && skip != std::string::npos ? output.substr (start, skip - start) : output;
+}
+
+void skipAsTheCopyDid (const std::string& output, const std::string& test)
+{
+    GTEST_SKIP() << "skipped on a display of its own:\n"
+                 << whyTheCopySkipped (output, test);
+}
+} // namespace
+
+bool ranOnADisplayOfItsOwn()
+{
+    const auto test = currentTestName();
+    const auto* runningHere = std::getenv (ownDisplayTestVariable);
+
+    if (runningHere != nullptr && test == runningHere)
+        return false;
+
+    VirtualDisplay display;
+
+    if (! display.getFailure().empty())
+    {
+        ADD_FAILURE() << "no X server of the test's own: " << display.getFailure();
+        return true;
+    }
+
+    const auto run = runCopy (display.getName(), test);
+
+    if (! run.started)
+        ADD_FAILURE() << "the copy of this program did not start";
+    else if (! run.ended)
+        ADD_FAILURE() << "the copy on " << display.getName() << " had not ended after " << copyLimitMilliseconds << " ms; its output:\n"
+                      << run.output;
+    else if (WIFEXITED (run.status) && WEXITSTATUS (run.status) == TAMRO_SKIPPED_EXIT_CODE)
+        skipAsTheCopyDid (run.output, test);
+    else if (! WIFEXITED (run.status) || WEXITSTATUS (run.status) != 0 || run.output.find ("[  PASSED  ] 1 test.") == std::string::npos)
+        ADD_FAILURE() << "the copy on " << display.getName() << " ended with " << describeEnd (run.status) << "; its output:\n"
+                      << run.output;
+
+    return true;
+}
