@@ -2,6 +2,8 @@
 
 #include "engine/MidiCntrState.h"
 #include "standins/VirtualMidiBackend.h"
+#include "support/DisplayOfItsOwn.h"
+#include "support/ForegroundWindow.h"
 #include "support/MessagePump.h"
 #include "support/RunAsCopy.h"
 #include "support/TemporaryFolder.h"
@@ -277,6 +279,15 @@ TEST_F (MidiSyncTest, TheModeLabelOpensTheModeMenuAndTheRateLabelNothing)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display";
+
+    // The label's menu opens while the message loop runs, and is checked
+    // after: JUCE closes a menu of a process that is not the foreground one
+    // at its timer's first tick.
+    if (ranOnADisplayOfItsOwn())
+        return;
+
+    const ForegroundWindow foreground;
+    ASSERT_TRUE (foreground.isForeground());
 
     MidiSyncEngine started (midiSyncLogicPath);
     auto panel = std::make_unique<MIDI_Sync> (started.engine);
