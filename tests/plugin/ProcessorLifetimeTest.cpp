@@ -174,6 +174,22 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (LifetimeProbeVariable)
 };
+
+/** Destroys the processor on a thread of its own while this thread, the
+    message thread, waits for it and runs no message, as a host whose lock
+    the message thread waits for: true when the destructor gave the message
+    thread up. */
+bool destroyedWhileTheMessageThreadWaits (std::unique_ptr<VanticAudioProcessor>& processor)
+{
+    bool gaveUp = false;
+    processor->afterGivingUpTheMessageThread = [&gaveUp]
+    { gaveUp = true; };
+
+    std::thread hostThread ([&processor]
+                            { processor.reset(); });
+    hostThread.join();
+    return gaveUp;
+}
 } // namespace
 
 TEST_F (ProcessorLifetime, BuiltAndDestroyedOffTheMessageThreadWhileItsCallbacksRun)
@@ -377,16 +393,8 @@ TEST_F (ProcessorLifetime, AnEngineLeftToTheMessageThreadHearsNothingMoreFromThe
         ASSERT_EQ (juceReader != nullptr, c.throughJuce);
         const auto droppedBefore = juceBackend.getDroppedSysExMessages();
 
-        bool gaveUp = false;
-        processor->afterGivingUpTheMessageThread = [&gaveUp]
-        { gaveUp = true; };
-
-        // This thread, the message thread, waits for the destroying thread
-        // and runs no message: the engine stays, handed to the message thread.
-        std::thread hostThread ([&processor]
-                                { processor.reset(); });
-        hostThread.join();
-        EXPECT_TRUE (gaveUp);
+        // The engine stays, handed to the message thread.
+        EXPECT_TRUE (destroyedWhileTheMessageThreadWaits (processor));
         engine.takeStatusEvents();
 
         if (c.throughJuce)
@@ -434,16 +442,7 @@ TEST (ProcessorLifetimeProbe, LeavesItsEngineWhereTheMessageNeverRuns)
     options.midiBackend = &backend;
     auto processor = std::make_unique<VanticAudioProcessor> (options);
 
-    bool gaveUp = false;
-    processor->afterGivingUpTheMessageThread = [&gaveUp]
-    { gaveUp = true; };
-
-    // The message thread waits for the destroying thread and runs no message.
-    std::thread hostThread ([&processor]
-                            { processor.reset(); });
-    hostThread.join();
-
-    EXPECT_TRUE (gaveUp);
+    EXPECT_TRUE (destroyedWhileTheMessageThreadWaits (processor));
 
     // Where the loop was told to stop, the message thread may still be in a
     // callback of the engine's, or come to one posted before: nothing of it

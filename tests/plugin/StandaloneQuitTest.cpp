@@ -223,6 +223,14 @@ struct StandaloneSession
         return found;
     }
 
+    /** Waits for the Standalone's own window and keeps it as mainWindow. */
+    bool showsItsWindow()
+    {
+        mainWindow = waitForWindow ([] (const auto& w)
+                                    { return w.title == "Tessarin VST"; });
+        return mainWindow.has_value();
+    }
+
     std::string describe()
     {
         std::string text = app.howItEnded() + "; windows shown:";
@@ -303,9 +311,7 @@ TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
     ASSERT_EQ (display.getFailure(), "");
     ASSERT_TRUE (app.started());
 
-    session.mainWindow = session.waitForWindow ([] (const auto& w)
-                                                { return w.title == "Tessarin VST"; });
-    ASSERT_TRUE (session.mainWindow) << "no Standalone window: " << session.describe();
+    ASSERT_TRUE (session.showsItsWindow()) << "no Standalone window: " << session.describe();
     const auto mainWindow = *session.mainWindow;
     const int editorLeft = mainWindow.x + standaloneFrame;
     const int editorTop = mainWindow.y + mainWindow.height - standaloneFrame - MainComp::defaultHeight;
@@ -410,9 +416,7 @@ TEST_P (StandaloneQuit, TheSameSignalAgainWhileTheQuitHangsEndsItAsTheSystemDoes
     ASSERT_EQ (display.getFailure(), "");
     ASSERT_TRUE (app.started());
 
-    session.mainWindow = session.waitForWindow ([] (const auto& w)
-                                                { return w.title == "Tessarin VST"; });
-    ASSERT_TRUE (session.mainWindow) << "no Standalone window: " << session.describe();
+    ASSERT_TRUE (session.showsItsWindow()) << "no Standalone window: " << session.describe();
 
     // Taken by the Standalone's handler, the first leaves it running, its
     // quit held up by the server.
