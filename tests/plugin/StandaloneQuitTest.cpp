@@ -259,6 +259,21 @@ const QuitSignal quitSignals[] { { SIGTERM, "SIGTERM" }, { SIGHUP, "SIGHUP" }, {
 
 struct StandaloneQuit : public ::testing::TestWithParam<QuitSignal>
 {
+    void SetUp() override
+    {
+        if (standaloneBinary == juce::File())
+            GTEST_SKIP() << "the sanitizer builds have no Standalone";
+
+        started.emplace (standaloneBinary, home.getFolder());
+        ASSERT_EQ (started->display.getFailure(), "");
+        ASSERT_TRUE (started->app.started());
+        ASSERT_TRUE (started->showsItsWindow()) << "no Standalone window: " << started->describe();
+    }
+
+    // The Standalone's home, and so its configuration folder, is a fresh one
+    // of its own.
+    const TemporaryFolder home;
+    std::optional<StandaloneSession> started;
 };
 
 // Places in the windows, as the editor and the library window lay them out.
@@ -299,19 +314,10 @@ constexpr int heightGrowth = 60;
 
 TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
 {
-    if (standaloneBinary == juce::File())
-        GTEST_SKIP() << "the sanitizer builds have no Standalone";
-
     const auto quitSignal = GetParam();
-    // This test process's configuration folder is a fresh one of its own.
-    const TemporaryFolder home;
-    StandaloneSession session (standaloneBinary, home.getFolder());
+    auto& session = *started;
     auto& display = session.display;
     auto& app = session.app;
-    ASSERT_EQ (display.getFailure(), "");
-    ASSERT_TRUE (app.started());
-
-    ASSERT_TRUE (session.showsItsWindow()) << "no Standalone window: " << session.describe();
     const auto mainWindow = *session.mainWindow;
     const int editorLeft = mainWindow.x + standaloneFrame;
     const int editorTop = mainWindow.y + mainWindow.height - standaloneFrame - MainComp::defaultHeight;
@@ -405,18 +411,10 @@ TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
 // system's default does.
 TEST_P (StandaloneQuit, TheSameSignalAgainWhileTheQuitHangsEndsItAsTheSystemDoes)
 {
-    if (standaloneBinary == juce::File())
-        GTEST_SKIP() << "the sanitizer builds have no Standalone";
-
     const auto quitSignal = GetParam();
-    const TemporaryFolder home;
-    StandaloneSession session (standaloneBinary, home.getFolder());
+    auto& session = *started;
     auto& display = session.display;
     auto& app = session.app;
-    ASSERT_EQ (display.getFailure(), "");
-    ASSERT_TRUE (app.started());
-
-    ASSERT_TRUE (session.showsItsWindow()) << "no Standalone window: " << session.describe();
 
     // Taken by the Standalone's handler, the first leaves it running, its
     // quit held up by the server.
