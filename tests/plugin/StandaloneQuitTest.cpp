@@ -11,6 +11,7 @@
 #include "pages/Lib_Manager_Comp.h"
 #include "pages/Lib_Manager_Win.h"
 #include "plugin/ArrangementFiles.h"
+#include "tests/support/ChildEnvironment.h"
 #include "tests/support/MessageWaits.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/VirtualDisplay.h"
@@ -29,8 +30,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -52,26 +51,9 @@ public:
         if (display.empty())
             return;
 
-        std::vector<std::string> variables;
-
-        for (auto** variable = environ; *variable != nullptr; ++variable)
-        {
-            const std::string entry = *variable;
-
-            if (entry.rfind ("DISPLAY=", 0) != 0 && entry.rfind ("HOME=", 0) != 0 && entry.rfind ("XDG_CONFIG_HOME=", 0) != 0)
-                variables.push_back (entry);
-        }
-
-        variables.push_back ("DISPLAY=" + display);
-        variables.push_back ("HOME=" + home.getFullPathName().toStdString());
-        variables.push_back ("XDG_CONFIG_HOME=" + configHome.getFullPathName().toStdString());
-
-        std::vector<char*> environment;
-
-        for (auto& variable : variables)
-            environment.push_back (variable.data());
-
-        environment.push_back (nullptr);
+        ChildEnvironment environment ({}, { { "DISPLAY", display },
+                                            { "HOME", home.getFullPathName().toStdString() },
+                                            { "XDG_CONFIG_HOME", configHome.getFullPathName().toStdString() } });
 
         posix_spawnattr_t attributes;
         posix_spawnattr_init (&attributes);
@@ -89,7 +71,7 @@ public:
         const auto path = binary.getFullPathName().toStdString();
         const char* arguments[] = { path.c_str(), nullptr };
 
-        if (posix_spawn (&pid, path.c_str(), nullptr, &attributes, const_cast<char**> (arguments), environment.data()) != 0)
+        if (posix_spawn (&pid, path.c_str(), nullptr, &attributes, const_cast<char**> (arguments), environment.get()) != 0)
             pid = -1;
 
         posix_spawnattr_destroy (&attributes);

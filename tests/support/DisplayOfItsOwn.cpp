@@ -1,4 +1,5 @@
 #include "support/DisplayOfItsOwn.h"
+#include "support/ChildEnvironment.h"
 #include "support/MessageWaits.h"
 #include "support/VirtualDisplay.h"
 
@@ -19,8 +20,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace
 {
 /** Set in the copy's environment to the name of the test it runs. */
@@ -35,29 +34,6 @@ std::string currentTestName()
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     return test != nullptr ? std::string (test->test_suite_name()) + "." + test->name() : std::string();
-}
-
-/** This process's environment, with the copy's own display and test, and
-    without GoogleTest's variables that would have the copy run another
-    shard of its tests or write over this process's report. */
-std::vector<std::string> copyEnvironment (const std::string& display, const std::string& test)
-{
-    const std::string dropped[] = { "DISPLAY=", std::string (ownDisplayTestVariable) + "=", "GTEST_TOTAL_SHARDS=",
-                                    "GTEST_SHARD_INDEX=", "GTEST_SHARD_STATUS_FILE=", "GTEST_OUTPUT=" };
-    std::vector<std::string> variables;
-
-    for (auto** variable = environ; *variable != nullptr; ++variable)
-    {
-        const std::string entry = *variable;
-
-        if (std::none_of (std::begin (dropped), std::end (dropped), [&entry] (const std::string& name)
-                          { return entry.rfind (name, 0) == 0; }))
-            variables.push_back (entry);
-    }
-
-    variables.push_back ("DISPLAY=" + display);
-    variables.push_back (std::string (ownDisplayTestVariable) + "=" + test);
-    return variables;
 }
 
 struct CopyRun
@@ -99,16 +75,13 @@ CopyRun runCopy (const std::string& display, const std::string& test)
     // The result line is matched as printed without colour.
     const char* arguments[] = { program.c_str(), filter.c_str(), "--gtest_color=no", nullptr };
 
-    auto variables = copyEnvironment (display, test);
-    std::vector<char*> environment;
-
-    for (auto& variable : variables)
-        environment.push_back (variable.data());
-
-    environment.push_back (nullptr);
+    // Without GoogleTest's variables that would have the copy run another
+    // shard of its tests or write over this process's report.
+    ChildEnvironment environment ({ "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT" },
+                                  { { "DISPLAY", display }, { ownDisplayTestVariable, test } });
 
     pid_t pid = -1;
-    run.started = posix_spawn (&pid, program.c_str(), &actions, nullptr, const_cast<char**> (arguments), environment.data()) == 0;
+    run.started = posix_spawn (&pid, program.c_str(), &actions, nullptr, const_cast<char**> (arguments), environment.get()) == 0;
     posix_spawn_file_actions_destroy (&actions);
     close (ends[1]);
 
