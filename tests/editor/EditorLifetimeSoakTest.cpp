@@ -83,7 +83,9 @@ void lifetimeDragWheel (WheelCnt& wheel, float dy)
 
 TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheHostPlays)
 {
-    const Watchdog watchdog ("EditorLifetimeSoak", lifetimeWatchdogSeconds);
+    // Each editor that comes and goes is a step: a loaded machine takes
+    // longer over the fifty, not over one.
+    Watchdog watchdog ("EditorLifetimeSoak", lifetimeWatchdogSeconds);
 
     auto& engine = processor().engine;
     engine.forwardHostMidi = true;
@@ -137,6 +139,7 @@ TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheH
 
     for (int cycle = 0; cycle < lifetimeCycles; ++cycle)
     {
+        watchdog.progressed();
         engine.currentChannel = lifetimeEditorChannel;
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor().createEditor());
         auto* window = dynamic_cast<VanticAudioProcessorEditor*> (editor.get());

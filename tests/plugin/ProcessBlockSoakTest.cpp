@@ -99,7 +99,8 @@ protected:
 
 TEST_F (ProcessBlockSoak, BlocksAutomationAndAnInputFloodTogetherStayBoundedAndFinish)
 {
-    const Watchdog watchdog ("ProcessBlockSoak", watchdogSeconds);
+    // Every block the audio thread runs is a step.
+    Watchdog watchdog ("ProcessBlockSoak", watchdogSeconds);
 
     auto& engine = processor().engine;
     engine.sendClock = true;
@@ -172,8 +173,14 @@ TEST_F (ProcessBlockSoak, BlocksAutomationAndAnInputFloodTogetherStayBoundedAndF
     size_t largestStatus = 0, largestParameters = 0, largestHostChanges = 0;
     auto nextStall = juce::Time::getMillisecondCounterHiRes() + 500.0;
 
-    while (! audioDone)
+    for (int blocksSeen = 0; ! audioDone;)
     {
+        if (const int blocks = blocksRun.load(); blocks != blocksSeen)
+        {
+            blocksSeen = blocks;
+            watchdog.progressed();
+        }
+
         pumpMessages (20);
         largestStatus = std::max (largestStatus, engine.takeStatusEvents().size());
         largestParameters = std::max (largestParameters, engine.takeParameterEvents().size());
