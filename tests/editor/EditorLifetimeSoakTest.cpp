@@ -79,6 +79,22 @@ void lifetimeDragWheel (WheelCnt& wheel, float dy)
     wheel.mouseDrag (WidgetEvents::mouseAt (wheel, 10.0f, 50.0f + dy));
     wheel.mouseUp (WidgetEvents::mouseAt (wheel, 10.0f, 50.0f + dy));
 }
+
+/** Returns once the message thread has come round to a message posted now,
+    or once the test stops. The host's thread and the flood wait for it after
+    each block and burst: on a loaded machine, where the message thread gets
+    less of the processor, they slow down with it rather than bury it (the
+    engine drops a status older than 500 ms, and each editor waits for the
+    instrument's answer among them). */
+void lifetimeWaitForMessageThread (const std::atomic<bool>& stop)
+{
+    auto cameRound = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([cameRound]
+                                     { *cameRound = true; });
+
+    while (! *cameRound && ! stop)
+        juce::Thread::sleep (1);
+}
 } // namespace
 
 TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheHostPlays)
@@ -120,6 +136,7 @@ TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheH
                                      processor().processBlock (audio, midi);
                                      blocksRun = block + 1;
                                      juce::Thread::sleep (1);
+                                     lifetimeWaitForMessageThread (stop);
                                  } });
 
     std::thread floodThread ([&]
@@ -133,6 +150,7 @@ TEST_F (EditorLifetimeSoak, FiftyEditorsComeAndGoWhileTheInstrumentFloodsAndTheH
                                              ++floodSent;
 
                                      juce::Thread::sleep (lifetimeFloodPauseMs);
+                                     lifetimeWaitForMessageThread (stop);
                                  } });
 
     int listenersWhileOpen = 0, listenersLeftBehind = 0, drainedCycles = 0;
