@@ -4,9 +4,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 #if JUCE_LINUX || JUCE_BSD
@@ -15,13 +18,48 @@ namespace
 // The write end is read by the handler only after it has been set.
 int quitSignalPipe[2] { -1, -1 };
 
-void noteQuitSignal (int)
+/** When the first of the signals came, on the monotonic clock, in
+    nanoseconds; 0 until one has. Set once, by whichever handler comes first
+    (the three may be taken on different threads at once). */
+std::atomic<std::int64_t> quitAskedAtNs { 0 };
+static_assert (std::atomic<std::int64_t>::is_always_lock_free, "the signal handler may only use a lock-free atomic");
+
+constexpr std::int64_t repeatEndsAHangingQuitAfterNs = std::int64_t { StandaloneQuitSignals::repeatEndsAHangingQuitAfterMs } * 1000000;
+
+std::int64_t monotonicNowNs() noexcept
+{
+    timespec now {};
+    clock_gettime (CLOCK_MONOTONIC, &now);
+    // Never 0, which stands for no signal yet.
+    return std::int64_t { now.tv_sec } * 1000000000 + now.tv_nsec + 1;
+}
+
+void noteQuitSignal (int number)
 {
     // Async-signal-safe calls only, and errno as the interrupted code left
-    // it. A full pipe already holds a request: the byte may be dropped.
+    // it.
     const auto savedErrno = errno;
-    const char byte = 0;
-    [[maybe_unused]] const auto written = write (quitSignalPipe[1], &byte, 1);
+    const auto now = monotonicNowNs();
+    std::int64_t askedAt = 0;
+
+    if (quitAskedAtNs.compare_exchange_strong (askedAt, now))
+    {
+        // A full pipe already holds a request: the byte may be dropped.
+        const char byte = 0;
+        [[maybe_unused]] const auto written = write (quitSignalPipe[1], &byte, 1);
+    }
+    else if (now - askedAt >= repeatEndsAHangingQuitAfterNs)
+    {
+        // The quit hangs. The signal is blocked while its handler runs, so
+        // the one raised here is taken, by the system's action, as the
+        // handler returns.
+        struct sigaction systemDefault = {};
+        systemDefault.sa_handler = SIG_DFL;
+        sigemptyset (&systemDefault.sa_mask);
+        sigaction (number, &systemDefault, nullptr);
+        raise (number);
+    }
+
     errno = savedErrno;
 }
 
@@ -58,19 +96,23 @@ void StandaloneQuitSignals::installInStandalone()
 
     juce::LinuxEventLoop::registerFdCallback (quitSignalPipe[0], quitAsTheCloseButtonDoes);
 
+    constexpr int quitSignals[] { SIGTERM, SIGHUP, SIGINT };
+
     struct sigaction action = {};
     action.sa_handler = noteQuitSignal;
+    // One handler at a time on a thread: none of the three interrupts
+    // another's.
     sigemptyset (&action.sa_mask);
+
+    for (const auto number : quitSignals)
+        sigaddset (&action.sa_mask, number);
+
     // A system call that a signal interrupts on another thread (a file's
     // read, an audio device's) carries on; the message thread's wait for
-    // events returns all the same and finds the pipe readable. The handler
-    // is taken once: the same signal again, while the quit has not ended
-    // (it hangs), is met by the system's own action, which ends the
-    // process, as a user who presses Ctrl-C twice or a service manager that
-    // repeats SIGTERM expects.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    // events returns all the same and finds the pipe readable.
+    action.sa_flags = SA_RESTART;
 
-    for (const auto number : { SIGTERM, SIGHUP, SIGINT })
+    for (const auto number : quitSignals)
     {
         struct sigaction current = {};
 

@@ -11,17 +11,30 @@
     written, and JUCE's own SIGINT handler quit without saving the state.
 
     The handler only writes a byte into a pipe; the message thread, which
-    watches the pipe, does the rest between two messages. Each of the three
-    is handled so only once: the same signal again ends the process as the
-    system's default does, so that a quit that hangs can still be ended as
-    usual. Another of the three on the heels of the first (a terminal's
-    SIGHUP after a logout's SIGTERM) asks for the same quit once more.
+    watches the pipe, does the rest between two messages.
+
+    One request often comes as several signals a few milliseconds apart: a
+    terminal window closed under a shell gets the Standalone one SIGHUP from
+    the shell, which passes its own on to its jobs, and another from the
+    system as the shell, the terminal's controlling process, exits; a logout
+    and a service manager may both send SIGTERM. Those repeats ask for the
+    quit already under way and are absorbed. Only one of the three that
+    comes once the quit has had time to finish (repeatEndsAHangingQuitAfterMs
+    after the first) finds it hanging, and ends the process as the system's
+    default for that signal does, as a user who presses Ctrl-C again or a
+    service manager that repeats SIGTERM expects.
 
     A plug-in never changes the signal handling of its host's process: this
     acts only while JUCE's Standalone wrapper makes the processor, and only
     where JUCE's message loop can watch a pipe (Linux and the BSDs). */
 struct StandaloneQuitSignals
 {
+    /** How long after the signal that asked for the quit another one ends
+        the process rather than being absorbed: a quit that has not finished
+        by then hangs. Well above the few milliseconds between the repeats of
+        one request, and above what a quit takes on a loaded machine. */
+    static constexpr int repeatEndsAHangingQuitAfterMs = 3000;
+
     /** Call on the message thread from the plug-in's entry point. In the
         Standalone, the first call takes the three signals, in place of the
         handler JUCE's message loop set for SIGINT as it started; a signal

@@ -1,6 +1,6 @@
 // The built Standalone, on an X server of the test's own, driven with the
 // pointer as a user drives it, then ended by a signal as a logout, `kill`, a
-// service manager or Ctrl-C ends it.
+// service manager, Ctrl-C or a closed terminal ends it.
 #include "editor/MainComp.h"
 #include "editor/VanticAudioProcessorEditor.h"
 #include "engine/SettingsFile.h"
@@ -11,13 +11,16 @@
 #include "pages/Lib_Manager_Comp.h"
 #include "pages/Lib_Manager_Win.h"
 #include "plugin/ArrangementFiles.h"
+#include "plugin/StandaloneQuitSignals.h"
 #include "tests/support/ChildEnvironment.h"
 #include "tests/support/MessageWaits.h"
+#include "tests/support/ShellTerminal.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,22 +42,19 @@ const juce::File standaloneBinary { TAMRO_STANDALONE_BINARY };
 const juce::File standaloneBinary; // the sanitizer builds have no Standalone
 #endif
 
-/** A Standalone as a child process, with the display, home and
+/** A Standalone as a process of the test's, with the display, home and
     configuration folder it is given, and the signals a login session gives
-    a program: none blocked, none ignored. Killed at once if it outlives the
-    test. */
+    a program: none blocked, none ignored. Started by the test itself, or by
+    a shell as its job and adopted once that shell is gone. Killed at once
+    if it outlives the test. */
 class StandaloneProcess
 {
 public:
-    StandaloneProcess (const juce::File& binary, const std::string& display, const juce::File& home, const juce::File& configHome)
+    StandaloneProcess() = default;
+
+    /** Starts the binary as a child of this process. */
+    void spawn (const juce::File& binary, char** environment)
     {
-        if (display.empty())
-            return;
-
-        ChildEnvironment environment ({}, { { "DISPLAY", display },
-                                            { "HOME", home.getFullPathName().toStdString() },
-                                            { "XDG_CONFIG_HOME", configHome.getFullPathName().toStdString() } });
-
         posix_spawnattr_t attributes;
         posix_spawnattr_init (&attributes);
         sigset_t none, quitting;
@@ -71,11 +71,15 @@ public:
         const auto path = binary.getFullPathName().toStdString();
         const char* arguments[] = { path.c_str(), nullptr };
 
-        if (posix_spawn (&pid, path.c_str(), nullptr, &attributes, const_cast<char**> (arguments), environment.get()) != 0)
+        if (posix_spawn (&pid, path.c_str(), nullptr, &attributes, const_cast<char**> (arguments), environment) != 0)
             pid = -1;
 
         posix_spawnattr_destroy (&attributes);
     }
+
+    /** Takes a process that another started (a shell's job), which becomes
+        this process's child once its parent has gone (see ShellTerminal). */
+    void adopt (pid_t started) { pid = started; }
 
     ~StandaloneProcess()
     {
@@ -92,8 +96,15 @@ public:
 
     bool hasEnded()
     {
-        if (! ended && waitpid (pid, &status, WNOHANG) == pid)
+        if (ended)
+            return true;
+
+        const auto waited = waitpid (pid, &status, WNOHANG);
+
+        if (waited == pid)
             ended = true;
+        else if (waited < 0 && errno == ECHILD && kill (pid, 0) != 0 && errno == ESRCH)
+            ended = reapedByAnother = true; // its parent took how it ended
 
         return ended;
     }
@@ -120,6 +131,9 @@ public:
         if (! ended)
             return "still running";
 
+        if (reapedByAnother)
+            return "ended, and the shell took how";
+
         if (WIFEXITED (status))
             return "exit status " + std::to_string (WEXITSTATUS (status));
 
@@ -129,9 +143,9 @@ public:
         return "ended, status " + std::to_string (status);
     }
 
-    bool endedWithZero() const noexcept { return ended && WIFEXITED (status) && WEXITSTATUS (status) == 0; }
+    bool endedWithZero() const noexcept { return ended && ! reapedByAnother && WIFEXITED (status) && WEXITSTATUS (status) == 0; }
 
-    bool killedBy (int signalNumber) const noexcept { return ended && WIFSIGNALED (status) && WTERMSIG (status) == signalNumber; }
+    bool killedBy (int signalNumber) const noexcept { return ended && ! reapedByAnother && WIFSIGNALED (status) && WTERMSIG (status) == signalNumber; }
 
     /** Whether a signal sent to the process waits to be taken: it is in the
         process's pending set, from which the system takes it as it runs the
@@ -157,14 +171,54 @@ private:
     pid_t pid = -1;
     int status = 0;
     bool ended = false;
+    bool reapedByAnother = false;
+
+    StandaloneProcess (const StandaloneProcess&) = delete;
+    StandaloneProcess& operator= (const StandaloneProcess&) = delete;
 };
+
+/** The text typed at a shell's prompt for a word, whatever it holds. */
+std::string quotedForTheShell (const std::string& word)
+{
+    std::string quoted = "'";
+
+    for (const auto c : word)
+        quoted += c == '\'' ? std::string ("'\\''") : std::string (1, c);
+
+    return quoted + "'";
+}
 
 /** The Standalone on a display of its own, and the waits for what it shows. */
 struct StandaloneSession
 {
-    StandaloneSession (const juce::File& binary, const juce::File& home)
-        : app (binary, display.getName(), home, UserDataFolder::applicationData())
+    enum class Start
     {
+        /** By the test. */
+        directly,
+        /** Typed at the prompt of a shell in a terminal window, the
+            shell's foreground job, as a user starts it there. */
+        fromATerminal
+    };
+
+    StandaloneSession (const juce::File& binary, const juce::File& home, Start how)
+    {
+        if (display.getName().empty())
+            return;
+
+        ChildEnvironment environment ({}, { { "DISPLAY", display.getName() },
+                                            { "HOME", home.getFullPathName().toStdString() },
+                                            { "XDG_CONFIG_HOME", UserDataFolder::applicationData().getFullPathName().toStdString() } });
+
+        if (how == Start::directly)
+        {
+            app.spawn (binary, environment.get());
+            return;
+        }
+
+        terminal.emplace (environment.get());
+        const auto path = binary.getFullPathName().toStdString();
+        terminal->type (quotedForTheShell (path));
+        app.adopt (terminal->waitForJob (path));
     }
 
     /** Waits until the condition holds, for no longer than the hang limit,
@@ -225,6 +279,7 @@ struct StandaloneSession
     }
 
     VirtualDisplay display;
+    std::optional<ShellTerminal> terminal;
     StandaloneProcess app;
     std::optional<VirtualDisplay::Window> mainWindow;
 };
@@ -239,16 +294,24 @@ void PrintTo (const QuitSignal& quitSignal, std::ostream* stream) { *stream << q
 
 const QuitSignal quitSignals[] { { SIGTERM, "SIGTERM" }, { SIGHUP, "SIGHUP" }, { SIGINT, "SIGINT" } };
 
-struct StandaloneQuit : public ::testing::TestWithParam<QuitSignal>
+/** The Standalone started, on its display, and its window shown. */
+template <StandaloneSession::Start how>
+struct StartedStandalone : public ::testing::Test
 {
     void SetUp() override
     {
         if (standaloneBinary == juce::File())
             GTEST_SKIP() << "the sanitizer builds have no Standalone";
 
-        started.emplace (standaloneBinary, home.getFolder());
+        started.emplace (standaloneBinary, home.getFolder(), how);
         ASSERT_EQ (started->display.getFailure(), "");
-        ASSERT_TRUE (started->app.started());
+
+        if (how == StandaloneSession::Start::fromATerminal)
+        {
+            ASSERT_TRUE (started->terminal->started()) << "no shell in a terminal";
+        }
+
+        ASSERT_TRUE (started->app.started()) << "the Standalone did not start";
         ASSERT_TRUE (started->showsItsWindow()) << "no Standalone window: " << started->describe();
     }
 
@@ -257,6 +320,14 @@ struct StandaloneQuit : public ::testing::TestWithParam<QuitSignal>
     const TemporaryFolder home;
     std::optional<StandaloneSession> started;
 };
+
+struct StandaloneQuit : public StartedStandalone<StandaloneSession::Start::directly>,
+                        public ::testing::WithParamInterface<QuitSignal>
+{
+};
+
+using StandaloneQuitRequest = StartedStandalone<StandaloneSession::Start::directly>;
+using StandaloneInATerminal = StartedStandalone<StandaloneSession::Start::fromATerminal>;
 
 // Places in the windows, as the editor and the library window lay them out.
 // The editor fills the bottom of the Standalone's window inside its one-pixel
@@ -292,14 +363,12 @@ constexpr uint32_t promptColour = 0x191919;
 // How far the editor's resize corner is dragged.
 constexpr int widthGrowth = 100;
 constexpr int heightGrowth = 60;
-} // namespace
 
-TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
+/** An entry added in the LIBRARY view, left open, and the editor made
+    larger: what a quit must save. */
+void workInTheStandalone (StandaloneSession& session)
 {
-    const auto quitSignal = GetParam();
-    auto& session = *started;
     auto& display = session.display;
-    auto& app = session.app;
     const auto mainWindow = *session.mainWindow;
     const int editorLeft = mainWindow.x + standaloneFrame;
     const int editorTop = mainWindow.y + mainWindow.height - standaloneFrame - MainComp::defaultHeight;
@@ -310,7 +379,6 @@ TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
                                     { return display.colourAt (editorLeft + menuButtonX, editorTop + menuBarY) == menuBarColour; }))
         << "the menu button never showed: " << session.describe();
 
-    // An entry added in the LIBRARY view, left open.
     display.click (editorLeft + menuButtonX, editorTop + menuButtonY);
     const auto libraryWindow = session.waitForWindow ([&] (const auto& w)
                                                       { return w.id != mainWindow.id && w.width == Lib_Manager_Win::windowWidth
@@ -343,7 +411,6 @@ TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
                                     { return faceOf (addCurrentLeft, addCurrentTop) == buttonFaceColour; }))
         << "the prompt never went: " << session.describe();
 
-    // The editor made larger.
     const int cornerX = editorLeft + MainComp::defaultWidth - VanticAudioProcessorEditor::cornerSize / 4;
     const int cornerY = editorTop + MainComp::defaultHeight - VanticAudioProcessorEditor::cornerSize / 4;
     display.press (cornerX, cornerY);
@@ -353,11 +420,11 @@ TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
                                                        && w.height == mainWindow.height + heightGrowth; });
     display.release();
     ASSERT_TRUE (grown) << "the editor did not grow: " << session.describe();
+}
 
-    app.send (quitSignal.number);
-    ASSERT_TRUE (app.waitForEnd()) << quitSignal.name << " did not end the Standalone";
-    EXPECT_TRUE (app.endedWithZero()) << quitSignal.name << ": " << app.howItEnded();
-
+/** The work of workInTheStandalone, as the ended Standalone left it on disk. */
+void expectTheStandalonesWorkSaved (const juce::File& home)
+{
     // The LIBRARY view saved its list: the default library and the entry.
     juce::MemoryBlock library;
     Lib_Manager_Comp::libraryFile().loadFileAsData (library);
@@ -375,7 +442,7 @@ TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
 
     // The Standalone's own settings file holds the plug-in's state, which the
     // next start restores: the arrangements the processor saved as it went.
-    const auto standaloneSettings = juce::parseXML (home.getFolder().getChildFile (".config/Tessarin VST.settings"));
+    const auto standaloneSettings = juce::parseXML (home.getChildFile (".config/Tessarin VST.settings"));
     ASSERT_NE (standaloneSettings, nullptr) << "no settings file of the Standalone";
     const auto* filterState = standaloneSettings->getChildByAttribute ("name", "filterState");
     ASSERT_NE (filterState, nullptr) << "the settings file holds no filterState";
@@ -386,11 +453,54 @@ TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
     EXPECT_GT (bank.getSize(), 0u);
     EXPECT_TRUE (state == bank) << "filterState is not the arrangement bank the processor saved";
 }
+} // namespace
+
+TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
+{
+    const auto quitSignal = GetParam();
+    auto& app = started->app;
+    ASSERT_NO_FATAL_FAILURE (workInTheStandalone (*started));
+
+    app.send (quitSignal.number);
+    ASSERT_TRUE (app.waitForEnd()) << quitSignal.name << " did not end the Standalone";
+    EXPECT_TRUE (app.endedWithZero()) << quitSignal.name << ": " << app.howItEnded();
+    expectTheStandalonesWorkSaved (home.getFolder());
+}
+
+// A logout and a service manager may both send SIGTERM, or a `kill` be
+// repeated: the second, on the heels of the first, asks for the quit under
+// way.
+TEST_F (StandaloneQuitRequest, TwoSigtermsAFewMillisecondsApartQuitOnce)
+{
+    auto& app = started->app;
+    ASSERT_NO_FATAL_FAILURE (workInTheStandalone (*started));
+
+    app.send (SIGTERM);
+    std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    app.send (SIGTERM);
+    ASSERT_TRUE (app.waitForEnd()) << "SIGTERM twice did not end the Standalone";
+    EXPECT_TRUE (app.endedWithZero()) << "SIGTERM twice: " << app.howItEnded();
+    expectTheStandalonesWorkSaved (home.getFolder());
+}
+
+// Started from a shell in a terminal window, and the window closed: the
+// shell passes its SIGHUP on to its jobs, and the system sends the
+// terminal's foreground job another as the shell exits, milliseconds later.
+TEST_F (StandaloneInATerminal, AClosedTerminalKeepsTheOpenWork)
+{
+    auto& app = started->app;
+    ASSERT_NO_FATAL_FAILURE (workInTheStandalone (*started));
+
+    started->terminal->close();
+    ASSERT_TRUE (app.waitForEnd()) << "closing the terminal did not end the Standalone";
+    EXPECT_TRUE (app.endedWithZero()) << "the terminal closed: " << app.howItEnded();
+    expectTheStandalonesWorkSaved (home.getFolder());
+}
 
 // The quit hangs (the X server answers nothing, so its windows never go)
-// and the same signal comes again, as a user presses Ctrl-C twice or a
-// service manager repeats SIGTERM: the second ends the Standalone as the
-// system's default does.
+// and the same signal comes again once the quit has had time to finish, as a
+// user presses Ctrl-C again or a service manager repeats SIGTERM: the second
+// ends the Standalone as the system's default does.
 TEST_P (StandaloneQuit, TheSameSignalAgainWhileTheQuitHangsEndsItAsTheSystemDoes)
 {
     const auto quitSignal = GetParam();
@@ -410,6 +520,8 @@ TEST_P (StandaloneQuit, TheSameSignalAgainWhileTheQuitHangsEndsItAsTheSystemDoes
 
     if (firstTaken)
     {
+        // Sooner, it would be taken for the same request again.
+        std::this_thread::sleep_for (std::chrono::milliseconds (StandaloneQuitSignals::repeatEndsAHangingQuitAfterMs));
         app.send (quitSignal.number);
         session.waitUntil ([&]
                            { return app.hasEnded() || ! app.isPending (quitSignal.number); });
