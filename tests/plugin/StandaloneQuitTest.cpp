@@ -12,278 +12,18 @@
 #include "pages/Lib_Manager_Win.h"
 #include "plugin/ArrangementFiles.h"
 #include "plugin/StandaloneQuitSignals.h"
-#include "tests/support/ChildEnvironment.h"
-#include "tests/support/MessageWaits.h"
-#include "tests/support/ShellTerminal.h"
-#include "tests/support/TemporaryFolder.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/StandaloneSession.h"
 
 #include <gtest/gtest.h>
 
-#include <errno.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace
 {
-#ifdef TAMRO_STANDALONE_BINARY
-const juce::File standaloneBinary { TAMRO_STANDALONE_BINARY };
-#else
-const juce::File standaloneBinary; // the sanitizer builds have no Standalone
-#endif
-
-/** A Standalone as a process of the test's, with the display, home and
-    configuration folder it is given, and the signals a login session gives
-    a program: none blocked, none ignored. Started by the test itself, or by
-    a shell as its job and adopted once that shell is gone. Killed at once
-    if it outlives the test. */
-class StandaloneProcess
-{
-public:
-    StandaloneProcess() = default;
-
-    /** Starts the binary as a child of this process. */
-    void spawn (const juce::File& binary, char** environment)
-    {
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init (&attributes);
-        sigset_t none, quitting;
-        sigemptyset (&none);
-        sigemptyset (&quitting);
-
-        for (auto number : { SIGTERM, SIGHUP, SIGINT })
-            sigaddset (&quitting, number);
-
-        posix_spawnattr_setsigmask (&attributes, &none);
-        posix_spawnattr_setsigdefault (&attributes, &quitting);
-        posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-        const auto path = binary.getFullPathName().toStdString();
-        const char* arguments[] = { path.c_str(), nullptr };
-
-        if (posix_spawn (&pid, path.c_str(), nullptr, &attributes, const_cast<char**> (arguments), environment) != 0)
-            pid = -1;
-
-        posix_spawnattr_destroy (&attributes);
-    }
-
-    /** Takes a process that another started (a shell's job), which becomes
-        this process's child once its parent has gone (see ShellTerminal). */
-    void adopt (pid_t started) { pid = started; }
-
-    ~StandaloneProcess()
-    {
-        if (pid > 0 && ! hasEnded())
-        {
-            kill (pid, SIGKILL);
-            waitpid (pid, nullptr, 0);
-        }
-    }
-
-    bool started() const noexcept { return pid > 0; }
-
-    void send (int signalNumber) { kill (pid, signalNumber); }
-
-    bool hasEnded()
-    {
-        if (ended)
-            return true;
-
-        const auto waited = waitpid (pid, &status, WNOHANG);
-
-        if (waited == pid)
-            ended = true;
-        else if (waited < 0 && errno == ECHILD && kill (pid, 0) != 0 && errno == ESRCH)
-            ended = reapedByAnother = true; // its parent took how it ended
-
-        return ended;
-    }
-
-    /** True once the process has ended, false when it still runs after the
-        hang limit. */
-    bool waitForEnd()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
-
-        while (! hasEnded())
-        {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        }
-
-        return true;
-    }
-
-    std::string howItEnded() const
-    {
-        if (! ended)
-            return "still running";
-
-        if (reapedByAnother)
-            return "ended, and the shell took how";
-
-        if (WIFEXITED (status))
-            return "exit status " + std::to_string (WEXITSTATUS (status));
-
-        if (WIFSIGNALED (status))
-            return "killed by signal " + std::to_string (WTERMSIG (status)) + " (" + strsignal (WTERMSIG (status)) + ")";
-
-        return "ended, status " + std::to_string (status);
-    }
-
-    bool endedWithZero() const noexcept { return ended && ! reapedByAnother && WIFEXITED (status) && WEXITSTATUS (status) == 0; }
-
-    bool killedBy (int signalNumber) const noexcept { return ended && ! reapedByAnother && WIFSIGNALED (status) && WTERMSIG (status) == signalNumber; }
-
-    /** Whether a signal sent to the process waits to be taken: it is in the
-        process's pending set, from which the system takes it as it runs the
-        handler or the default action. */
-    bool isPending (int signalNumber) const { return isInSet ("ShdPnd:", signalNumber); }
-
-    /** Whether the process has a handler for the signal. */
-    bool catches (int signalNumber) const { return isInSet ("SigCgt:", signalNumber); }
-
-private:
-    /** Whether the signal is in a set that /proc/<pid>/status shows. */
-    bool isInSet (const std::string& field, int signalNumber) const
-    {
-        std::ifstream statusFile ("/proc/" + std::to_string (pid) + "/status");
-
-        for (std::string line; std::getline (statusFile, line);)
-            if (line.rfind (field, 0) == 0)
-                return ((std::stoull (line.substr (field.size()), nullptr, 16) >> (signalNumber - 1)) & 1) != 0;
-
-        return false;
-    }
-
-    pid_t pid = -1;
-    int status = 0;
-    bool ended = false;
-    bool reapedByAnother = false;
-
-    StandaloneProcess (const StandaloneProcess&) = delete;
-    StandaloneProcess& operator= (const StandaloneProcess&) = delete;
-};
-
-/** The text typed at a shell's prompt for a word, whatever it holds. */
-std::string quotedForTheShell (const std::string& word)
-{
-    std::string quoted = "'";
-
-    for (const auto c : word)
-        quoted += c == '\'' ? std::string ("'\\''") : std::string (1, c);
-
-    return quoted + "'";
-}
-
-/** The Standalone on a display of its own, and the waits for what it shows. */
-struct StandaloneSession
-{
-    enum class Start
-    {
-        /** By the test. */
-        directly,
-        /** Typed at the prompt of a shell in a terminal window, the
-            shell's foreground job, as a user starts it there. */
-        fromATerminal
-    };
-
-    StandaloneSession (const juce::File& binary, const juce::File& home, Start how)
-    {
-        if (display.getName().empty())
-            return;
-
-        ChildEnvironment environment ({}, { { "DISPLAY", display.getName() },
-                                            { "HOME", home.getFullPathName().toStdString() },
-                                            { "XDG_CONFIG_HOME", UserDataFolder::applicationData().getFullPathName().toStdString() } });
-
-        if (how == Start::directly)
-        {
-            app.spawn (binary, environment.get());
-            return;
-        }
-
-        terminal.emplace (environment.get());
-        const auto path = binary.getFullPathName().toStdString();
-        terminal->type (quotedForTheShell (path));
-        app.adopt (terminal->waitForJob (path));
-    }
-
-    /** Waits until the condition holds, for no longer than the hang limit,
-        and not at all once the Standalone has ended. Meanwhile the
-        Standalone is kept reading its X connection (VirtualDisplay::wake),
-        as a user's pointer keeps it reading. */
-    template <typename Condition>
-    bool waitUntil (Condition condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
-
-        while (! condition())
-        {
-            if (app.hasEnded() || std::chrono::steady_clock::now() >= end)
-                return false;
-
-            if (mainWindow)
-                display.wake (mainWindow->id);
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-
-        return true;
-    }
-
-    /** The first window shown that `matches`, once one is. */
-    template <typename Matches>
-    std::optional<VirtualDisplay::Window> waitForWindow (Matches matches)
-    {
-        std::optional<VirtualDisplay::Window> found;
-        waitUntil ([&]
-                   {
-                       for (const auto& window : display.shownWindows())
-                           if (matches (window))
-                               found = window;
-
-                       return found.has_value(); });
-        return found;
-    }
-
-    /** Waits for the Standalone's own window and keeps it as mainWindow. */
-    bool showsItsWindow()
-    {
-        mainWindow = waitForWindow ([] (const auto& w)
-                                    { return w.title == "Tessarin VST"; });
-        return mainWindow.has_value();
-    }
-
-    std::string describe()
-    {
-        std::string text = app.howItEnded() + "; windows shown:";
-
-        for (const auto& window : display.shownWindows())
-            text += " \"" + window.title + "\" " + std::to_string (window.width) + "x" + std::to_string (window.height)
-                    + "+" + std::to_string (window.x) + "+" + std::to_string (window.y) + ";";
-
-        return text;
-    }
-
-    VirtualDisplay display;
-    std::optional<ShellTerminal> terminal;
-    StandaloneProcess app;
-    std::optional<VirtualDisplay::Window> mainWindow;
-};
-
 struct QuitSignal
 {
     int number;
@@ -294,33 +34,6 @@ void PrintTo (const QuitSignal& quitSignal, std::ostream* stream) { *stream << q
 
 const QuitSignal quitSignals[] { { SIGTERM, "SIGTERM" }, { SIGHUP, "SIGHUP" }, { SIGINT, "SIGINT" } };
 
-/** The Standalone started, on its display, and its window shown. */
-template <StandaloneSession::Start how>
-struct StartedStandalone : public ::testing::Test
-{
-    void SetUp() override
-    {
-        if (standaloneBinary == juce::File())
-            GTEST_SKIP() << "the sanitizer builds have no Standalone";
-
-        started.emplace (standaloneBinary, home.getFolder(), how);
-        ASSERT_EQ (started->display.getFailure(), "");
-
-        if (how == StandaloneSession::Start::fromATerminal)
-        {
-            ASSERT_TRUE (started->terminal->started()) << "no shell in a terminal";
-        }
-
-        ASSERT_TRUE (started->app.started()) << "the Standalone did not start";
-        ASSERT_TRUE (started->showsItsWindow()) << "no Standalone window: " << started->describe();
-    }
-
-    // The Standalone's home, and so its configuration folder, is a fresh one
-    // of its own.
-    const TemporaryFolder home;
-    std::optional<StandaloneSession> started;
-};
-
 struct StandaloneQuit : public StartedStandalone<StandaloneSession::Start::directly>,
                         public ::testing::WithParamInterface<QuitSignal>
 {
@@ -329,37 +42,6 @@ struct StandaloneQuit : public StartedStandalone<StandaloneSession::Start::direc
 using StandaloneQuitRequest = StartedStandalone<StandaloneSession::Start::directly>;
 using StandaloneInATerminal = StartedStandalone<StandaloneSession::Start::fromATerminal>;
 
-// Places in the windows, as the editor and the library window lay them out.
-// The editor fills the bottom of the Standalone's window inside its one-pixel
-// frame, below JUCE's title bar and strips.
-constexpr int standaloneFrame = 1;
-// The top bar's menu button, 36 x 36 at (0, 14) of the bar, with three grey
-// bars, the middle one at (8, 14), 20 x 3.
-constexpr int menuButtonX = MainComp::woodWidth + 18;
-constexpr int menuButtonY = 32;
-constexpr int menuBarY = 14 + 15;
-constexpr uint32_t menuBarColour = 0x999999;
-// The library window's buttons are 100 x 34, clicked in their middle. Each
-// shows its face 10 pixels in from its left and 8 down from its top: the
-// top of the grey body its image draws.
-constexpr int buttonMiddleX = 50;
-constexpr int buttonMiddleY = 17;
-constexpr int buttonFaceX = 10;
-constexpr int buttonFaceY = 8;
-constexpr uint32_t buttonFaceColour = 0x53575e;
-// The LIBRARY button at (130, 22).
-constexpr int libraryButtonLeft = 130;
-constexpr int libraryButtonTop = 22;
-// The LIBRARY view lies at (0, 50), 900 x 528; its ADD CURRENT button at
-// (width - 120, height - 360), where the PRESET BANK view, which the window
-// opens on, shows its background. The prompt covers the view in its own
-// colour, with OK at (340 + 120, 116) beside Cancel.
-constexpr int libraryViewTop = 50;
-constexpr int addCurrentLeft = Lib_Manager_Win::windowWidth - 120;
-constexpr int addCurrentTop = libraryViewTop + (Lib_Manager_Win::windowHeight - 92) - 360;
-constexpr int promptOkLeft = (Lib_Manager_Win::windowWidth - 220) / 2 + 120;
-constexpr int promptOkTop = libraryViewTop + 116;
-constexpr uint32_t promptColour = 0x191919;
 // How far the editor's resize corner is dragged.
 constexpr int widthGrowth = 100;
 constexpr int heightGrowth = 60;
@@ -368,32 +50,19 @@ constexpr int heightGrowth = 60;
     larger: what a quit must save. */
 void workInTheStandalone (StandaloneSession& session)
 {
+    using namespace StandaloneLayout;
     auto& display = session.display;
     const auto mainWindow = *session.mainWindow;
-    const int editorLeft = mainWindow.x + standaloneFrame;
-    const int editorTop = mainWindow.y + mainWindow.height - standaloneFrame - MainComp::defaultHeight;
 
-    // The About overlay of the editor's first opening holds every click
-    // until it closes itself; the menu button shows undimmed once it has.
-    ASSERT_TRUE (session.waitUntil ([&]
-                                    { return display.colourAt (editorLeft + menuButtonX, editorTop + menuBarY) == menuBarColour; }))
-        << "the menu button never showed: " << session.describe();
-
-    display.click (editorLeft + menuButtonX, editorTop + menuButtonY);
-    const auto libraryWindow = session.waitForWindow ([&] (const auto& w)
-                                                      { return w.id != mainWindow.id && w.width == Lib_Manager_Win::windowWidth
-                                                               && w.height == Lib_Manager_Win::windowHeight; });
+    ASSERT_TRUE (session.editorTakesClicks()) << "the menu button never showed: " << session.describe();
+    const auto libraryWindow = session.openLibraryWindow();
     ASSERT_TRUE (libraryWindow) << "no library window: " << session.describe();
 
     // Each click waits until what it lands on is shown.
     const auto clickButton = [&] (int left, int top)
-    { display.click (libraryWindow->x + left + buttonMiddleX, libraryWindow->y + top + buttonMiddleY); };
+    { session.clickLibraryButton (*libraryWindow, left, top); };
     const auto faceOf = [&] (int left, int top)
-    { return display.colourAt (libraryWindow->x + left + buttonFaceX, libraryWindow->y + top + buttonFaceY); };
-
-    ASSERT_TRUE (session.waitUntil ([&]
-                                    { return faceOf (libraryButtonLeft, libraryButtonTop) == buttonFaceColour; }))
-        << "the library window's buttons never showed: " << session.describe();
+    { return session.libraryButtonFace (*libraryWindow, left, top); };
 
     clickButton (libraryButtonLeft, libraryButtonTop);
     ASSERT_TRUE (session.waitUntil ([&]
@@ -411,6 +80,8 @@ void workInTheStandalone (StandaloneSession& session)
                                     { return faceOf (addCurrentLeft, addCurrentTop) == buttonFaceColour; }))
         << "the prompt never went: " << session.describe();
 
+    const int editorLeft = session.editorLeft();
+    const int editorTop = session.editorTop();
     const int cornerX = editorLeft + MainComp::defaultWidth - VanticAudioProcessorEditor::cornerSize / 4;
     const int cornerY = editorTop + MainComp::defaultHeight - VanticAudioProcessorEditor::cornerSize / 4;
     display.press (cornerX, cornerY);

@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -46,7 +47,8 @@ struct VirtualDisplay::Connection
                && load (x11, "XSetErrorHandler", setErrorHandler) && load (x11, "XGetImage", getImage) && load (x11, "XSendEvent", sendEvent)
                && load (x11, "XGrabServer", grabServer) && load (x11, "XUngrabServer", ungrabServer)
                && load (xtst, "XTestQueryExtension", queryXTest) && load (xtst, "XTestFakeMotionEvent", fakeMotion)
-               && load (xtst, "XTestFakeButtonEvent", fakeButton)))
+               && load (xtst, "XTestFakeButtonEvent", fakeButton) && load (xtst, "XTestFakeKeyEvent", fakeKey)
+               && load (x11, "XKeysymToKeycode", keysymToKeycode)))
         {
             failure = "Xlib or its XTEST library (libX11.so.6, libXtst.so.6) did not load";
             return false;
@@ -146,6 +148,28 @@ struct VirtualDisplay::Connection
         return (uint32_t) (pixel & 0xffffff);
     }
 
+    std::vector<uint32_t> colours (int x, int y, int width, int height)
+    {
+        // An area that does not lie on the screen is an error, which is no
+        // fault here: there is nothing to give.
+        const auto previousHandler = setErrorHandler (ignoreXError);
+        std::vector<uint32_t> area;
+        auto* image = getImage (display, defaultRootWindow (display), x, y, (unsigned int) width, (unsigned int) height, AllPlanes, ZPixmap);
+        setErrorHandler (previousHandler);
+
+        if (image == nullptr)
+            return area;
+
+        area.reserve ((size_t) width * (size_t) height);
+
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                area.push_back ((uint32_t) (image->f.get_pixel (image, column, row) & 0xffffff));
+
+        image->f.destroy_image (image);
+        return area;
+    }
+
     void wake (::Window window)
     {
         const auto previousHandler = setErrorHandler (ignoreXError);
@@ -161,6 +185,13 @@ struct VirtualDisplay::Connection
 
     void moveTo (int x, int y) { fakeMotion (display, -1, x, y, CurrentTime); }
     void button (bool pressed) { fakeButton (display, 1, pressed ? True : False, CurrentTime); }
+
+    void key (KeySym symbol)
+    {
+        const auto code = keysymToKeycode (display, symbol);
+        fakeKey (display, code, True, CurrentTime);
+        fakeKey (display, code, False, CurrentTime);
+    }
     void flush() { sync (display, False); }
 
     void holdOthers (bool hold)
@@ -191,6 +222,8 @@ struct VirtualDisplay::Connection
     Bool (*queryXTest) (Display*, int*, int*, int*, int*) = nullptr;
     int (*fakeMotion) (Display*, int, int, int, unsigned long) = nullptr;
     int (*fakeButton) (Display*, unsigned int, Bool, unsigned long) = nullptr;
+    int (*fakeKey) (Display*, unsigned int, Bool, unsigned long) = nullptr;
+    KeyCode (*keysymToKeycode) (Display*, KeySym) = nullptr;
 };
 
 VirtualDisplay::VirtualDisplay()
@@ -199,6 +232,12 @@ VirtualDisplay::VirtualDisplay()
 
     if (failure.empty())
         connect();
+}
+
+VirtualDisplay::VirtualDisplay (const std::string& runningServer)
+    : name (runningServer)
+{
+    connect();
 }
 
 VirtualDisplay::~VirtualDisplay()
@@ -226,7 +265,8 @@ void VirtualDisplay::startServer()
 
     fcntl (ends[0], F_SETFD, FD_CLOEXEC);
     const auto fd = std::to_string (ends[1]);
-    const char* arguments[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
+    const auto screen = std::to_string (screenWidth) + "x" + std::to_string (screenHeight) + "x24";
+    const char* arguments[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                                 "-nolisten", "tcp", "-noreset", nullptr };
 
     if (posix_spawnp (&serverPid, "Xvfb", nullptr, nullptr, const_cast<char**> (arguments), environ) != 0)
@@ -293,6 +333,11 @@ std::optional<uint32_t> VirtualDisplay::colourAt (int x, int y)
     return connection != nullptr ? connection->colourAt (x, y) : std::nullopt;
 }
 
+std::vector<uint32_t> VirtualDisplay::colours (int x, int y, int width, int height)
+{
+    return connection != nullptr && width > 0 && height > 0 ? connection->colours (x, y, width, height) : std::vector<uint32_t> {};
+}
+
 void VirtualDisplay::wake (unsigned long window)
 {
     if (connection != nullptr)
@@ -307,6 +352,15 @@ void VirtualDisplay::click (int x, int y)
     connection->moveTo (x, y);
     connection->button (true);
     connection->button (false);
+    connection->flush();
+}
+
+void VirtualDisplay::type (Key key)
+{
+    if (connection == nullptr)
+        return;
+
+    connection->key (key == Key::returnKey ? XK_Return : XK_Escape);
     connection->flush();
 }
 

@@ -25,12 +25,20 @@ public:
         readiness no longer than the hang limit. */
     VirtualDisplay();
 
-    /** Disconnects and ends the server. */
+    /** Connects to a server that runs already (the one a copy of a test
+        program was started on, say), which it leaves running. */
+    explicit VirtualDisplay (const std::string& runningServer);
+
+    /** Disconnects, and ends the server it started. */
     ~VirtualDisplay();
 
     /** Empty when the server runs and the connection is open; otherwise what
         failed. */
     const std::string& getFailure() const noexcept { return failure; }
+
+    /** The size of the screen of a server it starts. */
+    static constexpr int screenWidth = 1600;
+    static constexpr int screenHeight = 1200;
 
     /** ":<number>", a client's DISPLAY. */
     const std::string& getName() const noexcept { return name; }
@@ -51,6 +59,10 @@ public:
         screen, so a colour drawn opaque reads back unchanged. */
     std::optional<uint32_t> colourAt (int x, int y);
 
+    /** The colours the screen shows in an area, row by row, as colourAt
+        gives them; empty when the area does not lie on the screen. */
+    std::vector<uint32_t> colours (int x, int y, int width, int height);
+
     /** The pointer moves to the point on the screen, and its left button is
         pressed and released there. Returns once the server has taken the
         events (the client may take them later). */
@@ -65,6 +77,17 @@ public:
         else comes. A real pointer keeps sending moves; a test sends this
         while it waits for the program to act on what it was sent. */
     void wake (unsigned long window);
+
+    enum class Key
+    {
+        returnKey,
+        escapeKey
+    };
+
+    /** The key is pressed and released, with the pointer where it is; the
+        window that has the input focus takes it. Returns once the server
+        has taken the events. */
+    void type (Key key);
 
     /** The pointer moves to the point and the left button goes down there. */
     void press (int x, int y);

@@ -1,0 +1,328 @@
+#pragma once
+
+#include "editor/MainComp.h"
+#include "pages/Lib_Manager_Win.h"
+#include "support/MessageWaits.h"
+#include "support/ShellTerminal.h"
+#include "support/TemporaryFolder.h"
+#include "support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+/** The built Standalone; none in the sanitizer builds, which leave it out. */
+juce::File standaloneBinary();
+
+class StandaloneProcess
+{
+public:
+    StandaloneProcess() = default;
+
+    /** Starts the binary as a child of this process. */
+    void spawn (const juce::File& binary, char** environment);
+
+    /** Takes a process that another started (a shell's job), which becomes
+        this process's child once its parent has gone (see ShellTerminal). */
+    void adopt (pid_t started) { pid = started; }
+
+    ~StandaloneProcess()
+    {
+        if (pid > 0 && ! hasEnded())
+        {
+            kill (pid, SIGKILL);
+            waitpid (pid, nullptr, 0);
+        }
+    }
+
+    bool started() const noexcept { return pid > 0; }
+
+    void send (int signalNumber) { kill (pid, signalNumber); }
+
+    bool hasEnded()
+    {
+        if (ended)
+            return true;
+
+        const auto waited = waitpid (pid, &status, WNOHANG);
+
+        if (waited == pid)
+            ended = true;
+        else if (waited < 0 && errno == ECHILD && kill (pid, 0) != 0 && errno == ESRCH)
+            ended = reapedByAnother = true; // its parent took how it ended
+
+        return ended;
+    }
+
+    /** True once the process has ended, false when it still runs after the
+        hang limit. */
+    bool waitForEnd()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
+
+        while (! hasEnded())
+        {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+
+        return true;
+    }
+
+    std::string howItEnded() const
+    {
+        if (! ended)
+            return "still running";
+
+        if (reapedByAnother)
+            return "ended, and the shell took how";
+
+        if (WIFEXITED (status))
+            return "exit status " + std::to_string (WEXITSTATUS (status));
+
+        if (WIFSIGNALED (status))
+            return "killed by signal " + std::to_string (WTERMSIG (status)) + " (" + strsignal (WTERMSIG (status)) + ")";
+
+        return "ended, status " + std::to_string (status);
+    }
+
+    bool endedWithZero() const noexcept { return ended && ! reapedByAnother && WIFEXITED (status) && WEXITSTATUS (status) == 0; }
+
+    bool killedBy (int signalNumber) const noexcept { return ended && ! reapedByAnother && WIFSIGNALED (status) && WTERMSIG (status) == signalNumber; }
+
+    /** Whether a signal sent to the process waits to be taken: it is in the
+        process's pending set, from which the system takes it as it runs the
+        handler or the default action. */
+    bool isPending (int signalNumber) const { return isInSet ("ShdPnd:", signalNumber); }
+
+    /** Whether the process has a handler for the signal. */
+    bool catches (int signalNumber) const { return isInSet ("SigCgt:", signalNumber); }
+
+private:
+    /** Whether the signal is in a set that /proc/<pid>/status shows. */
+    bool isInSet (const std::string& field, int signalNumber) const
+    {
+        std::ifstream statusFile ("/proc/" + std::to_string (pid) + "/status");
+
+        for (std::string line; std::getline (statusFile, line);)
+            if (line.rfind (field, 0) == 0)
+                return ((std::stoull (line.substr (field.size()), nullptr, 16) >> (signalNumber - 1)) & 1) != 0;
+
+        return false;
+    }
+
+    pid_t pid = -1;
+    int status = 0;
+    bool ended = false;
+    bool reapedByAnother = false;
+
+    StandaloneProcess (const StandaloneProcess&) = delete;
+    StandaloneProcess& operator= (const StandaloneProcess&) = delete;
+};
+
+/** The text typed at a shell's prompt for a word, whatever it holds. */
+
+/** The text typed at a shell's prompt for a word, whatever it holds. */
+std::string quotedForTheShell (const std::string& word);
+
+/** The Standalone on a display of its own, and the waits for what it shows. */
+struct StandaloneSession
+{
+    enum class Start
+    {
+        /** By the test. */
+        directly,
+        /** Typed at the prompt of a shell in a terminal window, the
+            shell's foreground job, as a user starts it there. */
+        fromATerminal
+    };
+
+    StandaloneSession (const juce::File& binary, const juce::File& home, Start how);
+
+    /** Waits until the condition holds, for no longer than the hang limit,
+        and not at all once the Standalone has ended. Meanwhile the
+        Standalone is kept reading its X connection (VirtualDisplay::wake),
+        as a user's pointer keeps it reading. */
+    template <typename Condition>
+    bool waitUntil (Condition condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
+
+        while (! condition())
+        {
+            if (app.hasEnded() || std::chrono::steady_clock::now() >= end)
+                return false;
+
+            if (mainWindow)
+                display.wake (mainWindow->id);
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+
+        return true;
+    }
+
+    /** As waitUntil, without keeping the Standalone reading its X
+        connection: for a wait on what the Standalone must do of itself. */
+    template <typename Condition>
+    bool waitUnwoken (Condition condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
+
+        while (! condition())
+        {
+            if (app.hasEnded() || std::chrono::steady_clock::now() >= end)
+                return false;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+
+        return true;
+    }
+
+    /** The first window shown that `matches`, once one is. */
+    template <typename Matches>
+    std::optional<VirtualDisplay::Window> waitForWindow (Matches matches)
+    {
+        std::optional<VirtualDisplay::Window> found;
+        waitUntil ([&]
+                   {
+                       for (const auto& window : display.shownWindows())
+                           if (matches (window))
+                               found = window;
+
+                       return found.has_value(); });
+        return found;
+    }
+
+    /** Waits for the Standalone's own window and keeps it as mainWindow. */
+    bool showsItsWindow()
+    {
+        mainWindow = waitForWindow ([] (const auto& w)
+                                    { return w.title == "Tessarin VST"; });
+        return mainWindow.has_value();
+    }
+
+    /** The editor's top left on the screen: it fills the bottom of the
+        window as it was first shown. */
+    int editorLeft() const;
+    int editorTop() const;
+
+    /** Waits until the editor takes clicks: the About overlay of its first
+        opening holds every click until it closes itself, and the menu
+        button shows undimmed once it has. */
+    bool editorTakesClicks();
+
+    /** Clicks the menu button, and waits for the library window and its
+        buttons. */
+    std::optional<VirtualDisplay::Window> openLibraryWindow();
+
+    /** Clicks the library window's button whose top left is given, in the
+        window. */
+    void clickLibraryButton (const VirtualDisplay::Window& library, int left, int top);
+
+    /** The colour of the face of the library window's button whose top
+        left is given. */
+    std::optional<uint32_t> libraryButtonFace (const VirtualDisplay::Window& library, int left, int top);
+
+    std::string describe()
+    {
+        std::string text = app.howItEnded() + "; windows shown:";
+
+        for (const auto& window : display.shownWindows())
+            text += " \"" + window.title + "\" " + std::to_string (window.width) + "x" + std::to_string (window.height)
+                    + "+" + std::to_string (window.x) + "+" + std::to_string (window.y) + ";";
+
+        return text;
+    }
+
+    VirtualDisplay display;
+    std::optional<ShellTerminal> terminal;
+    StandaloneProcess app;
+    std::optional<VirtualDisplay::Window> mainWindow;
+};
+
+/** The Standalone started, on its display, and its window shown. */
+template <StandaloneSession::Start how>
+struct StartedStandalone : public ::testing::Test
+{
+    void SetUp() override
+    {
+        if (standaloneBinary() == juce::File())
+            GTEST_SKIP() << "the sanitizer builds have no Standalone";
+
+        started.emplace (standaloneBinary(), home.getFolder(), how);
+        ASSERT_EQ (started->display.getFailure(), "");
+
+        if (how == StandaloneSession::Start::fromATerminal)
+        {
+            ASSERT_TRUE (started->terminal->started()) << "no shell in a terminal";
+        }
+
+        ASSERT_TRUE (started->app.started()) << "the Standalone did not start";
+        ASSERT_TRUE (started->showsItsWindow()) << "no Standalone window: " << started->describe();
+    }
+
+    // The Standalone's home, and so its configuration folder, is a fresh one
+    // of its own.
+    const TemporaryFolder home;
+    std::optional<StandaloneSession> started;
+};
+
+/** Places in the Standalone's windows, as the editor and the library window
+    lay them out. */
+namespace StandaloneLayout
+{
+// The editor fills the bottom of the Standalone's window inside its one-pixel
+// frame, below JUCE's title bar and strips.
+constexpr int frame = 1;
+// JUCE's Options button in the title bar, 60 x 18 at (8, 6).
+constexpr int optionsButtonX = 8 + 30;
+constexpr int optionsButtonY = 6 + 9;
+// The top bar's menu button, 36 x 36 at (0, 14) of the bar, with three grey
+// bars, the middle one at (8, 14), 20 x 3.
+constexpr int menuButtonX = MainComp::woodWidth + 18;
+constexpr int menuButtonY = 32;
+constexpr int menuBarY = 14 + 15;
+constexpr uint32_t menuBarColour = 0x999999;
+// The library window's buttons are 100 x 34, clicked in their middle. Each
+// shows its face 10 pixels in from its left and 8 down from its top: the
+// top of the grey body its image draws.
+constexpr int buttonMiddleX = 50;
+constexpr int buttonMiddleY = 17;
+constexpr int buttonFaceX = 10;
+constexpr int buttonFaceY = 8;
+constexpr uint32_t buttonFaceColour = 0x53575e;
+// DONE at (width - 120, height - 40), LIBRARY at (130, 22).
+constexpr int doneLeft = Lib_Manager_Win::windowWidth - 120;
+constexpr int doneTop = Lib_Manager_Win::windowHeight - 40;
+constexpr int libraryButtonLeft = 130;
+constexpr int libraryButtonTop = 22;
+// The LIBRARY view lies at (0, 50), 900 x 528; its LOAD button at
+// (width - 120, 10) and its ADD CURRENT button at (width - 120,
+// height - 360), where the PRESET BANK view, which the window opens on,
+// shows its background. The prompt covers the view in its own colour, with
+// OK at (340 + 120, 116) beside Cancel.
+constexpr int libraryViewTop = 50;
+constexpr int loadLeft = Lib_Manager_Win::windowWidth - 120;
+constexpr int loadTop = libraryViewTop + 10;
+constexpr int addCurrentLeft = Lib_Manager_Win::windowWidth - 120;
+constexpr int addCurrentTop = libraryViewTop + (Lib_Manager_Win::windowHeight - 92) - 360;
+constexpr int promptOkLeft = (Lib_Manager_Win::windowWidth - 220) / 2 + 120;
+constexpr int promptOkTop = libraryViewTop + 116;
+constexpr uint32_t promptColour = 0x191919;
+} // namespace StandaloneLayout
