@@ -1,5 +1,6 @@
 #include "editor/VanticAudioProcessorEditor.h"
 
+#include "editor/ClosedWindowRedraw.h"
 #include "editor/MainComp.h"
 #include "engine/MidiCntrState.h"
 #include "plugin/VanticAudioProcessor.h"

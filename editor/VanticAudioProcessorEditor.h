@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class ClosedWindowRedraw;
 class MainComp;
 class VanticAudioProcessor;
 
@@ -44,6 +45,9 @@ private:
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
     juce::ComponentBoundsConstrainer constrainer;
     juce::TooltipWindow tooltipWindow { nullptr, tooltipDelayMs };
+    // While an editor is open, what a closed window of the process covered
+    // is drawn again at once.
+    juce::SharedResourcePointer<ClosedWindowRedraw> closedWindowRedraw;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VanticAudioProcessorEditor)
 };
