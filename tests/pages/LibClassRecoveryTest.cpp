@@ -6,6 +6,7 @@
 #include "library/StsFileStore.h"
 #include "tests/pages/LibClassFixture.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/SocketFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace
@@ -349,29 +348,6 @@ int libClassLockWithoutLocksLeft (int descriptor)
 
     return ::flock (descriptor, LOCK_EX | LOCK_NB);
 }
-
-/** juce::File takes a socket for a folder, and cannot delete one. */
-void libClassRemoveFolder (const juce::File& folder)
-{
-    std::error_code ignored;
-    std::filesystem::remove_all (folder.getFullPathName().toStdString(), ignored);
-}
-
-/** A UNIX socket under the name: even root cannot open it (ENXIO). */
-void libClassBindSocketAt (const juce::File& file)
-{
-    const auto path = file.getFullPathName().toStdString();
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT (path.size(), sizeof (address.sun_path)) << "a temporary folder too deep for a socket";
-    std::memcpy (address.sun_path, path.c_str(), path.size() + 1);
-
-    const auto socket = ::socket (AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE (socket, 0);
-    const auto bound = ::bind (socket, reinterpret_cast<const sockaddr*> (&address), sizeof (address));
-    ::close (socket);
-    ASSERT_EQ (bound, 0) << std::strerror (errno);
-}
 } // namespace
 
 TEST_F (LibClassRecoveryFixture, ARecoveryIsTakenWhereTheLockNeedsTheFileOpenForWriting)
@@ -419,14 +395,14 @@ TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeOpenedOrLockedIsToldOnceAn
     {
         SCOPED_TRACE (c.what);
         dialog = {};
-        libClassRemoveFolder (libraryPath.getParentDirectory());
+        removeFolderWithSockets (libraryPath.getParentDirectory());
         writeLibrary (defaults);
         std::optional<LibClassLockInPlace> noLocks;
         juce::MemoryBlock kept;
 
         if (c.socket)
         {
-            libClassBindSocketAt (recovery);
+            bindSocketAt (recovery);
         }
         else
         {
@@ -499,5 +475,5 @@ TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeOpenedOrLockedIsToldOnceAn
         EXPECT_EQ (filesBesideTheLibrary(), beside);
     }
 
-    libClassRemoveFolder (libraryPath.getParentDirectory());
+    removeFolderWithSockets (libraryPath.getParentDirectory());
 }
