@@ -477,3 +477,60 @@ TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeOpenedOrLockedIsToldOnceAn
 
     removeFolderWithSockets (libraryPath.getParentDirectory());
 }
+
+// A view that closes has no window left to tell from: whatever is in the way
+// under the offered name, which no list can take, its list is kept under a
+// name of its own and offered by the next view, the thing in the way left as
+// it is.
+TEST_F (LibClassRecoveryFixture, AClosingViewsListIsKeptWhateverIsInTheWayUnderTheOfferedName)
+{
+    const auto elsewhere = folder.getFolder().getChildFile ("Elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> putInTheWay;
+        std::filesystem::file_type left;
+    };
+    const Case cases[] = {
+        { "a folder", [&]
+          { ASSERT_TRUE (recovery.createDirectory().wasOk()); },
+          std::filesystem::file_type::directory },
+        { "a socket", [&]
+          { bindSocketAt (recovery); },
+          std::filesystem::file_type::socket },
+        { "a link to a folder", [&]
+          { ASSERT_TRUE (elsewhere.createSymbolicLink (recovery, true)); },
+          std::filesystem::file_type::symlink },
+    };
+    auto withKept = defaults;
+    withKept.add ("Kept");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dialog = {};
+        removeFolderWithSockets (libraryPath.getParentDirectory());
+        writeLibrary (defaults);
+        c.putInTheWay();
+
+        ASSERT_TRUE (libraryPath.setReadOnly (true));
+        {
+            auto closing = build();
+            addCurrent (*closing, "Kept");
+        }
+        ASSERT_TRUE (libraryPath.setReadOnly (false));
+        EXPECT_TRUE (dialog.alerts.empty());
+        EXPECT_EQ (std::filesystem::symlink_status (recovery.getFullPathName().toStdString()).type(), c.left);
+
+        auto next = build();
+        ASSERT_TRUE (offersRecovery (*next));
+        answer (*next, LibClass::recoveryId, PromptAnswer::ok);
+        EXPECT_EQ (namesOf (*next), withKept);
+        next.reset();
+        EXPECT_EQ (libClassNamesInFile (libraryPath), withKept);
+    }
+
+    removeFolderWithSockets (libraryPath.getParentDirectory());
+}
