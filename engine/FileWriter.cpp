@@ -87,34 +87,6 @@ const char* whatIsInTheWay (const juce::File& target)
 #endif
 }
 
-/** Renames the file to the new name unless something has that name already;
-    false, with errno EEXIST, when it has. */
-bool renameUnlessTaken (const char* from, const char* to)
-{
-#if JUCE_LINUX
-#if ! defined(RENAME_NOREPLACE)
-#error "renameat2 (RENAME_NOREPLACE) is needed: without it a write made because a file was missing could replace one that appeared"
-#endif
-    if (::renameat2 (AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return true;
-
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-#endif
-
-    // The system cannot rename without replacing (a file system without it,
-    // or not Linux): a plain rename(2) right after a look, which leaves only
-    // the moment between the two open. Not JUCE's replaceFileIn or
-    // moveFileTo, which would delete a file that appeared and then rename.
-    if (nameIsTaken (to))
-    {
-        errno = EEXIST;
-        return false;
-    }
-
-    return std::rename (from, to) == 0;
-}
-
 /** Whether anything has the target's name that the placement may not
     replace. */
 bool placeIsTaken (const juce::File& target, FileWriter::Placement placement)
@@ -135,13 +107,10 @@ enum class Placed
     file only while it is empty, so an empty file is another writer's too.) */
 Placed placeUnlessTaken (const juce::File& written, const juce::File& target, const std::function<void()>& justBeforePlacing)
 {
-    const auto from = written.getFullPathName();
-    const auto to = target.getFullPathName();
-
     if (justBeforePlacing != nullptr)
         justBeforePlacing();
 
-    if (renameUnlessTaken (from.toRawUTF8(), to.toRawUTF8()))
+    if (FileWriter::renameUnlessTaken (written, target))
         return Placed::yes;
 
     return errno == EEXIST ? Placed::taken : Placed::failed;
@@ -203,6 +172,35 @@ bool FileWriter::holdsExactly (const juce::File& file, const void* data, size_t 
     }
 
     return true;
+}
+
+bool FileWriter::renameUnlessTaken (const juce::File& from, const juce::File& to)
+{
+    const auto source = from.getFullPathName();
+    const auto destination = to.getFullPathName();
+
+#if JUCE_LINUX
+#if ! defined(RENAME_NOREPLACE)
+#error "renameat2 (RENAME_NOREPLACE) is needed: without it a rename that may not replace could replace a file that another process put under the name"
+#endif
+    if (::renameat2 (AT_FDCWD, source.toRawUTF8(), AT_FDCWD, destination.toRawUTF8(), RENAME_NOREPLACE) == 0)
+        return true;
+
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+
+    // The system cannot rename without replacing (a file system without it,
+    // or not Linux): a plain rename(2) right after a look, which leaves only
+    // the moment between the two open. Not JUCE's replaceFileIn or
+    // moveFileTo, which would delete a file that appeared and then rename.
+    if (nameIsTaken (destination.toRawUTF8()))
+    {
+        errno = EEXIST;
+        return false;
+    }
+
+    return std::rename (source.toRawUTF8(), destination.toRawUTF8()) == 0;
 }
 
 bool FileWriter::isReadOnly (const juce::File& file)

@@ -89,6 +89,16 @@ struct FileWriter
 
     static bool writeWhole (const juce::File& target, const juce::MemoryBlock& data);
 
+    /** Renames the file to the new name unless something (a file, a
+        folder, a link, even one that leads nowhere) has that name already:
+        false, with errno EEXIST, when something has; false, with the
+        system's errno, when the rename fails otherwise. Whatever has the
+        name stays as it was. Where the file system cannot rename without
+        replacing (NFS, some FUSE file systems), a look and a plain rename
+        just after it stand in, which leaves the moment between the two
+        open. */
+    static bool renameUnlessTaken (const juce::File& from, const juce::File& to);
+
     /** True when the file holds exactly these bytes. */
     static bool holdsExactly (const juce::File& file, const void* data, size_t numBytes);
 
