@@ -54,35 +54,40 @@ bool nameIsTaken (const char* path)
 #endif
 }
 
-/** Renames the file to the new name unless something has that name already;
-    false, with errno EEXIST, when it has. */
-bool renameUnlessTaken (const char* from, const char* to)
+/** Why no file can take the target's place, when something other than a
+    file has its name (or a link there leads to one): nullptr when nothing is
+    in the way. Such a name is not the file the caller meant, and the rename
+    that ends a write would drop whatever has it without a word (a folder's
+    whole tree, a socket another program listens on); and comparing a pipe's
+    bytes with the new ones would wait for a writer. (Not
+    juce::File::isDirectory, which takes a socket or a disk for a folder.) */
+const char* whatIsInTheWay (const juce::File& target)
 {
-#if JUCE_LINUX
-#if ! defined(RENAME_NOREPLACE)
-#error "renameat2 (RENAME_NOREPLACE) is needed: without it a write made because a file was missing could replace one that appeared"
+#if JUCE_WINDOWS
+    return target.isDirectory() ? "A folder of that name is in the way." : nullptr;
+#else
+    struct stat info;
+
+    if (::stat (target.getFullPathName().toRawUTF8(), &info) != 0 || S_ISREG (info.st_mode))
+        return nullptr;
+
+    if (S_ISDIR (info.st_mode))
+        return "A folder of that name is in the way.";
+
+    if (S_ISSOCK (info.st_mode))
+        return "A socket of that name is in the way.";
+
+    if (S_ISFIFO (info.st_mode))
+        return "A pipe of that name is in the way.";
+
+    if (S_ISCHR (info.st_mode) || S_ISBLK (info.st_mode))
+        return "A device of that name is in the way.";
+
+    return "Something other than a file of that name is in the way.";
 #endif
-    if (::renameat2 (AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return true;
-
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-#endif
-
-    // The system cannot rename without replacing (a file system without it,
-    // or not Linux): a plain rename(2) right after a look, which leaves only
-    // the moment between the two open. Not JUCE's replaceFileIn or
-    // moveFileTo, which would delete a file that appeared and then rename.
-    if (nameIsTaken (to))
-    {
-        errno = EEXIST;
-        return false;
-    }
-
-    return std::rename (from, to) == 0;
 }
 
-/** Whether a file is in the target's place that the placement may not
+/** Whether anything has the target's name that the placement may not
     replace. */
 bool placeIsTaken (const juce::File& target, FileWriter::Placement placement)
 {
@@ -102,13 +107,10 @@ enum class Placed
     file only while it is empty, so an empty file is another writer's too.) */
 Placed placeUnlessTaken (const juce::File& written, const juce::File& target, const std::function<void()>& justBeforePlacing)
 {
-    const auto from = written.getFullPathName();
-    const auto to = target.getFullPathName();
-
     if (justBeforePlacing != nullptr)
         justBeforePlacing();
 
-    if (renameUnlessTaken (from.toRawUTF8(), to.toRawUTF8()))
+    if (FileWriter::renameUnlessTaken (written, target))
         return Placed::yes;
 
     return errno == EEXIST ? Placed::taken : Placed::failed;
@@ -172,6 +174,35 @@ bool FileWriter::holdsExactly (const juce::File& file, const void* data, size_t 
     return true;
 }
 
+bool FileWriter::renameUnlessTaken (const juce::File& from, const juce::File& to)
+{
+    const auto source = from.getFullPathName();
+    const auto destination = to.getFullPathName();
+
+#if JUCE_LINUX
+#if ! defined(RENAME_NOREPLACE)
+#error "renameat2 (RENAME_NOREPLACE) is needed: without it a rename that may not replace could replace a file that another process put under the name"
+#endif
+    if (::renameat2 (AT_FDCWD, source.toRawUTF8(), AT_FDCWD, destination.toRawUTF8(), RENAME_NOREPLACE) == 0)
+        return true;
+
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+
+    // The system cannot rename without replacing (a file system without it,
+    // or not Linux): a plain rename(2) right after a look, which leaves only
+    // the moment between the two open. Not JUCE's replaceFileIn or
+    // moveFileTo, which would delete a file that appeared and then rename.
+    if (nameIsTaken (destination.toRawUTF8()))
+    {
+        errno = EEXIST;
+        return false;
+    }
+
+    return std::rename (source.toRawUTF8(), destination.toRawUTF8()) == 0;
+}
+
 bool FileWriter::isReadOnly (const juce::File& file)
 {
 #if JUCE_WINDOWS
@@ -227,19 +258,21 @@ FileWriter::Begun FileWriter::begin (const juce::File& target, const void* data,
     if (target == juce::File())
         return Begun (juce::Result::fail ("No file was given."));
 
-    if (target.isDirectory())
-        return Begun (juce::Result::fail ("A folder of that name is in the way."));
-
     if (numBytes > 0 && data == nullptr)
         return Begun (juce::Result::fail ("Nothing to write."));
 
-    if (const auto folder = target.getParentDirectory().createDirectory(); folder.failed())
-        return Begun (folder);
-
     // Taken before a byte is written: a file already there is another
-    // writer's, even one that holds the same bytes.
+    // writer's, even one that holds the same bytes, and what is no file (a
+    // folder, a socket) is in the way as much; either way the caller may go
+    // on to a name of its own.
     if (placeIsTaken (target, placement))
         return Begun::keptFromATakenPlace();
+
+    if (const auto* inTheWay = whatIsInTheWay (target))
+        return Begun (juce::Result::fail (inTheWay));
+
+    if (const auto folder = target.getParentDirectory().createDirectory(); folder.failed())
+        return Begun (folder);
 
     // Every instance saves its settings and arrangements when it goes, most
     // often unchanged: a file that already holds the bytes is left alone

@@ -17,10 +17,12 @@
 struct FileWriter
 {
     /** Replaces the target by exactly these bytes (zero bytes give an empty
-        file). Fails, leaving the target untouched, when the target is a
-        directory or read-only (see isReadOnly), its folder cannot be created,
-        or any byte cannot be written; the result then says why, in words a
-        user can be shown. A target that already holds exactly these bytes is
+        file). Fails, leaving the target untouched, when something other
+        than a file has its name (a folder, a socket, a pipe, a device, or a
+        link that leads to one; the result says which), the file is
+        read-only (see isReadOnly), its folder cannot be created, or any
+        byte cannot be written; the result then says why, in words a user
+        can be shown. A target that already holds exactly these bytes is
         left as it is. */
     static juce::Result write (const juce::File& target, const void* data, size_t numBytes);
 
@@ -48,11 +50,13 @@ struct FileWriter
         /** Over whatever file is there then. */
         replacing,
 
-        /** Only where no file is there then: a write made because its target
-            was missing never replaces a file that appeared meanwhile. Where
-            the file system cannot rename without replacing (NFS, some FUSE
-            file systems), a look and a plain rename just after it stand in,
-            which leaves the moment between the two open. */
+        /** Only where nothing has the target's name then (a file, or
+            anything else: a folder, a socket, a link, even one that leads
+            nowhere): a write made because its target was missing never
+            replaces a file that appeared meanwhile. Where the file system
+            cannot rename without replacing (NFS, some FUSE file systems), a
+            look and a plain rename just after it stand in, which leaves the
+            moment between the two open. */
         whereNone
     };
 
@@ -61,7 +65,9 @@ struct FileWriter
         finished already; finish() then gives its result. A write that the
         placement keeps from its target (already here, or when it finishes)
         drops its file and fails, and Begun::foundPlaceTaken() tells that
-        case apart: the target holds a file that another writer put there. */
+        case apart: something has the target's name, a file that another
+        writer put there or anything else (a folder, a socket), and the
+        caller may go on to another name. */
     static Begun begin (const juce::File& target, const void* data, size_t numBytes,
                         Placement placement = Placement::replacing);
 
@@ -82,6 +88,16 @@ struct FileWriter
     static bool writeWhole (const juce::File& target, const void* data, size_t numBytes);
 
     static bool writeWhole (const juce::File& target, const juce::MemoryBlock& data);
+
+    /** Renames the file to the new name unless something (a file, a
+        folder, a link, even one that leads nowhere) has that name already:
+        false, with errno EEXIST, when something has; false, with the
+        system's errno, when the rename fails otherwise. Whatever has the
+        name stays as it was. Where the file system cannot rename without
+        replacing (NFS, some FUSE file systems), a look and a plain rename
+        just after it stand in, which leaves the moment between the two
+        open. */
+    static bool renameUnlessTaken (const juce::File& from, const juce::File& to);
 
     /** True when the file holds exactly these bytes. */
     static bool holdsExactly (const juce::File& file, const void* data, size_t numBytes);
@@ -113,9 +129,9 @@ public:
         returned; a second call returns the same again. */
     juce::Result finish();
 
-    /** Whether the write failed only because the placement kept it from a
-        file that was in the target's place: nothing of it was placed, and
-        that file stays as another writer left it. */
+    /** Whether the write failed only because the placement kept it from
+        whatever had the target's name: nothing of it was placed, and that
+        stays as it was left. */
     bool foundPlaceTaken() const noexcept { return placeTaken; }
 
     /** Runs in finish() once the bytes are on the disk, just before the

@@ -1,5 +1,7 @@
 #include "library/LibraryRecoveryFiles.h"
 
+#include "engine/FileWriter.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -47,6 +49,47 @@ bool namesTheOpenFile (const juce::String& path, int descriptor)
     return ::fstat (descriptor, &opened) == 0 && ::stat (path.toRawUTF8(), &named) == 0
            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 #endif
+}
+
+/** How many set-aside names a file tries, each found taken by a file set
+    aside before or meanwhile, before it stays where it is. */
+constexpr int asideNamesToTry = 1000;
+
+/** The set-aside name of that number: "Lib (note).tamroarrlib", then
+    "Lib (note)(2).tamroarrlib" and on. */
+juce::File asideNamed (const juce::File& libraryPath, const juce::String& note, int number)
+{
+    const auto first = recoveryNamed (libraryPath, note);
+
+    if (number == 1)
+        return first;
+
+    return first.getSiblingFile (first.getFileNameWithoutExtension() + "(" + juce::String (number) + ")" + first.getFileExtension());
+}
+
+/** Moves the file to the first set-aside name of the note that nothing has.
+    Never over what has one: another process may be setting a file aside
+    under the same name at the same moment. Where it lies now; nothing, with
+    the system's error, when it could not be moved. */
+std::optional<juce::File> moveAside (const juce::File& file, const juce::String& note, const juce::File& libraryPath, int& error)
+{
+    for (int number = 1; number <= asideNamesToTry; ++number)
+    {
+        const auto aside = asideNamed (libraryPath, note, number);
+
+        if (LibraryRecoveryFiles::beforeSettingAside != nullptr)
+            LibraryRecoveryFiles::beforeSettingAside (aside);
+
+        if (FileWriter::renameUnlessTaken (file, aside))
+            return aside;
+
+        error = errno;
+
+        if (error != EEXIST)
+            return std::nullopt;
+    }
+
+    return std::nullopt;
 }
 
 /** The taken files beside the library. None where the system has no flock
@@ -212,6 +255,8 @@ int (*LibraryRecoveryFiles::lockFile) (int) = [] (int descriptor)
 { return ::flock (descriptor, LOCK_EX | LOCK_NB); };
 #endif
 
+std::function<void (const juce::File&)> LibraryRecoveryFiles::beforeSettingAside;
+
 juce::File LibraryRecoveryFiles::offeredName (const juce::File& libraryPath)
 {
     return recoveryNamed (libraryPath, "unsaved");
@@ -345,28 +390,27 @@ std::optional<juce::File> LibraryRecoveryFiles::setAsideUntakable (const Untakab
     if (identityOf (file.file) != file.identity)
         return std::nullopt;
 
-    const auto aside = recoveryNamed (libraryPath, "unsaved, cannot be taken").getNonexistentSibling (true);
+    int error = 0;
+    const auto aside = moveAside (file.file, "unsaved, cannot be taken", libraryPath, error);
 
-    if (std::rename (file.file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) != 0)
-        return errno == ENOENT ? std::nullopt : std::optional (file.file);
+    if (! aside.has_value())
+        return error == ENOENT ? std::nullopt : std::optional (file.file);
 
-    if (identityOf (aside) == file.identity)
+    if (identityOf (*aside) == file.identity)
         return aside;
 
-    // Another file took the name between the look and the move: it goes
-    // back on offer, under a taken name that no list holds.
-    std::rename (aside.getFullPathName().toRawUTF8(), newTakenName (libraryPath).getFullPathName().toRawUTF8());
+    // The name led to another file by the time of the move: after the look
+    // above, the one that failed went (another list took it, or set it
+    // aside) and another view kept its list under the offered name. That
+    // list goes back on offer, under a taken name that no list holds.
+    FileWriter::renameUnlessTaken (*aside, newTakenName (libraryPath));
     return std::nullopt;
 }
 
 juce::File LibraryRecoveryFiles::setAsideUnreadable (Held file, const juce::File& libraryPath)
 {
-    const auto aside = recoveryNamed (libraryPath, "unsaved, unreadable").getNonexistentSibling (true);
-
-    if (std::rename (file.getFile().getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0)
-        return aside;
-
-    return file.getFile();
+    int error = 0;
+    return moveAside (file.getFile(), "unsaved, unreadable", libraryPath, error).value_or (file.getFile());
 }
 
 //==============================================================================

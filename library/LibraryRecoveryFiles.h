@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,7 +19,12 @@
     is. A file that cannot be read lies under "Lib (unsaved,
     unreadable).tamroarrlib", and one that no list can take (it cannot be
     opened, or not locked) under "Lib (unsaved, cannot be taken).tamroarrlib"
-    (or a numbered sibling of either), which are never offered.
+    (or a numbered sibling of either), which are never offered. A file is
+    set aside under the first of those names that nothing has, and never
+    over what has one: processes that set files aside at the same moment
+    may find the same name free, and each file keeps a name of its own (see
+    FileWriter::renameUnlessTaken for file systems that cannot rename
+    without replacing).
 
     Holding is an exclusive flock on a descriptor of the file that the holder
     keeps open. The lock belongs to that open file: another open of the file,
@@ -96,6 +102,11 @@ struct LibraryRecoveryFiles
         the plug-in: 0, or -1 with errno. A seam for tests only, which put in
         the locks of other file systems. */
     static int (*lockFile) (int descriptor);
+
+    /** Runs just before a file is moved to the name chosen to set it aside
+        under: a seam for tests only, which put another process's file
+        there at that moment. Empty in the plug-in. */
+    static std::function<void (const juce::File& aside)> beforeSettingAside;
 };
 
 /** A recovery file this process holds; letting go of it (destroying it)

@@ -382,7 +382,9 @@ juce::Result StsFileStore::keepForRecovery()
 
         // Never over a list that another placed meanwhile: that one is taken
         // in at the next try. The last try takes a name of its own, which no
-        // one holds, so that it is offered too.
+        // one holds, so that it is offered too; it is the one that keeps the
+        // list where something that no list can take (a folder, a socket) is
+        // in the way.
         const auto lastTry = tries > triesUnderTheOfferedName;
         const auto bytes = LibraryRecovery::write (toKeep, base);
         auto write = FileWriter::begin (lastTry ? LibraryRecoveryFiles::newTakenName (libraryPath) : recoveryFile(),

@@ -115,10 +115,12 @@ public:
         changes and the file's entries are its base. The file is never
         written over one that another list places meanwhile: that one is
         taken in too and the list kept again, and after a few tries it is
-        kept under a name of its own, offered as well. An earlier one that
-        cannot be read stays offered, for the next view to tell of: this
-        runs as a window closes, with nothing left to tell from. Once
-        kept, the recoveries this list took are deleted. */
+        kept under a name of its own, offered as well; so it is when
+        something other than a file has the name (a folder, a socket),
+        which is left as it is. An earlier one that cannot be read stays
+        offered, for the next view to tell of: this runs as a window
+        closes, with nothing left to tell from. Once kept, the recoveries
+        this list took are deleted. */
     juce::Result keepForRecovery();
 
     /** Whether a recovery is there to offer. */

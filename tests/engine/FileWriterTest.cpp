@@ -2,9 +2,13 @@
 #include "FactoryBankData.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/SocketFiles.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +48,8 @@ juce::MemoryBlock writtenBytes (const juce::File& file)
 class FileWriterTest : public ::testing::Test
 {
 protected:
+    ~FileWriterTest() override { removeFolderWithSockets (folder); }
+
     TemporaryFolder temporary;
     juce::File folder = temporary.getFolder();
 };
@@ -206,6 +212,12 @@ TEST_F (FileWriterTest, AFailedWriteSaysWhy)
     ASSERT_TRUE (readOnly.setReadOnly (true));
     const auto aFolder = folder.getChildFile ("a folder");
     ASSERT_TRUE (aFolder.createDirectory().wasOk());
+    const auto linkToAFolder = folder.getChildFile ("a link");
+    ASSERT_TRUE (aFolder.createSymbolicLink (linkToAFolder, true));
+    const auto aSocket = folder.getChildFile ("a socket");
+    bindSocketAt (aSocket);
+    const auto aPipe = folder.getChildFile ("a pipe");
+    ASSERT_EQ (::mkfifo (aPipe.getFullPathName().toRawUTF8(), 0644), 0);
 
     struct Case
     {
@@ -217,6 +229,9 @@ TEST_F (FileWriterTest, AFailedWriteSaysWhy)
     const Case cases[] = {
         { "read-only", readOnly, 0, "The file is read-only." },
         { "a folder in the way", aFolder, 0, "A folder of that name is in the way." },
+        { "a link to a folder in the way", linkToAFolder, 0, "A folder of that name is in the way." },
+        { "a socket in the way", aSocket, 0, "A socket of that name is in the way." },
+        { "a pipe in the way", aPipe, 0, "A pipe of that name is in the way." },
         { "a file where the folder should be", plain.getChildFile ("x.fxb"), 0, nullptr },
         { "no room", folder.getChildFile ("big.fxb"), 1024, nullptr },
     };
@@ -234,7 +249,7 @@ TEST_F (FileWriterTest, AFailedWriteSaysWhy)
         EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
         if (c.reason != nullptr)
         {
-            EXPECT_EQ (result.getErrorMessage(), c.reason);
+            EXPECT_EQ (result.getErrorMessage(), juce::String (c.reason));
         }
     }
 }
@@ -359,5 +374,49 @@ TEST_F (FileWriterTest, AWriteThatMayNotReplaceSaysWhenAnotherFileTookItsPlace)
         EXPECT_EQ (write.foundPlaceTaken(), ! c.placed);
         EXPECT_EQ (writtenBytes (target), c.placed ? mine : there);
         EXPECT_EQ (namesIn (folder), juce::StringArray (target.getFileName())) << "no temporary file left";
+    }
+}
+
+// Whatever has the name keeps such a write from its place, not a file only:
+// a folder or a socket there must send its caller on to another name, as a
+// file would, rather than fail it.
+TEST_F (FileWriterTest, AWriteThatMayNotReplaceFindsItsPlaceTakenByWhateverHasTheName)
+{
+    const auto target = folder.getChildFile ("Lib (unsaved).tamroarrlib");
+    const auto elsewhere = folder.getChildFile ("Elsewhere");
+    const auto mine = utf8BytesOf ("mine");
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> putInTheWay;
+        std::filesystem::file_type left;
+    };
+    const Case cases[] = {
+        { "a folder", [&]
+          { ASSERT_TRUE (target.createDirectory().wasOk()); },
+          std::filesystem::file_type::directory },
+        { "a socket", [&]
+          { bindSocketAt (target); },
+          std::filesystem::file_type::socket },
+        { "a link to a folder", [&]
+          { ASSERT_TRUE (elsewhere.createSymbolicLink (target, true)); },
+          std::filesystem::file_type::symlink },
+    };
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::filesystem::remove_all (target.getFullPathName().toStdString());
+        c.putInTheWay();
+
+        auto write = FileWriter::begin (target, mine.getData(), mine.getSize(), FileWriter::Placement::whereNone);
+        const auto result = write.finish();
+
+        EXPECT_TRUE (result.failed());
+        EXPECT_TRUE (write.foundPlaceTaken()) << result.getErrorMessage();
+        EXPECT_EQ (std::filesystem::symlink_status (target.getFullPathName().toStdString()).type(), c.left);
+        EXPECT_EQ (namesIn (folder), juce::StringArray ("Elsewhere", target.getFileName()));
     }
 }

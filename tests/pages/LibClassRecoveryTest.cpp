@@ -6,6 +6,7 @@
 #include "library/StsFileStore.h"
 #include "tests/pages/LibClassFixture.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/SocketFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace
@@ -349,29 +348,6 @@ int libClassLockWithoutLocksLeft (int descriptor)
 
     return ::flock (descriptor, LOCK_EX | LOCK_NB);
 }
-
-/** juce::File takes a socket for a folder, and cannot delete one. */
-void libClassRemoveFolder (const juce::File& folder)
-{
-    std::error_code ignored;
-    std::filesystem::remove_all (folder.getFullPathName().toStdString(), ignored);
-}
-
-/** A UNIX socket under the name: even root cannot open it (ENXIO). */
-void libClassBindSocketAt (const juce::File& file)
-{
-    const auto path = file.getFullPathName().toStdString();
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT (path.size(), sizeof (address.sun_path)) << "a temporary folder too deep for a socket";
-    std::memcpy (address.sun_path, path.c_str(), path.size() + 1);
-
-    const auto socket = ::socket (AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE (socket, 0);
-    const auto bound = ::bind (socket, reinterpret_cast<const sockaddr*> (&address), sizeof (address));
-    ::close (socket);
-    ASSERT_EQ (bound, 0) << std::strerror (errno);
-}
 } // namespace
 
 TEST_F (LibClassRecoveryFixture, ARecoveryIsTakenWhereTheLockNeedsTheFileOpenForWriting)
@@ -419,14 +395,14 @@ TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeOpenedOrLockedIsToldOnceAn
     {
         SCOPED_TRACE (c.what);
         dialog = {};
-        libClassRemoveFolder (libraryPath.getParentDirectory());
+        removeFolderWithSockets (libraryPath.getParentDirectory());
         writeLibrary (defaults);
         std::optional<LibClassLockInPlace> noLocks;
         juce::MemoryBlock kept;
 
         if (c.socket)
         {
-            libClassBindSocketAt (recovery);
+            bindSocketAt (recovery);
         }
         else
         {
@@ -499,5 +475,62 @@ TEST_F (LibClassRecoveryFixture, ARecoveryThatCannotBeOpenedOrLockedIsToldOnceAn
         EXPECT_EQ (filesBesideTheLibrary(), beside);
     }
 
-    libClassRemoveFolder (libraryPath.getParentDirectory());
+    removeFolderWithSockets (libraryPath.getParentDirectory());
+}
+
+// A view that closes has no window left to tell from: whatever is in the way
+// under the offered name, which no list can take, its list is kept under a
+// name of its own and offered by the next view, the thing in the way left as
+// it is.
+TEST_F (LibClassRecoveryFixture, AClosingViewsListIsKeptWhateverIsInTheWayUnderTheOfferedName)
+{
+    const auto elsewhere = folder.getFolder().getChildFile ("Elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> putInTheWay;
+        std::filesystem::file_type left;
+    };
+    const Case cases[] = {
+        { "a folder", [&]
+          { ASSERT_TRUE (recovery.createDirectory().wasOk()); },
+          std::filesystem::file_type::directory },
+        { "a socket", [&]
+          { bindSocketAt (recovery); },
+          std::filesystem::file_type::socket },
+        { "a link to a folder", [&]
+          { ASSERT_TRUE (elsewhere.createSymbolicLink (recovery, true)); },
+          std::filesystem::file_type::symlink },
+    };
+    auto withKept = defaults;
+    withKept.add ("Kept");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dialog = {};
+        removeFolderWithSockets (libraryPath.getParentDirectory());
+        writeLibrary (defaults);
+        c.putInTheWay();
+
+        ASSERT_TRUE (libraryPath.setReadOnly (true));
+        {
+            auto closing = build();
+            addCurrent (*closing, "Kept");
+        }
+        ASSERT_TRUE (libraryPath.setReadOnly (false));
+        EXPECT_TRUE (dialog.alerts.empty());
+        EXPECT_EQ (std::filesystem::symlink_status (recovery.getFullPathName().toStdString()).type(), c.left);
+
+        auto next = build();
+        ASSERT_TRUE (offersRecovery (*next));
+        answer (*next, LibClass::recoveryId, PromptAnswer::ok);
+        EXPECT_EQ (namesOf (*next), withKept);
+        next.reset();
+        EXPECT_EQ (libClassNamesInFile (libraryPath), withKept);
+    }
+
+    removeFolderWithSockets (libraryPath.getParentDirectory());
 }
