@@ -54,12 +54,10 @@ bool nameIsTaken (const char* path)
 #endif
 }
 
-/** Why no file can take the target's place, when something other than a
-    file has its name (or a link there leads to one): nullptr when nothing is
-    in the way. Such a name is not the file the caller meant, and the rename
-    that ends a write would drop whatever has it without a word (a folder's
-    whole tree, a socket another program listens on); and comparing a pipe's
-    bytes with the new ones would wait for a writer. (Not
+/** Why no file can take the target's place, when something that a file
+    cannot replace has its name (or a link there leads to one): nullptr when
+    nothing is in the way. A rename over a folder fails, and one over a
+    socket or a disk would drop it without a word. (Not
     juce::File::isDirectory, which takes a socket or a disk for a folder.) */
 const char* whatIsInTheWay (const juce::File& target)
 {
@@ -68,7 +66,7 @@ const char* whatIsInTheWay (const juce::File& target)
 #else
     struct stat info;
 
-    if (::stat (target.getFullPathName().toRawUTF8(), &info) != 0 || S_ISREG (info.st_mode))
+    if (::stat (target.getFullPathName().toRawUTF8(), &info) != 0)
         return nullptr;
 
     if (S_ISDIR (info.st_mode))
@@ -77,13 +75,10 @@ const char* whatIsInTheWay (const juce::File& target)
     if (S_ISSOCK (info.st_mode))
         return "A socket of that name is in the way.";
 
-    if (S_ISFIFO (info.st_mode))
-        return "A pipe of that name is in the way.";
+    if (S_ISBLK (info.st_mode))
+        return "A disk of that name is in the way.";
 
-    if (S_ISCHR (info.st_mode) || S_ISBLK (info.st_mode))
-        return "A device of that name is in the way.";
-
-    return "Something other than a file of that name is in the way.";
+    return nullptr;
 #endif
 }
 

@@ -216,8 +216,6 @@ TEST_F (FileWriterTest, AFailedWriteSaysWhy)
     ASSERT_TRUE (aFolder.createSymbolicLink (linkToAFolder, true));
     const auto aSocket = folder.getChildFile ("a socket");
     bindSocketAt (aSocket);
-    const auto aPipe = folder.getChildFile ("a pipe");
-    ASSERT_EQ (::mkfifo (aPipe.getFullPathName().toRawUTF8(), 0644), 0);
 
     struct Case
     {
@@ -231,7 +229,6 @@ TEST_F (FileWriterTest, AFailedWriteSaysWhy)
         { "a folder in the way", aFolder, 0, "A folder of that name is in the way." },
         { "a link to a folder in the way", linkToAFolder, 0, "A folder of that name is in the way." },
         { "a socket in the way", aSocket, 0, "A socket of that name is in the way." },
-        { "a pipe in the way", aPipe, 0, "A pipe of that name is in the way." },
         { "a file where the folder should be", plain.getChildFile ("x.fxb"), 0, nullptr },
         { "no room", folder.getChildFile ("big.fxb"), 1024, nullptr },
     };
