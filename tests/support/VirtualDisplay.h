@@ -41,6 +41,9 @@ public:
     /** ":<number>", a client's DISPLAY. */
     const std::string& getName() const noexcept { return name; }
 
+    /** The server's process; -1 when it did not start. */
+    pid_t getServerPid() const noexcept { return serverPid; }
+
     struct Window
     {
         unsigned long id = 0;
