@@ -42,7 +42,9 @@ const juce::File standaloneBinary; // the sanitizer builds have no Standalone
 /** A Standalone as a child process, with the display, home and
     configuration folder it is given, and the signals a login session gives
     a program: none blocked, none ignored. Killed at once if it outlives the
-    test. */
+    test. Should this process be killed first, the Standalone, which holds
+    its output as the X server no longer does, ends a moment after the
+    server, as its connection breaks. */
 class StandaloneProcess
 {
 public:
