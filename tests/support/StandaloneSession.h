@@ -26,6 +26,13 @@
 /** The built Standalone; none in the sanitizer builds, which leave it out. */
 juce::File standaloneBinary();
 
+/** A Standalone as a process of the test's, with the display, home and
+    configuration folder it is given, and the signals a login session gives
+    a program: none blocked, none ignored. Started by the test itself, or by
+    a shell as its job and adopted once that shell is gone. Killed at once
+    if it outlives the test. Should this process be killed first, the
+    Standalone, which holds its output as the X server no longer does, ends
+    a moment after the server, as its connection breaks. */
 class StandaloneProcess
 {
 public:

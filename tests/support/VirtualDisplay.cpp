@@ -9,15 +9,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-
-extern char** environ;
+#include <cstdlib>
 
 namespace
 {
@@ -29,6 +29,30 @@ bool load (void* library, const char* symbol, Function& function)
 }
 
 int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+/** The file execvp would run for the name, found as it finds it, along PATH;
+    empty when there is none. Looked for before the fork: the child may not
+    allocate. */
+std::string findOnPath (const std::string& name)
+{
+    const auto* path = std::getenv ("PATH");
+    const std::string directories = path != nullptr ? path : "/bin:/usr/bin";
+
+    for (size_t start = 0; start <= directories.size();)
+    {
+        const auto colon = std::min (directories.find (':', start), directories.size());
+        const auto directory = directories.substr (start, colon - start);
+        const auto file = (directory.empty() ? std::string (".") : directory) + "/" + name;
+        struct stat status = {};
+
+        if (stat (file.c_str(), &status) == 0 && S_ISREG (status.st_mode) && access (file.c_str(), X_OK) == 0)
+            return file;
+
+        start = colon + 1;
+    }
+
+    return {};
+}
 } // namespace
 
 // Xlib and XTEST are loaded at run time, as JUCE loads Xlib: the test
@@ -253,23 +277,63 @@ VirtualDisplay::~VirtualDisplay()
 
 void VirtualDisplay::startServer()
 {
+    const auto program = findOnPath ("Xvfb");
+
+    if (program.empty())
+    {
+        failure = "no Xvfb on the PATH";
+        return;
+    }
+
     // Xvfb takes the first free display number and writes it to the pipe
-    // once it accepts clients.
+    // once it accepts clients. Neither end leaks into what another thread
+    // starts meanwhile; the child keeps its end open across its own exec.
     int ends[2];
 
-    if (pipe (ends) != 0)
+    if (pipe2 (ends, O_CLOEXEC) != 0)
     {
         failure = "no pipe for the X server's display number";
         return;
     }
 
-    fcntl (ends[0], F_SETFD, FD_CLOEXEC);
     const auto fd = std::to_string (ends[1]);
     const auto screen = std::to_string (screenWidth) + "x" + std::to_string (screenHeight) + "x24";
+    const auto* file = program.c_str();
     const char* arguments[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                                 "-nolisten", "tcp", "-noreset", nullptr };
 
-    if (posix_spawnp (&serverPid, "Xvfb", nullptr, nullptr, const_cast<char**> (arguments), environ) != 0)
+    // The server must not outlive this process, however it ends: a crash or
+    // a kill runs no destructor, and a server left behind held the output
+    // that ctest reads to its end, so that ctest waited out the test's whole
+    // time limit before it reported the test. The system sends the server
+    // SIGTERM (on which it removes its lock file and socket) when the thread
+    // that forked it ends. posix_spawn runs nothing of ours in the child to
+    // ask for that, so this forks, and the child does only what is safe
+    // between the fork and the exec of a threaded process.
+    const auto parent = getpid();
+    serverPid = fork();
+
+    if (serverPid == 0)
+    {
+        // The parent may have gone before the request took hold.
+        if (prctl (PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent)
+            _exit (127);
+
+        // None of the test's output, which its reader reads to the end.
+        const auto nothing = open ("/dev/null", O_RDWR);
+
+        if (nothing < 0 || dup2 (nothing, 0) < 0 || dup2 (nothing, 1) < 0 || dup2 (nothing, 2) < 0
+            || fcntl (ends[1], F_SETFD, 0) != 0)
+            _exit (127);
+
+        if (nothing > 2)
+            close (nothing);
+
+        execv (file, const_cast<char**> (arguments));
+        _exit (127);
+    }
+
+    if (serverPid < 0)
     {
         serverPid = -1;
         failure = "Xvfb did not start";

@@ -22,7 +22,13 @@ class VirtualDisplay
 {
 public:
     /** Starts the server and connects to it; waits for the server's
-        readiness no longer than the hang limit. */
+        readiness no longer than the hang limit.
+
+        The server ends with this process however the process ends, and holds
+        none of its output: the system sends it SIGTERM when the thread that
+        made this object ends, not the process. Make it on the test's main
+        thread, then, never on a thread that may end before the display is
+        done with. */
     VirtualDisplay();
 
     /** Connects to a server that runs already (the one a copy of a test
@@ -42,6 +48,9 @@ public:
 
     /** ":<number>", a client's DISPLAY. */
     const std::string& getName() const noexcept { return name; }
+
+    /** The server's process; -1 when it did not start. */
+    pid_t getServerPid() const noexcept { return serverPid; }
 
     struct Window
     {
