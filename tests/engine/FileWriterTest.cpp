@@ -2,7 +2,7 @@
 #include "FactoryBankData.h"
 
 #include "support/FileSizeLimit.h"
-#include "support/SocketFiles.h"
+#include "support/NamesInTheWay.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -383,30 +383,13 @@ TEST_F (FileWriterTest, AWriteThatMayNotReplaceFindsItsPlaceTakenByWhateverHasTh
     const auto elsewhere = folder.getChildFile ("Elsewhere");
     const auto mine = utf8BytesOf ("mine");
 
-    struct Case
-    {
-        const char* what;
-        std::function<void()> putInTheWay;
-        std::filesystem::file_type left;
-    };
-    const Case cases[] = {
-        { "a folder", [&]
-          { ASSERT_TRUE (target.createDirectory().wasOk()); },
-          std::filesystem::file_type::directory },
-        { "a socket", [&]
-          { bindSocketAt (target); },
-          std::filesystem::file_type::socket },
-        { "a link to a folder", [&]
-          { ASSERT_TRUE (elsewhere.createSymbolicLink (target, true)); },
-          std::filesystem::file_type::symlink },
-    };
     ASSERT_TRUE (elsewhere.createDirectory().wasOk());
 
-    for (const auto& c : cases)
+    for (const auto& c : namesInTheWay())
     {
         SCOPED_TRACE (c.what);
         std::filesystem::remove_all (target.getFullPathName().toStdString());
-        c.putInTheWay();
+        c.putUnder (target, elsewhere);
 
         auto write = FileWriter::begin (target, mine.getData(), mine.getSize(), FileWriter::Placement::whereNone);
         const auto result = write.finish();

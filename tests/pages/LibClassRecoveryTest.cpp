@@ -5,8 +5,8 @@
 #include "library/LibraryRecoveryFiles.h"
 #include "library/StsFileStore.h"
 #include "tests/pages/LibClassFixture.h"
+#include "tests/support/NamesInTheWay.h"
 #include "tests/support/ProcessorHarness.h"
-#include "tests/support/SocketFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -487,33 +487,16 @@ TEST_F (LibClassRecoveryFixture, AClosingViewsListIsKeptWhateverIsInTheWayUnderT
     const auto elsewhere = folder.getFolder().getChildFile ("Elsewhere");
     ASSERT_TRUE (elsewhere.createDirectory().wasOk());
 
-    struct Case
-    {
-        const char* what;
-        std::function<void()> putInTheWay;
-        std::filesystem::file_type left;
-    };
-    const Case cases[] = {
-        { "a folder", [&]
-          { ASSERT_TRUE (recovery.createDirectory().wasOk()); },
-          std::filesystem::file_type::directory },
-        { "a socket", [&]
-          { bindSocketAt (recovery); },
-          std::filesystem::file_type::socket },
-        { "a link to a folder", [&]
-          { ASSERT_TRUE (elsewhere.createSymbolicLink (recovery, true)); },
-          std::filesystem::file_type::symlink },
-    };
     auto withKept = defaults;
     withKept.add ("Kept");
 
-    for (const auto& c : cases)
+    for (const auto& c : namesInTheWay())
     {
         SCOPED_TRACE (c.what);
         dialog = {};
         removeFolderWithSockets (libraryPath.getParentDirectory());
         writeLibrary (defaults);
-        c.putInTheWay();
+        c.putUnder (recovery, elsewhere);
 
         ASSERT_TRUE (libraryPath.setReadOnly (true));
         {

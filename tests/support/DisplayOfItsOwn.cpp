@@ -1,6 +1,7 @@
 #include "support/DisplayOfItsOwn.h"
 #include "support/ChildEnvironment.h"
 #include "support/MessageWaits.h"
+#include "support/ReadSomeInto.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -43,18 +44,6 @@ struct CopyRun
     int status = 0;
     std::string output; // its standard output and error, as they came
 };
-
-/** Appends what one read gives; false once nothing more will come. */
-bool readInto (int fd, std::string& output)
-{
-    char buffer[4096];
-    const auto got = read (fd, buffer, sizeof (buffer));
-
-    if (got > 0)
-        output.append (buffer, (size_t) got);
-
-    return got > 0 || (got < 0 && errno == EINTR);
-}
 
 CopyRun runCopy (const std::string& display, const std::string& test)
 {
@@ -106,7 +95,7 @@ CopyRun runCopy (const std::string& display, const std::string& test)
         // A negative descriptor, once the pipe has closed, makes poll a pause.
         pollfd output { reading, POLLIN, 0 };
 
-        if (poll (&output, 1, (int) std::min<long long> (left, 50)) > 0 && ! readInto (reading, run.output))
+        if (poll (&output, 1, (int) std::min<long long> (left, 50)) > 0 && ! readSomeInto (reading, run.output))
             reading = -1;
     }
 
@@ -119,7 +108,7 @@ CopyRun runCopy (const std::string& display, const std::string& test)
     // What the copy wrote before it ended is in the pipe now.
     fcntl (ends[0], F_SETFL, O_NONBLOCK);
 
-    while (readInto (ends[0], run.output))
+    while (readSomeInto (ends[0], run.output))
     {
     }
 

@@ -1,6 +1,7 @@
 #include "support/VirtualDisplay.h"
 #include "support/ChildEnvironment.h"
 #include "support/MessageWaits.h"
+#include "support/ReadSomeInto.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,18 +29,6 @@ namespace
 /** Set in the environment of the copy that the test below kills. */
 constexpr auto serverProbeVariable = "TAMRO_SERVER_PROBE";
 constexpr auto serverPidMark = "server pid ";
-
-/** Appends what one read gives; false once nothing more will come. */
-bool readProbeOutput (int fd, std::string& output)
-{
-    char buffer[4096];
-    const auto got = read (fd, buffer, sizeof (buffer));
-
-    if (got > 0)
-        output.append (buffer, (size_t) got);
-
-    return got > 0 || (got < 0 && errno == EINTR);
-}
 
 /** The server's pid once the probe's line for it is whole. */
 pid_t reportedServerPid (const std::string& output)
@@ -120,7 +109,7 @@ TEST (VirtualDisplayServer, EndsWithAProgramKilledWhileItRuns)
     {
         pollfd reading { ends[0], POLLIN, 0 };
 
-        if (poll (&reading, 1, millisecondsLeft()) > 0 && ! readProbeOutput (ends[0], output))
+        if (poll (&reading, 1, millisecondsLeft()) > 0 && ! readSomeInto (ends[0], output))
             break;
     }
 
@@ -142,7 +131,7 @@ TEST (VirtualDisplayServer, EndsWithAProgramKilledWhileItRuns)
         if (outputClosed)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         else if (poll (&reading, 1, std::min (millisecondsLeft(), 10)) > 0)
-            outputClosed = ! readProbeOutput (ends[0], output);
+            outputClosed = ! readSomeInto (ends[0], output);
     }
 
     close (ends[0]);

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -37,4 +39,31 @@ inline void removeFolderWithSockets (const juce::File& folder)
 {
     std::error_code ignored;
     std::filesystem::remove_all (folder.getFullPathName().toStdString(), ignored);
+}
+
+/** Something other than a file under a name that a file is meant to take,
+    and what the name is left as. */
+struct NameInTheWay
+{
+    const char* what;
+    /** Puts it under the name; a link leads to the folder given. */
+    std::function<void (const juce::File& name, const juce::File& linkedFolder)> putUnder;
+    std::filesystem::file_type left;
+};
+
+/** A folder, a socket and a link to a folder: what juce::File takes for a
+    folder. */
+inline std::vector<NameInTheWay> namesInTheWay()
+{
+    return {
+        { "a folder", [] (const juce::File& name, const juce::File&)
+          { ASSERT_TRUE (name.createDirectory().wasOk()); },
+          std::filesystem::file_type::directory },
+        { "a socket", [] (const juce::File& name, const juce::File&)
+          { bindSocketAt (name); },
+          std::filesystem::file_type::socket },
+        { "a link to a folder", [] (const juce::File& name, const juce::File& linkedFolder)
+          { ASSERT_TRUE (linkedFolder.createSymbolicLink (name, true)); },
+          std::filesystem::file_type::symlink },
+    };
 }
