@@ -1,7 +1,6 @@
 #include "support/DisplayOfItsOwn.h"
-#include "support/ChildEnvironment.h"
+#include "support/CopyOfThisProgram.h"
 #include "support/MessageWaits.h"
-#include "support/ReadSomeInto.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -48,42 +47,19 @@ struct CopyRun
 CopyRun runCopy (const std::string& display, const std::string& test)
 {
     CopyRun run;
-    int ends[2];
-
-    if (pipe2 (ends, O_CLOEXEC) != 0)
-        return run;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2 (&actions, ends[1], 1);
-    posix_spawn_file_actions_adddup2 (&actions, ends[1], 2);
-
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
-    const auto filter = "--gtest_filter=" + test;
     // The result line is matched as printed without colour.
-    const char* arguments[] = { program.c_str(), filter.c_str(), "--gtest_color=no", nullptr };
-
-    // Without GoogleTest's variables that would have the copy run another
-    // shard of its tests or write over this process's report.
-    ChildEnvironment environment ({ "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT" },
-                                  { { "DISPLAY", display }, { ownDisplayTestVariable, test } });
-
-    pid_t pid = -1;
-    run.started = posix_spawn (&pid, program.c_str(), &actions, nullptr, const_cast<char**> (arguments), environment.get()) == 0;
-    posix_spawn_file_actions_destroy (&actions);
-    close (ends[1]);
+    CopyOfThisProgram copy (test, { { "DISPLAY", display }, { ownDisplayTestVariable, test } }, { "--gtest_color=no" });
+    run.started = copy.started();
 
     if (! run.started)
-    {
-        close (ends[0]);
         return run;
-    }
+
+    const auto pid = copy.pid;
 
     // The copy's end decides, not the pipe's: a process the copy started
     // may hold the pipe open a while after the copy has gone.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (copyLimitMilliseconds);
-    int reading = ends[0];
+    int reading = copy.output;
 
     while (! (run.ended = waitpid (pid, &run.status, WNOHANG) == pid))
     {
@@ -106,13 +82,12 @@ CopyRun runCopy (const std::string& display, const std::string& test)
     }
 
     // What the copy wrote before it ended is in the pipe now.
-    fcntl (ends[0], F_SETFL, O_NONBLOCK);
+    fcntl (copy.output, F_SETFL, O_NONBLOCK);
 
-    while (readSomeInto (ends[0], run.output))
+    while (readSomeInto (copy.output, run.output))
     {
     }
 
-    close (ends[0]);
     return run;
 }
 

@@ -1,7 +1,6 @@
 #include "support/VirtualDisplay.h"
-#include "support/ChildEnvironment.h"
+#include "support/CopyOfThisProgram.h"
 #include "support/MessageWaits.h"
-#include "support/ReadSomeInto.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -76,24 +75,9 @@ TEST (VirtualDisplayServer, EndsWithAProgramKilledWhileItRuns)
     // The copy's configuration folder, made before its main and never
     // removed once it is killed, is made in here.
     const TemporaryFolder folder;
-    int ends[2];
-    ASSERT_EQ (pipe2 (ends, O_CLOEXEC), 0);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2 (&actions, ends[1], 1);
-    posix_spawn_file_actions_adddup2 (&actions, ends[1], 2);
-
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
-    const char* arguments[] = { program.c_str(), "--gtest_filter=VirtualDisplayServerProbe.ReportsItsServerAndWaitsWhenAsked", nullptr };
-    ChildEnvironment environment ({ "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT" },
-                                  { { serverProbeVariable, "1" }, { "TMPDIR", folder.getFolder().getFullPathName().toStdString() } });
-
-    pid_t copy = -1;
-    const auto started = posix_spawn (&copy, program.c_str(), &actions, nullptr, const_cast<char**> (arguments), environment.get()) == 0;
-    posix_spawn_file_actions_destroy (&actions);
-    close (ends[1]);
+    CopyOfThisProgram copy ("VirtualDisplayServerProbe.ReportsItsServerAndWaitsWhenAsked",
+                            { { serverProbeVariable, "1" }, { "TMPDIR", folder.getFolder().getFullPathName().toStdString() } });
+    const auto started = copy.started();
 
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
     const auto millisecondsLeft = [&end]
@@ -107,16 +91,16 @@ TEST (VirtualDisplayServer, EndsWithAProgramKilledWhileItRuns)
 
     while (started && (server = reportedServerPid (output)) == 0 && millisecondsLeft() > 0)
     {
-        pollfd reading { ends[0], POLLIN, 0 };
+        pollfd reading { copy.output, POLLIN, 0 };
 
-        if (poll (&reading, 1, millisecondsLeft()) > 0 && ! readSomeInto (ends[0], output))
+        if (poll (&reading, 1, millisecondsLeft()) > 0 && ! readSomeInto (copy.output, output))
             break;
     }
 
     if (started)
     {
-        kill (copy, SIGKILL);
-        waitpid (copy, nullptr, 0);
+        kill (copy.pid, SIGKILL);
+        waitpid (copy.pid, nullptr, 0);
     }
 
     // Both are waited for at once, within one hang limit.
@@ -126,15 +110,14 @@ TEST (VirtualDisplayServer, EndsWithAProgramKilledWhileItRuns)
     while (started && server > 0 && ! (outputClosed && serverGone) && millisecondsLeft() > 0)
     {
         serverGone = serverGone || processIsGone (server);
-        pollfd reading { ends[0], POLLIN, 0 };
+        pollfd reading { copy.output, POLLIN, 0 };
 
         if (outputClosed)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         else if (poll (&reading, 1, std::min (millisecondsLeft(), 10)) > 0)
-            outputClosed = ! readSomeInto (ends[0], output);
+            outputClosed = ! readSomeInto (copy.output, output);
     }
 
-    close (ends[0]);
     ASSERT_TRUE (started) << "the copy of this program did not start";
     ASSERT_GT (server, 0) << "the copy reported no server; its output:\n"
                           << output;
