@@ -167,20 +167,7 @@ struct StandaloneSession
     template <typename Condition>
     bool waitUntil (Condition condition)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
-
-        while (! condition())
-        {
-            if (app.hasEnded() || std::chrono::steady_clock::now() >= end)
-                return false;
-
-            if (mainWindow)
-                display.wake (mainWindow->id);
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-
-        return true;
+        return wait (condition, true);
     }
 
     /** As waitUntil, without keeping the Standalone reading its X
@@ -188,17 +175,7 @@ struct StandaloneSession
     template <typename Condition>
     bool waitUnwoken (Condition condition)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
-
-        while (! condition())
-        {
-            if (app.hasEnded() || std::chrono::steady_clock::now() >= end)
-                return false;
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-
-        return true;
+        return wait (condition, false);
     }
 
     /** The first window shown that `matches`, once one is. */
@@ -261,6 +238,26 @@ struct StandaloneSession
     std::optional<ShellTerminal> terminal;
     StandaloneProcess app;
     std::optional<VirtualDisplay::Window> mainWindow;
+
+private:
+    template <typename Condition>
+    bool wait (Condition condition, bool keepReading)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
+
+        while (! condition())
+        {
+            if (app.hasEnded() || std::chrono::steady_clock::now() >= end)
+                return false;
+
+            if (keepReading && mainWindow)
+                display.wake (mainWindow->id);
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+
+        return true;
+    }
 };
 
 /** The Standalone started, on its display, and its window shown. */
