@@ -46,14 +46,19 @@ void ClosedWindowRedraw::globalFocusChanged (juce::Component*)
 
         // The rest, and whatever the looks took off the connection, is left
         // to JUCE: an event of this process's own, sent to one of its
-        // windows (JUCE passes one of no type it knows to no one), has it
-        // look at its queue when it comes back.
+        // windows, has it look at its queue when it comes back. Its type is
+        // a name of its own, which JUCE passes on to no one: JUCE takes the
+        // window manager's names only where they exist, and holds None for
+        // the others, so an event of type None could pass for one of them.
         if (x.xEventsQueued (display, QueuedAlready) > 0 && juce::ComponentPeer::getNumPeers() > 0)
         {
+            if (wakeType == None)
+                wakeType = x.xInternAtom (display, "VANTIC_TAMRO_WAKE", False);
+
             XEvent wake {};
             wake.xclient.type = ClientMessage;
             wake.xclient.window = (::Window) juce::ComponentPeer::getPeer (0)->getNativeHandle();
-            wake.xclient.message_type = None;
+            wake.xclient.message_type = (Atom) wakeType;
             wake.xclient.format = 32;
             x.xSendEvent (display, wake.xclient.window, False, NoEventMask, &wake);
             x.xFlush (display);

@@ -33,5 +33,8 @@ public:
 private:
     void globalFocusChanged (juce::Component*) override;
 
+    /** The X name of the event it sends, once it has one (0 until then). */
+    unsigned long wakeType = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClosedWindowRedraw)
 };
