@@ -19,11 +19,10 @@ struct FileWriter
     /** Replaces the target by exactly these bytes (zero bytes give an empty
         file). Fails, leaving the target untouched, when a folder, a socket
         or a disk has its name (or a link there leads to one; the result
-        says which), the file is
-        read-only (see isReadOnly), its folder cannot be created, or any
-        byte cannot be written; the result then says why, in words a user
-        can be shown. A target that already holds exactly these bytes is
-        left as it is. */
+        says which), the file is read-only (see isReadOnly), its folder
+        cannot be created, or any byte cannot be written; the result then
+        says why, in words a user can be shown. A target that already holds
+        exactly these bytes is left as it is. */
     static juce::Result write (const juce::File& target, const void* data, size_t numBytes);
 
     static juce::Result write (const juce::File& target, const juce::MemoryBlock& data);

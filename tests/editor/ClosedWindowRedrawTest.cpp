@@ -93,12 +93,7 @@ void openAndClose (StandaloneSession& session, const char* what, const std::func
         << "the window was never drawn: " << session.describe();
 
     close (*window);
-    ASSERT_TRUE (session.waitUnwoken ([&]
-                                      {
-                                          const auto shownNow = display.shownWindows();
-                                          return std::none_of (shownNow.begin(), shownNow.end(), [&] (const auto& w)
-                                                               { return w.id == window->id; }); }))
-        << "the window did not go: " << session.describe();
+    ASSERT_TRUE (session.waitUntilGone (window->id)) << "the window did not go: " << session.describe();
 
     size_t left = 0;
     EXPECT_TRUE (session.waitUnwoken ([&]
@@ -123,7 +118,12 @@ TEST_F (ClosedWindows, LeaveNoPictureOfThemselves)
 
     // The library cannot be saved: DONE tells so once, and then keeps the
     // list for the next view and closes.
-    ASSERT_TRUE (Lib_Manager_Comp::libraryFile().createDirectory());
+    struct FolderInTheWay
+    {
+        ~FolderInTheWay() { name.deleteRecursively(); }
+        const juce::File name;
+    } const inTheWay { Lib_Manager_Comp::libraryFile() };
+    ASSERT_TRUE (inTheWay.name.createDirectory());
     std::optional<VirtualDisplay::Window> library;
     openAndClose (
         session, "the library window, closed by DONE", [&]

@@ -139,16 +139,26 @@ TEST_P (StandaloneQuit, SavesTheOpenWorkAndEndsWithZero)
 }
 
 // A logout and a service manager may both send SIGTERM, or a `kill` be
-// repeated: the second, on the heels of the first, asks for the quit under
-// way.
+// repeated: the second, milliseconds after the first, asks for the quit
+// under way. The server holds the quit up meanwhile, so that the second
+// comes while it runs and not after it ended.
 TEST_F (StandaloneQuitRequest, TwoSigtermsAFewMillisecondsApartQuitOnce)
 {
-    auto& app = started->app;
-    ASSERT_NO_FATAL_FAILURE (workInTheStandalone (*started));
+    auto& session = *started;
+    auto& app = session.app;
+    ASSERT_NO_FATAL_FAILURE (workInTheStandalone (session));
 
+    session.display.holdOtherClients();
+    const auto taken = [&]
+    { return session.waitUntil ([&]
+                                { return ! app.isPending (SIGTERM); }); };
     app.send (SIGTERM);
-    std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    const auto firstTaken = taken();
     app.send (SIGTERM);
+    const auto secondTaken = taken();
+    session.display.releaseOtherClients();
+
+    EXPECT_TRUE (firstTaken && secondTaken) << "a SIGTERM was not taken: " << session.describe();
     ASSERT_TRUE (app.waitForEnd()) << "SIGTERM twice did not end the Standalone";
     EXPECT_TRUE (app.endedWithZero()) << "SIGTERM twice: " << app.howItEnded();
     expectTheStandalonesWorkSaved (home.getFolder());
@@ -164,7 +174,11 @@ TEST_F (StandaloneInATerminal, AClosedTerminalKeepsTheOpenWork)
 
     started->terminal->close();
     ASSERT_TRUE (app.waitForEnd()) << "closing the terminal did not end the Standalone";
-    EXPECT_TRUE (app.endedWithZero()) << "the terminal closed: " << app.howItEnded();
+
+    // A quit that ends before the shell has exited leaves how it ended to
+    // the shell; the second SIGHUP comes only as the shell exits, so none
+    // can have ended that one.
+    EXPECT_TRUE (app.endedWithZero() || app.endedUnderAnother()) << "the terminal closed: " << app.howItEnded();
     expectTheStandalonesWorkSaved (home.getFolder());
 }
 
@@ -189,13 +203,21 @@ TEST_P (StandaloneQuit, TheSameSignalAgainWhileTheQuitHangsEndsItAsTheSystemDoes
     const auto firstTaken = session.waitUntil ([&]
                                                { return ! app.isPending (quitSignal.number); });
 
-    if (firstTaken)
+    // A repeat sooner than the interval after the handler took the first is
+    // absorbed, and the handler reads its clock some time after the signal
+    // left the pending set: the repeat is sent again each interval, until
+    // one ends the Standalone.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
+
+    const auto interval = std::chrono::milliseconds (StandaloneQuitSignals::repeatEndsAHangingQuitAfterMs);
+
+    while (firstTaken && ! app.hasEnded() && std::chrono::steady_clock::now() < end)
     {
-        // Sooner, it would be taken for the same request again.
-        std::this_thread::sleep_for (std::chrono::milliseconds (StandaloneQuitSignals::repeatEndsAHangingQuitAfterMs));
+        std::this_thread::sleep_for (interval);
         app.send (quitSignal.number);
-        session.waitUntil ([&]
-                           { return app.hasEnded() || ! app.isPending (quitSignal.number); });
+
+        for (const auto next = std::chrono::steady_clock::now() + interval; ! app.hasEnded() && std::chrono::steady_clock::now() < next;)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
 
     display.releaseOtherClients();

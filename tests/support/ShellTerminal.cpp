@@ -184,7 +184,9 @@ void ShellTerminal::readUntilClosed()
 
         // Once no process has the terminal open any more, reads fail (EIO);
         // a pause keeps that from spinning until the window is closed.
-        if (read (master, buffer, sizeof (buffer)) <= 0 && errno != EINTR && errno != EAGAIN)
+        const auto got = read (master, buffer, sizeof (buffer));
+
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
             std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
 }

@@ -3,8 +3,7 @@
 
 #include "model/UserDataFolder.h"
 
-#include <signal.h>
-#include <spawn.h>
+#include <algorithm>
 
 juce::File standaloneBinary()
 {
@@ -13,30 +12,6 @@ juce::File standaloneBinary()
 #else
     return {};
 #endif
-}
-
-void StandaloneProcess::spawn (const juce::File& binary, char** environment)
-{
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init (&attributes);
-    sigset_t none, quitting;
-    sigemptyset (&none);
-    sigemptyset (&quitting);
-
-    for (auto number : { SIGTERM, SIGHUP, SIGINT })
-        sigaddset (&quitting, number);
-
-    posix_spawnattr_setsigmask (&attributes, &none);
-    posix_spawnattr_setsigdefault (&attributes, &quitting);
-    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    const auto path = binary.getFullPathName().toStdString();
-    const char* arguments[] = { path.c_str(), nullptr };
-
-    if (posix_spawn (&pid, path.c_str(), nullptr, &attributes, const_cast<char**> (arguments), environment) != 0)
-        pid = -1;
-
-    posix_spawnattr_destroy (&attributes);
 }
 
 std::string quotedForTheShell (const std::string& word)
@@ -110,4 +85,33 @@ void StandaloneSession::clickLibraryButton (const VirtualDisplay::Window& librar
 std::optional<uint32_t> StandaloneSession::libraryButtonFace (const VirtualDisplay::Window& library, int left, int top)
 {
     return display.colourAt (library.x + left + StandaloneLayout::buttonFaceX, library.y + top + StandaloneLayout::buttonFaceY);
+}
+
+bool StandaloneSession::waitUntilGone (unsigned long window)
+{
+    const auto isShown = [this, window]
+    {
+        const auto shown = display.shownWindows();
+        return std::any_of (shown.begin(), shown.end(), [window] (const auto& w)
+                            { return w.id == window; });
+    };
+
+    // Long enough for the Standalone to take what it was sent when nothing
+    // holds it up; it only decides when a wake may help.
+    constexpr auto leftAlone = std::chrono::milliseconds (500);
+    const auto start = std::chrono::steady_clock::now();
+
+    return waitUnwoken ([&]
+                        {
+                            if (std::chrono::steady_clock::now() - start < leftAlone || ! mainWindow)
+                                return ! isShown();
+
+                            display.holdOtherClients();
+                            const auto shown = isShown();
+
+                            if (shown)
+                                display.wake (mainWindow->id);
+
+                            display.releaseOtherClients();
+                            return ! shown; });
 }

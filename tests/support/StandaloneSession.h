@@ -4,144 +4,21 @@
 #include "pages/Lib_Manager_Win.h"
 #include "support/MessageWaits.h"
 #include "support/ShellTerminal.h"
+#include "support/StandaloneProcess.h"
 #include "support/TemporaryFolder.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
-#include <signal.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 
 /** The built Standalone; none in the sanitizer builds, which leave it out. */
 juce::File standaloneBinary();
-
-/** A Standalone as a process of the test's, with the display, home and
-    configuration folder it is given, and the signals a login session gives
-    a program: none blocked, none ignored. Started by the test itself, or by
-    a shell as its job and adopted once that shell is gone. Killed at once
-    if it outlives the test. Should this process be killed first, the
-    Standalone, which holds its output as the X server no longer does, ends
-    a moment after the server, as its connection breaks. */
-class StandaloneProcess
-{
-public:
-    StandaloneProcess() = default;
-
-    /** Starts the binary as a child of this process. */
-    void spawn (const juce::File& binary, char** environment);
-
-    /** Takes a process that another started (a shell's job), which becomes
-        this process's child once its parent has gone (see ShellTerminal). */
-    void adopt (pid_t started) { pid = started; }
-
-    ~StandaloneProcess()
-    {
-        if (pid > 0 && ! hasEnded())
-        {
-            kill (pid, SIGKILL);
-            waitpid (pid, nullptr, 0);
-        }
-    }
-
-    bool started() const noexcept { return pid > 0; }
-
-    void send (int signalNumber) { kill (pid, signalNumber); }
-
-    bool hasEnded()
-    {
-        if (ended)
-            return true;
-
-        const auto waited = waitpid (pid, &status, WNOHANG);
-
-        if (waited == pid)
-            ended = true;
-        else if (waited < 0 && errno == ECHILD && kill (pid, 0) != 0 && errno == ESRCH)
-            ended = reapedByAnother = true; // its parent took how it ended
-
-        return ended;
-    }
-
-    /** True once the process has ended, false when it still runs after the
-        hang limit. */
-    bool waitForEnd()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (hangLimitMilliseconds);
-
-        while (! hasEnded())
-        {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        }
-
-        return true;
-    }
-
-    std::string howItEnded() const
-    {
-        if (! ended)
-            return "still running";
-
-        if (reapedByAnother)
-            return "ended, and the shell took how";
-
-        if (WIFEXITED (status))
-            return "exit status " + std::to_string (WEXITSTATUS (status));
-
-        if (WIFSIGNALED (status))
-            return "killed by signal " + std::to_string (WTERMSIG (status)) + " (" + strsignal (WTERMSIG (status)) + ")";
-
-        return "ended, status " + std::to_string (status);
-    }
-
-    bool endedWithZero() const noexcept { return ended && ! reapedByAnother && WIFEXITED (status) && WEXITSTATUS (status) == 0; }
-
-    bool killedBy (int signalNumber) const noexcept { return ended && ! reapedByAnother && WIFSIGNALED (status) && WTERMSIG (status) == signalNumber; }
-
-    /** Whether a signal sent to the process waits to be taken: it is in the
-        process's pending set, from which the system takes it as it runs the
-        handler or the default action. */
-    bool isPending (int signalNumber) const { return isInSet ("ShdPnd:", signalNumber); }
-
-    /** Whether the process has a handler for the signal. */
-    bool catches (int signalNumber) const { return isInSet ("SigCgt:", signalNumber); }
-
-private:
-    /** Whether the signal is in a set that /proc/<pid>/status shows. */
-    bool isInSet (const std::string& field, int signalNumber) const
-    {
-        std::ifstream statusFile ("/proc/" + std::to_string (pid) + "/status");
-
-        for (std::string line; std::getline (statusFile, line);)
-            if (line.rfind (field, 0) == 0)
-                return ((std::stoull (line.substr (field.size()), nullptr, 16) >> (signalNumber - 1)) & 1) != 0;
-
-        return false;
-    }
-
-    pid_t pid = -1;
-    int status = 0;
-    bool ended = false;
-    bool reapedByAnother = false;
-
-    StandaloneProcess (const StandaloneProcess&) = delete;
-    StandaloneProcess& operator= (const StandaloneProcess&) = delete;
-};
-
-/** The text typed at a shell's prompt for a word, whatever it holds. */
 
 /** The text typed at a shell's prompt for a word, whatever it holds. */
 std::string quotedForTheShell (const std::string& word);
@@ -177,6 +54,17 @@ struct StandaloneSession
     {
         return wait (condition, false);
     }
+
+    /** Waits, no longer than the hang limit, until the window is no longer
+        shown, after what it was sent to close it. The Standalone is left to
+        read its X connection of itself, unless what it was sent still waits
+        there after a while (taken off the connection by one of JUCE's round
+        trips, it waits in Xlib's queue until something more comes): it is
+        then woken, with every other client held and only after a look that
+        finds the window still shown, so that no wake comes after the window
+        went. One that did would have it handle what the window's going left
+        waiting, which a test of that must see it do of itself. */
+    bool waitUntilGone (unsigned long window);
 
     /** The first window shown that `matches`, once one is. */
     template <typename Matches>

@@ -258,12 +258,6 @@ VirtualDisplay::VirtualDisplay()
         connect();
 }
 
-VirtualDisplay::VirtualDisplay (const std::string& runningServer)
-    : name (runningServer)
-{
-    connect();
-}
-
 VirtualDisplay::~VirtualDisplay()
 {
     connection.reset();
@@ -294,6 +288,15 @@ void VirtualDisplay::startServer()
     {
         failure = "no pipe for the X server's display number";
         return;
+    }
+
+    // Above the three that the child puts /dev/null on, should this program
+    // have been started with one of them closed.
+    if (ends[1] <= 2)
+    {
+        const auto moved = fcntl (ends[1], F_DUPFD_CLOEXEC, 3);
+        close (ends[1]);
+        ends[1] = moved;
     }
 
     const auto fd = std::to_string (ends[1]);
@@ -351,8 +354,12 @@ void VirtualDisplay::startServer()
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now()).count();
             pollfd reading { ends[0], POLLIN, 0 };
             char c = 0;
+            const auto ready = left > 0 ? poll (&reading, 1, (int) left) : 0;
 
-            if (left <= 0 || poll (&reading, 1, (int) left) == 0)
+            if (ready < 0 && errno == EINTR)
+                continue;
+
+            if (ready <= 0)
             {
                 failure = "Xvfb gave no display number within the hang limit";
                 break;

@@ -31,11 +31,7 @@ public:
         done with. */
     VirtualDisplay();
 
-    /** Connects to a server that runs already (the one a copy of a test
-        program was started on, say), which it leaves running. */
-    explicit VirtualDisplay (const std::string& runningServer);
-
-    /** Disconnects, and ends the server it started. */
+    /** Disconnects and ends the server. */
     ~VirtualDisplay();
 
     /** Empty when the server runs and the connection is open; otherwise what
