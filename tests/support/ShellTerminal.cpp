@@ -1,5 +1,6 @@
 #include "support/ShellTerminal.h"
 #include "support/MessageWaits.h"
+#include "support/ProcessStat.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,32 +15,9 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
-/** The parent of a process, from /proc/<pid>/stat, or -1. */
-pid_t parentOf (pid_t pid)
-{
-    std::ifstream statFile ("/proc/" + std::to_string (pid) + "/stat");
-    std::string stat;
-    std::getline (statFile, stat);
-
-    // The command's name, in parentheses, may hold anything: the fields
-    // after it are counted from its closing parenthesis.
-    const auto nameEnd = stat.rfind (')');
-
-    if (nameEnd == std::string::npos)
-        return -1;
-
-    std::istringstream fields (stat.substr (nameEnd + 1));
-    std::string state;
-    pid_t parent = -1;
-    fields >> state >> parent;
-    return parent;
-}
-
 /** The program a process runs, or empty. */
 std::string programOf (pid_t pid)
 {
@@ -141,7 +119,7 @@ pid_t ShellTerminal::waitForJob (const std::string& program) const
             {
                 const auto pid = (pid_t) std::atoi (entry->d_name);
 
-                if (pid > 0 && parentOf (pid) == shell && programOf (pid) == wanted)
+                if (pid > 0 && ProcessStat::of (pid).value_or (ProcessStat {}).parent == shell && programOf (pid) == wanted)
                     job = pid;
             }
 

@@ -1,6 +1,7 @@
 #include "support/VirtualDisplay.h"
 #include "support/CopyOfThisProgram.h"
 #include "support/MessageWaits.h"
+#include "support/ProcessStat.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -44,11 +44,8 @@ bool processIsGone (pid_t pid)
     if (kill (pid, 0) != 0)
         return errno == ESRCH;
 
-    std::ifstream stat ("/proc/" + std::to_string (pid) + "/stat");
-    std::string line;
-    std::getline (stat, line);
-    const auto nameEnd = line.rfind (')');
-    return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'Z';
+    const auto stat = ProcessStat::of (pid);
+    return stat.has_value() && stat->state == 'Z';
 }
 } // namespace
 
