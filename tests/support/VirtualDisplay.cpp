@@ -158,24 +158,11 @@ struct VirtualDisplay::Connection
         return shown;
     }
 
-    std::optional<uint32_t> colourAt (int x, int y)
-    {
-        // The root window's image holds every shown window's pixels, as
-        // the screen shows them.
-        auto* image = getImage (display, defaultRootWindow (display), x, y, 1, 1, AllPlanes, ZPixmap);
-
-        if (image == nullptr)
-            return std::nullopt;
-
-        const auto pixel = image->f.get_pixel (image, 0, 0);
-        image->f.destroy_image (image);
-        return (uint32_t) (pixel & 0xffffff);
-    }
-
     std::vector<uint32_t> colours (int x, int y, int width, int height)
     {
-        // An area that does not lie on the screen is an error, which is no
-        // fault here: there is nothing to give.
+        // The root window's image holds every shown window's pixels, as
+        // the screen shows them. An area that does not lie on the screen is
+        // an error, which is no fault here: there is nothing to give.
         const auto previousHandler = setErrorHandler (ignoreXError);
         std::vector<uint32_t> area;
         auto* image = getImage (display, defaultRootWindow (display), x, y, (unsigned int) width, (unsigned int) height, AllPlanes, ZPixmap);
@@ -401,7 +388,8 @@ std::vector<VirtualDisplay::Window> VirtualDisplay::shownWindows()
 
 std::optional<uint32_t> VirtualDisplay::colourAt (int x, int y)
 {
-    return connection != nullptr ? connection->colourAt (x, y) : std::nullopt;
+    const auto pixel = colours (x, y, 1, 1);
+    return pixel.empty() ? std::nullopt : std::optional (pixel.front());
 }
 
 std::vector<uint32_t> VirtualDisplay::colours (int x, int y, int width, int height)
