@@ -131,10 +131,7 @@ TEST_F (ClosedWindows, LeaveNoPictureOfThemselves)
             library = session.openLibraryWindow();
             ASSERT_TRUE (library) << "no library window: " << session.describe();
 
-            session.clickLibraryButton (*library, libraryButtonLeft, libraryButtonTop);
-            ASSERT_TRUE (session.waitUntil ([&]
-                                            { return session.libraryButtonFace (*library, addCurrentLeft, addCurrentTop) == buttonFaceColour; }))
-                << "the LIBRARY view never showed: " << session.describe();
+            ASSERT_TRUE (session.showLibraryView (*library));
 
             openAndClose (
                 session, "the file chooser, cancelled by Escape", [&]
@@ -142,14 +139,7 @@ TEST_F (ClosedWindows, LeaveNoPictureOfThemselves)
                 [&] (const auto&)
                 { display.type (VirtualDisplay::Key::escapeKey); });
 
-            session.clickLibraryButton (*library, addCurrentLeft, addCurrentTop);
-            ASSERT_TRUE (session.waitUntil ([&]
-                                            { return session.libraryButtonFace (*library, promptOkLeft, promptOkTop) == buttonFaceColour; }))
-                << "no prompt with its OK: " << session.describe();
-            session.clickLibraryButton (*library, promptOkLeft, promptOkTop);
-            ASSERT_TRUE (session.waitUntil ([&]
-                                            { return session.libraryButtonFace (*library, addCurrentLeft, addCurrentTop) == buttonFaceColour; }))
-                << "the prompt never went: " << session.describe();
+            ASSERT_TRUE (session.addAnEntry (*library));
 
             openAndClose (
                 session, "an alert, closed by OK (Return)", [&]

@@ -50,7 +50,6 @@ constexpr int heightGrowth = 60;
     larger: what a quit must save. */
 void workInTheStandalone (StandaloneSession& session)
 {
-    using namespace StandaloneLayout;
     auto& display = session.display;
     const auto mainWindow = *session.mainWindow;
 
@@ -58,28 +57,10 @@ void workInTheStandalone (StandaloneSession& session)
     const auto libraryWindow = session.openLibraryWindow();
     ASSERT_TRUE (libraryWindow) << "no library window: " << session.describe();
 
-    // Each click waits until what it lands on is shown.
-    const auto clickButton = [&] (int left, int top)
-    { session.clickLibraryButton (*libraryWindow, left, top); };
-    const auto faceOf = [&] (int left, int top)
-    { return session.libraryButtonFace (*libraryWindow, left, top); };
+    ASSERT_TRUE (session.showLibraryView (*libraryWindow));
+    ASSERT_TRUE (session.addAnEntry (*libraryWindow));
 
-    clickButton (libraryButtonLeft, libraryButtonTop);
-    ASSERT_TRUE (session.waitUntil ([&]
-                                    { return faceOf (addCurrentLeft, addCurrentTop) == buttonFaceColour; }))
-        << "the LIBRARY view never showed: " << session.describe();
-
-    clickButton (addCurrentLeft, addCurrentTop);
-    ASSERT_TRUE (session.waitUntil ([&]
-                                    { return faceOf (addCurrentLeft, addCurrentTop) == promptColour
-                                             && faceOf (promptOkLeft, promptOkTop) == buttonFaceColour; }))
-        << "no prompt with its OK: " << session.describe();
-
-    clickButton (promptOkLeft, promptOkTop);
-    ASSERT_TRUE (session.waitUntil ([&]
-                                    { return faceOf (addCurrentLeft, addCurrentTop) == buttonFaceColour; }))
-        << "the prompt never went: " << session.describe();
-
+    // The editor made larger by its resize corner.
     const int editorLeft = session.editorLeft();
     const int editorTop = session.editorTop();
     const int cornerX = editorLeft + MainComp::defaultWidth - VanticAudioProcessorEditor::cornerSize / 4;

@@ -115,3 +115,34 @@ bool StandaloneSession::waitUntilGone (unsigned long window)
                             display.releaseOtherClients();
                             return ! shown; });
 }
+
+::testing::AssertionResult StandaloneSession::showLibraryView (const VirtualDisplay::Window& library)
+{
+    using namespace StandaloneLayout;
+    clickLibraryButton (library, libraryButtonLeft, libraryButtonTop);
+
+    if (! waitUntil ([&]
+                     { return libraryButtonFace (library, addCurrentLeft, addCurrentTop) == buttonFaceColour; }))
+        return ::testing::AssertionFailure() << "the LIBRARY view never showed: " << describe();
+
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult StandaloneSession::addAnEntry (const VirtualDisplay::Window& library)
+{
+    using namespace StandaloneLayout;
+    clickLibraryButton (library, addCurrentLeft, addCurrentTop);
+
+    if (! waitUntil ([&]
+                     { return libraryButtonFace (library, addCurrentLeft, addCurrentTop) == promptColour
+                              && libraryButtonFace (library, promptOkLeft, promptOkTop) == buttonFaceColour; }))
+        return ::testing::AssertionFailure() << "no prompt with its OK: " << describe();
+
+    clickLibraryButton (library, promptOkLeft, promptOkTop);
+
+    if (! waitUntil ([&]
+                     { return libraryButtonFace (library, addCurrentLeft, addCurrentTop) == buttonFaceColour; }))
+        return ::testing::AssertionFailure() << "the prompt never went: " << describe();
+
+    return ::testing::AssertionSuccess();
+}

@@ -107,6 +107,13 @@ struct StandaloneSession
         window. */
     void clickLibraryButton (const VirtualDisplay::Window& library, int left, int top);
 
+    /** Clicks LIBRARY and waits for the LIBRARY view. */
+    ::testing::AssertionResult showLibraryView (const VirtualDisplay::Window& library);
+
+    /** In the LIBRARY view, clicks ADD CURRENT and OK to the name the prompt
+        offers, waiting for each to show. */
+    ::testing::AssertionResult addAnEntry (const VirtualDisplay::Window& library);
+
     /** The colour of the face of the library window's button whose top
         left is given. */
     std::optional<uint32_t> libraryButtonFace (const VirtualDisplay::Window& library, int left, int top);
