@@ -89,6 +89,19 @@ waitForPort()
     return 1
 }
 
+# The plug-in's output to the dump. A request the server turned down, busy,
+# is made again.
+connectTheDump()
+{
+    local end=$((SECONDS + hangLimit))
+    while ((SECONDS < end)); do
+        timeout -k 2 $hangLimit jack_connect tamro:out tamro-dump:input 2> /dev/null && return 0
+        timeout -k 2 5 jack_lsp -c tamro:out 2> /dev/null | grep -qx "   tamro-dump:input" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # The instrument's answer to the clock's stop to reach the dump: it comes
 # after the answers to every tick before the stop, and the transport has
 # stopped once the plug-in has seen it.
@@ -126,7 +139,11 @@ trap 'exit 1' INT TERM
 ) &
 pids+=($!)
 
-jackd --no-realtime -n "$server" -d dummy -r $rate -p $period > "$work/jackd.log" 2>&1 &
+# The server waits for a client that is slow to answer as long as any wait
+# here, not half a second (its default): on a loaded machine it dropped the
+# plug-in's or the dump's cycles, and refused a connection or a client that
+# took longer.
+jackd --no-realtime -t $((hangLimit * 1000)) -n "$server" -d dummy -r $rate -p $period > "$work/jackd.log" 2>&1 &
 pids+=($!)
 timeout -k 2 $((hangLimit + 5)) jack_wait -s "$server" -w -t $hangLimit > /dev/null 2>&1 || fail "the JACK server did not start"
 
@@ -147,7 +164,7 @@ waitForPort "tamro:out" $! || fail "jalv did not load the plug-in"
 jack_midi_dump -a tamro-dump > "$work/dump.log" 2> "$work/dump-errors.log" &
 pids+=($!)
 waitForPort "tamro-dump:input" $! || fail "jack_midi_dump did not start"
-timeout -k 2 $hangLimit jack_connect tamro:out tamro-dump:input || fail "jack_connect failed"
+connectTheDump || fail "jack_connect failed"
 
 # jack_transport takes the timebase, so that jalv also sends the tempo.
 mkfifo "$work/transport.in"
